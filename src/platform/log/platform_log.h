@@ -1,0 +1,45 @@
+#pragma once
+// The platform log: where every line the game writes ends up. The window backend
+// sends lines to SDL's log, the headless backend to standard error. Tests install
+// a capturing sink to assert on the lines a failure must produce.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mivo {
+
+enum class LogSeverity { Info, Warning, Error };
+
+using LogSink = std::function<void(LogSeverity, std::string_view)>;
+
+class PlatformLog {
+public:
+    static void Write(LogSeverity severity, std::string_view message);
+    static void Info(std::string_view message) { Write(LogSeverity::Info, message); }
+    static void Warning(std::string_view message) { Write(LogSeverity::Warning, message); }
+    static void Error(std::string_view message) { Write(LogSeverity::Error, message); }
+
+    // Replaces the sink and returns the previous one. An empty sink means standard error.
+    static LogSink SetSink(LogSink sink);
+};
+
+// Routes the log into a list for the lifetime of the object; restores the old sink after.
+class ScopedLogCapture {
+public:
+    ScopedLogCapture();
+    ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    bool Contains(std::string_view fragment) const;
+    void Clear() { m_lines.clear(); }
+
+private:
+    std::vector<std::string> m_lines;
+    LogSink m_previous;
+};
+
+}  // namespace mivo
