@@ -1,0 +1,428 @@
+#include "platform/store/key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log/platform_log.h"
+
+namespace mivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The `type` column. These numbers are the file format: never renumber them.
+constexpr int kStoredInt = 1;
+constexpr int kStoredFloat = 2;
+constexpr int kStoredString = 3;
+
+enum class OpenOutcome { Ready, Damaged, CannotWrite };
+
+std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement to completion, ignoring any rows; returns the SQLite code.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a statement and returns the first column of every row as text.
+int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Pragmas and table shared by file and memory databases.
+int Configure(sqlite3* db) {
+    // WAL with synchronous=FULL: a commit is on disk when Save() returns. NORMAL
+    // would also survive a process crash or kill (what the game mostly meets),
+    // but may lose the last commits on power loss; FULL costs one extra fsync per
+    // Save, and the game saves a few times per song, so the cost is irrelevant.
+    std::vector<std::string> mode;
+    int rc = QueryTexts(db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return rc;
+    rc = Exec(db, "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return rc;
+    return Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)");
+}
+
+// Checks an opened file is an intact store of ours (or an empty database).
+OpenOutcome CheckFile(sqlite3* db, std::string& reason) {
+    std::vector<std::string> check;
+    int rc = QueryTexts(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(db);
+        return IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::CannotWrite;
+    }
+    if (check.empty() || check.front() != "ok") {
+        reason = "integrity check: " + (check.empty() ? std::string("no answer") : check.front());
+        return OpenOutcome::Damaged;
+    }
+    std::vector<std::string> tables;
+    rc = QueryTexts(db, "SELECT name FROM sqlite_master WHERE type='table'", tables);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(db);
+        return IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::CannotWrite;
+    }
+    if (std::find(tables.begin(), tables.end(), "kv") == tables.end()) {
+        if (tables.empty()) return OpenOutcome::Ready;  // new file
+        reason = "holds tables of another program (" + tables.front() + ")";
+        return OpenOutcome::Damaged;
+    }
+    // table_info columns: cid, name, type, notnull, dflt_value, pk. We need the names.
+    std::vector<std::string> columns;
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1,
+                            &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        reason = "table kv has other columns than key, type, value";
+        return OpenOutcome::Damaged;
+    }
+    return OpenOutcome::Ready;
+}
+
+// Opens path read-write and checks it. On Ready, db holds the configured handle.
+OpenOutcome OpenFile(const std::string& path, sqlite3*& db, std::string& reason) {
+    db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = ErrorOf(db);
+        sqlite3_close(db);
+        db = nullptr;
+        return OpenOutcome::CannotWrite;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    OpenOutcome outcome = OpenOutcome::Ready;
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the file is read-only";
+        outcome = OpenOutcome::CannotWrite;
+    } else {
+        outcome = CheckFile(db, reason);
+    }
+    if (outcome == OpenOutcome::Ready) {
+        rc = Configure(db);
+        if (rc != SQLITE_OK) {
+            reason = ErrorOf(db);
+            outcome = IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::CannotWrite;
+        }
+    }
+    if (outcome != OpenOutcome::Ready) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    return outcome;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// Moves a damaged database (and its WAL, which must not be replayed into the new
+// file) to the first free "<path>.damaged-<n>". Returns the new path, "" on failure.
+std::string SetAside(const std::string& path, std::string& failure) {
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = path + ".damaged-" + std::to_string(n);
+        if (!Exists(aside) && !Exists(aside + "-wal")) break;
+    }
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        failure = ec.message();
+        return "";
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (Exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+    }
+    return aside;
+}
+
+int Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc;
+}
+
+void BindKey(sqlite3_stmt* statement, const std::string& key) {
+    sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+}  // namespace
+
+void KeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+KeyValueStore::KeyValueStore(Db db, std::string path, bool persistent)
+    : m_db(std::move(db)), m_path(std::move(path)), m_persistent(persistent) {}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) {
+            PlatformLog::Error("KeyValueStore: cannot create the folder of " + path + " (" +
+                               ec.message() + "); progress is kept in memory only this session");
+            return OpenMemoryFallback(path);
+        }
+    }
+    sqlite3* db = nullptr;
+    std::string reason;
+    OpenOutcome outcome = OpenFile(path, db, reason);
+    if (outcome == OpenOutcome::Damaged) {
+        std::string failure;
+        const std::string aside = SetAside(path, failure);
+        if (aside.empty()) {
+            PlatformLog::Error("KeyValueStore: " + path + " is damaged (" + reason +
+                               ") and cannot be moved aside (" + failure +
+                               "); progress is kept in memory only this session");
+            return OpenMemoryFallback(path);
+        }
+        PlatformLog::Error("KeyValueStore: " + path + " is damaged (" + reason + "); moved it to " +
+                           aside + " and started an empty store");
+        outcome = OpenFile(path, db, reason);
+    }
+    if (outcome != OpenOutcome::Ready) {
+        PlatformLog::Error("KeyValueStore: cannot write " + path + " (" + reason +
+                           "); progress is kept in memory only this session");
+        return OpenMemoryFallback(path);
+    }
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(Db(db), path, true));
+    if (!store->Prepare()) return OpenMemoryFallback(path);
+    store->LoadRows();
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() { return OpenMemoryFallback(""); }
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenMemoryFallback(const std::string& path) {
+    sqlite3* db = nullptr;
+    // An in-memory database only fails to open when memory is exhausted.
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK || Configure(db) != SQLITE_OK) {
+        PlatformLog::Error("KeyValueStore: cannot open an in-memory database: " + ErrorOf(db));
+    }
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(Db(db), path, false));
+    store->Prepare();
+    return store;
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (HasPendingChanges()) Save();
+}
+
+bool KeyValueStore::Prepare() {
+    struct Entry {
+        Statement* statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&m_begin, "BEGIN IMMEDIATE"},
+        {&m_commit, "COMMIT"},
+        {&m_rollback, "ROLLBACK"},
+        {&m_upsert, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
+        {&m_delete, "DELETE FROM kv WHERE key = ?1"},
+        {&m_deleteAll, "DELETE FROM kv"},
+    };
+    for (const Entry& entry : entries) {
+        sqlite3_stmt* statement = nullptr;
+        if (!m_db || sqlite3_prepare_v3(m_db.get(), entry.sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                        &statement, nullptr) != SQLITE_OK) {
+            PlatformLog::Error("KeyValueStore: cannot prepare '" + std::string(entry.sql) +
+                               "' for " + m_path + ": " + ErrorOf(m_db.get()));
+            return false;
+        }
+        entry.statement->reset(statement);
+    }
+    return true;
+}
+
+void KeyValueStore::LoadRows() {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), "SELECT key, type, value FROM kv", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        PlatformLog::Error("KeyValueStore: cannot read " + m_path + ": " + ErrorOf(m_db.get()));
+        return;
+    }
+    Statement select(raw);
+    int dropped = 0;
+    std::string firstDropped;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::string key = ColumnText(raw, 0);
+        const int type = sqlite3_column_int(raw, 1);
+        const int storage = sqlite3_column_type(raw, 2);
+        bool readable = true;
+        if (type == kStoredInt && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(raw, 2);
+            readable = value >= INT_MIN && value <= INT_MAX;
+            if (readable) m_values[key] = static_cast<int>(value);
+        } else if (type == kStoredFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            m_values[key] = static_cast<float>(sqlite3_column_double(raw, 2));
+        } else if (type == kStoredString && storage == SQLITE_TEXT) {
+            m_values[key] = ColumnText(raw, 2);
+        } else {
+            readable = false;
+        }
+        if (!readable) {
+            if (dropped++ == 0) firstDropped = key;
+            m_dirty.insert(std::move(key));  // the next Save deletes the row
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        PlatformLog::Error("KeyValueStore: reading " + m_path + " stopped early: " +
+                           ErrorOf(m_db.get()));
+    }
+    if (dropped > 0) {
+        PlatformLog::Warning("KeyValueStore: dropped " + std::to_string(dropped) +
+                             " unreadable entries from " + m_path + " (first: '" + firstDropped +
+                             "')");
+    }
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const { return m_values.count(key) != 0; }
+
+ValueType KeyValueStore::TypeOf(const std::string& key) const {
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return ValueType::None;
+    switch (found->second.index()) {
+        case 0: return ValueType::Int;
+        case 1: return ValueType::Float;
+        default: return ValueType::String;
+    }
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return defaultValue;
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return defaultValue;
+    const float* value = std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return defaultValue;
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+void KeyValueStore::Set(const std::string& key, Value value) {
+    m_values.insert_or_assign(key, std::move(value));
+    m_dirty.insert(key);
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+    if (std::isnan(value)) {
+        PlatformLog::Error("KeyValueStore: SetFloat('" + key + "') with NaN refused; key unchanged");
+        return;
+    }
+    Set(key, value);
+}
+
+void KeyValueStore::SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    if (m_values.erase(key) != 0) m_dirty.insert(key);
+}
+
+void KeyValueStore::DeleteAll() {
+    m_values.clear();
+    m_dirty.clear();
+    m_deleteAllPending = true;
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(m_values.size());
+    for (const auto& entry : m_values) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+bool KeyValueStore::WritePending() {
+    if (Step(m_begin.get()) != SQLITE_DONE) return false;
+    if (m_deleteAllPending && Step(m_deleteAll.get()) != SQLITE_DONE) return false;
+    for (const std::string& key : m_dirty) {
+        const auto found = m_values.find(key);
+        if (found == m_values.end()) {
+            BindKey(m_delete.get(), key);
+            if (Step(m_delete.get()) != SQLITE_DONE) return false;
+            continue;
+        }
+        sqlite3_stmt* upsert = m_upsert.get();
+        BindKey(upsert, key);
+        const Value& value = found->second;
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert, 2, kStoredInt);
+            sqlite3_bind_int64(upsert, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert, 2, kStoredFloat);
+            sqlite3_bind_double(upsert, 3, *f);
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_int(upsert, 2, kStoredString);
+            sqlite3_bind_text64(upsert, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (Step(upsert) != SQLITE_DONE) return false;
+    }
+    return Step(m_commit.get()) == SQLITE_DONE;
+}
+
+bool KeyValueStore::Save() {
+    if (!HasPendingChanges()) return true;
+    if (!m_begin) {
+        PlatformLog::Error("KeyValueStore: cannot save " + m_path + ": the database did not open");
+        return false;
+    }
+    if (!WritePending()) {
+        const std::string reason = ErrorOf(m_db.get());
+        if (!sqlite3_get_autocommit(m_db.get())) Step(m_rollback.get());
+        const std::size_t changes = m_dirty.size() + (m_deleteAllPending ? 1 : 0);
+        PlatformLog::Error("KeyValueStore: saving " + std::to_string(changes) + " changes to " + (m_path.empty() ? ":memory:" : m_path) +
+                           " failed (" + reason + "); they stay pending");
+        return false;
+    }
+    m_dirty.clear();
+    m_deleteAllPending = false;
+    return true;
+}
+
+}  // namespace mivo
