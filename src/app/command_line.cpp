@@ -1,0 +1,110 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace mivo {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last;
+}
+
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out) {
+    const auto colon = value.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == value.size()) return false;
+    double seconds = 0;
+    if (!ParseNumber(value.substr(0, colon), seconds) || !std::isfinite(seconds) || seconds < 0) return false;
+    out = {seconds, value.substr(colon + 1)};
+    return true;
+}
+
+bool ParseSize(const std::string& value, int& width, int& height) {
+    const auto x = value.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(value.substr(0, x), width) && ParseNumber(value.substr(x + 1), height) && width >= 90 &&
+           height >= 160 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine options;
+    using ValueHandler = std::function<bool(const std::string&)>;
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--help", [&] { options.help = true; }},
+        {"-h", [&] { options.help = true; }},
+        {"--headless", [&] { options.headless = true; }},
+    };
+    const std::map<std::string, ValueHandler> valued = {
+        {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
+        {"--step",
+         [&](const std::string& v) {
+             return ParseNumber(v, options.step) && std::isfinite(options.step) && options.step > 0 &&
+                    options.step <= 1;
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             ScreenshotRequest request;
+             if (!ParseScreenshot(v, request)) return false;
+             options.screenshots.push_back(request);
+             return true;
+         }},
+        {"--data-dir", [&](const std::string& v) { options.dataDir = v; return !v.empty(); }},
+        {"--assets", [&](const std::string& v) { options.assetDir = v; return !v.empty(); }},
+        {"--log-level",
+         [&](const std::string& v) {
+             options.logLevel = v;
+             return v == "none" || v == "debug" || v == "warning" || v == "error" || v == "verbose";
+         }},
+        {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name.starts_with("--")) {
+            const auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        if (auto flag = flags.find(name); flag != flags.end()) {
+            if (value) return {std::nullopt, "option " + name + " takes no value"};
+            flag->second();
+            continue;
+        }
+        auto handler = valued.find(name);
+        if (handler == valued.end()) return {std::nullopt, "unknown option: " + args[i]};
+        if (!value) {
+            if (i + 1 >= args.size()) return {std::nullopt, "option " + name + " needs a value"};
+            value = args[++i];
+        }
+        if (!handler->second(*value)) return {std::nullopt, "bad value for " + name + ": '" + *value + "'"};
+    }
+    return {options, ""};
+}
+
+std::string CommandLineHelp() {
+    return "Usage: mivocats [OPTION]...\n"
+           "Mivo Cats, a rhythm game for two cats and two fingers.\n"
+           "\n"
+           "  --headless               run without a window or sound card (virtual time)\n"
+           "  --frames N               stop after N frames\n"
+           "  --step SECONDS           frame time of a headless run (default 1/60)\n"
+           "  --screenshot S:FILE.png  save the frame at S seconds as a PNG (repeatable)\n"
+           "  --data-dir DIR           where saved progress lives (default: per-user folder)\n"
+           "  --assets DIR             where the game's assets are (default: beside the program)\n"
+           "  --log-level LEVEL        none, debug, warning, error or verbose (default warning)\n"
+           "  --size WxH               window or screenshot size in pixels (default 540x960)\n"
+           "  -h, --help               show this help and exit\n";
+}
+
+}  // namespace mivo

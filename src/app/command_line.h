@@ -1,0 +1,37 @@
+#pragma once
+// The options of `mivocats`, in the usual GNU style: `--name value` or
+// `--name=value`; flags take no value.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mivo {
+
+struct ScreenshotRequest {
+    double atSeconds = 0;
+    std::string path;
+};
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    long long frames = -1;  // -1: run until the game or the window ends
+    double step = 1.0 / 60;  // headless frame time
+    std::vector<ScreenshotRequest> screenshots;
+    std::string dataDir;    // empty: the platform's per-user folder
+    std::string assetDir;   // empty: "assets" beside the executable
+    std::string logLevel = "warning";
+    int width = 540;
+    int height = 960;
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options;
+    std::string error;  // set when options is empty
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineHelp();
+
+}  // namespace mivo

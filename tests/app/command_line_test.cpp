@@ -1,0 +1,56 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace mivo {
+namespace {
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    auto result = ParseCommandLine({});
+    ASSERT_TRUE(result.options);
+    EXPECT_FALSE(result.options->headless);
+    EXPECT_EQ(result.options->frames, -1);
+    EXPECT_TRUE(result.options->screenshots.empty());
+}
+
+TEST(CommandLine, ReadsValuesInBothForms) {
+    auto result = ParseCommandLine({"--headless", "--frames", "120", "--screenshot", "1.5:shot.png",
+                                    "--screenshot=3:later.png", "--data-dir=/tmp/d", "--log-level", "verbose",
+                                    "--size", "270x480"});
+    ASSERT_TRUE(result.options) << result.error;
+    const CommandLine& o = *result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_DOUBLE_EQ(o.screenshots[0].atSeconds, 1.5);
+    EXPECT_EQ(o.screenshots[0].path, "shot.png");
+    EXPECT_EQ(o.screenshots[1].path, "later.png");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.logLevel, "verbose");
+    EXPECT_EQ(o.width, 270);
+    EXPECT_EQ(o.height, 480);
+}
+
+TEST(CommandLine, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},                  // missing value
+        {"--frames", "-3"},            // negative
+        {"--frames", "12x"},           // trailing garbage
+        {"--screenshot", "shot.png"},  // no time
+        {"--screenshot", "-1:a.png"},  // negative time
+        {"--screenshot", "2:"},        // no file
+        {"--log-level", "loud"},       // unknown level
+        {"--headless=yes"},            // flag with a value
+        {"--step", "0"},               // no time would pass
+        {"--size", "10x10"},           // too small to show anything
+        {"--frobnicate"},              // unknown option
+    };
+    for (const auto& args : bad) {
+        auto result = ParseCommandLine(args);
+        EXPECT_FALSE(result.options) << args[0];
+        EXPECT_FALSE(result.error.empty()) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace mivo
