@@ -1,0 +1,180 @@
+#include "platform/headless/headless_audio_device.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+#include "platform/audio/audio_volume.h"
+#include "platform/log/platform_log.h"
+
+namespace mivo {
+namespace {
+
+std::string LoadFailure(const std::string& path, const std::string& reason) {
+    return "audio: could not load '" + path + "': " + reason;
+}
+
+}  // namespace
+
+HeadlessAudioDevice::HeadlessAudioDevice() : m_session(SdlAudioSession::Driver::Dummy) {}
+
+bool HeadlessAudioDevice::ProbeLength(const std::string& path, double& lengthSeconds, std::string& error) const {
+    if (!m_session.IsOpen()) {
+        error = "no audio decoder (" + m_session.Error() + ")";
+        return false;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Music* music = Mix_LoadMUS_RW(file, 1);
+    if (!music) {
+        error = Mix_GetError();
+        return false;
+    }
+    lengthSeconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    if (!(lengthSeconds >= 0.0)) {
+        error = "length unknown";
+        return false;
+    }
+    return true;
+}
+
+void HeadlessAudioDevice::RequestClip(const std::string& absolutePath, AudioClipDone done) {
+    assert(done && "RequestClip needs a completion callback");
+    m_pending.push_back(Pending{absolutePath, std::move(done)});
+}
+
+double HeadlessAudioDevice::ClipLength(AudioClipId clip) const {
+    const auto it = m_clips.find(clip);
+    if (it == m_clips.end()) {
+        PlatformLog::Warning("audio: ClipLength of unknown clip " + std::to_string(clip));
+        return 0.0;
+    }
+    return it->second.lengthSeconds;
+}
+
+void HeadlessAudioDevice::ReleaseClip(AudioClipId clip) {
+    const auto it = m_clips.find(clip);
+    if (it == m_clips.end()) {
+        PlatformLog::Warning("audio: ReleaseClip of unknown clip " + std::to_string(clip));
+        return;
+    }
+    if (clip == m_music) SetMusic(0);
+    m_clips.erase(it);
+}
+
+void HeadlessAudioDevice::SetMusic(AudioClipId clip) {
+    double length = 0.0;
+    if (clip != 0) {
+        const auto it = m_clips.find(clip);
+        if (it == m_clips.end()) {
+            PlatformLog::Warning("audio: SetMusic of unknown clip " + std::to_string(clip) + "; music unchanged");
+            return;
+        }
+        length = it->second.lengthSeconds;
+    }
+    m_music = clip;
+    m_musicLength = length;
+    m_state = MusicState::Stopped;
+    m_position = 0.0;
+}
+
+void HeadlessAudioDevice::PlayMusic() {
+    if (m_music == 0) {
+        PlatformLog::Warning("audio: PlayMusic with no music clip set");
+        return;
+    }
+    if (m_state == MusicState::Playing) return;
+    if (m_state == MusicState::Stopped && m_position >= m_musicLength) m_position = 0.0;
+    m_state = MusicState::Playing;
+}
+
+void HeadlessAudioDevice::PauseMusic() {
+    if (m_state == MusicState::Playing) m_state = MusicState::Paused;
+}
+
+void HeadlessAudioDevice::ResumeMusic() {
+    if (m_state == MusicState::Paused) m_state = MusicState::Playing;
+}
+
+void HeadlessAudioDevice::StopMusic() {
+    m_state = MusicState::Stopped;
+    m_position = 0.0;
+}
+
+void HeadlessAudioDevice::SetMusicPosition(double seconds) {
+    if (m_music == 0) {
+        PlatformLog::Warning("audio: SetMusicPosition with no music clip set");
+        return;
+    }
+    m_position = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, m_musicLength);
+}
+
+void HeadlessAudioDevice::SetMusicVolume(float volume01) { m_volume = ClampVolume01(volume01); }
+
+bool HeadlessAudioDevice::OneShotLoadable(const std::string& path) {
+    if (const auto it = m_oneShotLoadable.find(path); it != m_oneShotLoadable.end()) return it->second;
+    // Decoded once and dropped: a headless run should catch a missing effect
+    // exactly where a phone would, but has no use for the samples.
+    std::string error = "no audio decoder";
+    Mix_Chunk* chunk = nullptr;
+    if (m_session.IsOpen()) {
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(file, 1);
+            if (!chunk) error = Mix_GetError();
+        } else {
+            error = SDL_GetError();
+        }
+    }
+    const bool ok = chunk != nullptr;
+    if (chunk) Mix_FreeChunk(chunk);
+    if (!ok) PlatformLog::Warning(LoadFailure(path, error) + " (one-shot; further plays are skipped)");
+    m_oneShotLoadable.emplace(path, ok);
+    return ok;
+}
+
+void HeadlessAudioDevice::PreloadOneShot(const std::string& absolutePath) { OneShotLoadable(absolutePath); }
+
+void HeadlessAudioDevice::PlayOneShot(const std::string& absolutePath, float volume01) {
+    if (!OneShotLoadable(absolutePath)) return;
+    const float volume = ClampVolume01(volume01);
+    if (volume <= 0.0f) return;  // the SDL backend plays nothing for silence either
+    m_oneShotPlays.push_back(OneShotPlay{absolutePath, volume, m_virtualTime});
+}
+
+void HeadlessAudioDevice::Update(double realDeltaSeconds) {
+    assert(realDeltaSeconds >= 0.0 && "HeadlessAudioDevice::Update needs a non-negative step");
+    const double dt = realDeltaSeconds > 0.0 ? realDeltaSeconds : 0.0;
+    m_virtualTime += dt;
+    if (m_state == MusicState::Playing) {
+        m_position += dt;
+        if (m_position >= m_musicLength) {
+            m_position = m_musicLength;
+            m_state = MusicState::Stopped;
+        }
+    }
+    // Swap out first: requests made by these callbacks are answered next Update.
+    std::deque<Pending> requests;
+    requests.swap(m_pending);
+    for (Pending& request : requests) {
+        double length = 0.0;
+        std::string error;
+        if (!ProbeLength(request.path, length, error)) {
+            const std::string message = LoadFailure(request.path, error);
+            PlatformLog::Warning(message);
+            if (request.done) request.done(false, 0, message);
+            continue;
+        }
+        const AudioClipId id = m_nextClip++;
+        m_clips.emplace(id, Clip{request.path, length});
+        if (request.done) request.done(true, id, std::string());
+    }
+}
+
+}  // namespace mivo

@@ -1,0 +1,105 @@
+#pragma once
+// HeadlessAudioDevice: the silent audio backend for tests, CI and --headless.
+//
+// No sound card and no real time: while the music plays, its position advances
+// exactly by the virtual time passed to Update(dt), so a scripted run places
+// every note identically on every machine. Reaching the clip's length stops
+// the music like a real player (IsMusicPlaying() false, position stays at the
+// length). There is no output latency to model: the position is the truth.
+//
+// Clip lengths are still real: a request reads the file's length with
+// SDL_mixer (Mix_LoadMUS + Mix_MusicDuration, which reads headers and seek
+// tables only, not the whole file) on a session opened on SDL's dummy audio
+// driver, so a missing or undecodable file fails here just as on a phone.
+// The request is answered in the next Update(), in request order.
+//
+// One-shots play nothing (so StopAllOneShots has nothing to stop); each play of a loadable effect is recorded (path,
+// volume, virtual time) for tests to read. An effect that fails to load is
+// logged once and not recorded, as the SDL backend would not play it.
+//
+// Construct freely: any number of instances, and an SdlAudioDevice, may live
+// in one process; the last one out closes SDL audio again.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/sdl/sdl_audio_session.h"
+
+namespace mivo {
+
+class HeadlessAudioDevice final : public AudioDevice {
+public:
+    struct OneShotPlay {
+        std::string path;
+        float volume = 0.0f;
+        double atSeconds = 0.0;  // virtual time: the sum of Update() steps before the play
+    };
+
+    HeadlessAudioDevice();
+    ~HeadlessAudioDevice() override = default;
+    HeadlessAudioDevice(const HeadlessAudioDevice&) = delete;
+    HeadlessAudioDevice& operator=(const HeadlessAudioDevice&) = delete;
+
+    void RequestClip(const std::string& absolutePath, AudioClipDone done) override;
+    double ClipLength(AudioClipId clip) const override;
+    void ReleaseClip(AudioClipId clip) override;
+
+    void SetMusic(AudioClipId clip) override;
+    void PlayMusic() override;
+    void PauseMusic() override;
+    void ResumeMusic() override;
+    void StopMusic() override;
+    bool IsMusicPlaying() const override { return m_state == MusicState::Playing; }
+    double MusicPosition() const override { return m_position; }
+    void SetMusicPosition(double seconds) override;
+    void SetMusicVolume(float volume01) override;
+    float MusicVolume() const override { return m_volume; }
+
+    void PlayOneShot(const std::string& absolutePath, float volume01) override;
+    void PreloadOneShot(const std::string& absolutePath) override;
+
+    // Advances the music by exactly realDeltaSeconds (negative counts as 0),
+    // then answers the requests made before this call.
+    void Update(double realDeltaSeconds) override;
+
+    // For tests and tools.
+    const std::vector<OneShotPlay>& OneShotPlays() const { return m_oneShotPlays; }
+    void ClearOneShotPlays() { m_oneShotPlays.clear(); }
+    double VirtualTime() const { return m_virtualTime; }
+
+private:
+    enum class MusicState { Stopped, Playing, Paused };
+
+    struct Clip {
+        std::string source;
+        double lengthSeconds = 0.0;
+    };
+    struct Pending {
+        std::string path;
+        AudioClipDone done;
+    };
+
+    bool ProbeLength(const std::string& path, double& lengthSeconds, std::string& error) const;
+    bool OneShotLoadable(const std::string& path);
+
+    SdlAudioSession m_session;
+    std::map<AudioClipId, Clip> m_clips;
+    AudioClipId m_nextClip = 1;
+    std::deque<Pending> m_pending;
+
+    AudioClipId m_music = 0;
+    double m_musicLength = 0.0;
+    MusicState m_state = MusicState::Stopped;
+    double m_position = 0.0;
+    float m_volume = 1.0f;
+    double m_virtualTime = 0.0;
+
+    std::unordered_map<std::string, bool> m_oneShotLoadable;
+    std::vector<OneShotPlay> m_oneShotPlays;
+};
+
+}  // namespace mivo

@@ -1,0 +1,225 @@
+#include "platform/headless/headless_audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_test_files.h"
+#include "platform/log/platform_log.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_audio_session.h"
+
+namespace mivo {
+namespace {
+
+using test::TestSound;
+
+AudioClipId LoadNow(AudioDevice& device, const std::string& path) {
+    AudioClipId loaded = 0;
+    device.RequestClip(path, [&](bool ok, AudioClipId clip, const std::string& error) {
+        EXPECT_TRUE(ok) << error;
+        loaded = clip;
+    });
+    if (auto* sdl = dynamic_cast<SdlAudioDevice*>(&device)) sdl->WaitForPendingRequests();
+    device.Update(0.0);
+    return loaded;
+}
+
+class HeadlessAudio : public testing::Test {
+protected:
+    void SetUp() override {
+        clip = LoadNow(device, TestSound("tone_440hz_1s_44100.wav"));
+        ASSERT_NE(clip, 0);
+        device.SetMusic(clip);
+    }
+    HeadlessAudioDevice device;
+    AudioClipId clip = 0;
+};
+
+// ---------------------------------------------------------------- virtual time
+
+struct StepsCase {
+    std::string name;
+    std::vector<double> steps;
+};
+
+class HeadlessAudioSteps : public HeadlessAudio, public testing::WithParamInterface<StepsCase> {};
+
+TEST_P(HeadlessAudioSteps, PositionAdvancesExactlyWithVirtualTime) {
+    device.PlayMusic();
+    double expected = 0.0;
+    for (double dt : GetParam().steps) {
+        device.Update(dt);
+        expected += dt;
+        ASSERT_EQ(device.MusicPosition(), expected) << "no smoothing, latency or real time in headless";
+        ASSERT_EQ(device.VirtualTime(), expected);
+    }
+}
+
+std::vector<double> Repeat(std::vector<double> pattern, int times) {
+    std::vector<double> out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), pattern.begin(), pattern.end());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HeadlessAudioSteps,
+                         testing::Values(StepsCase{"Fixed60Hz", Repeat({1.0 / 60.0}, 50)},
+                                         StepsCase{"UnevenFrames", Repeat({1.0 / 30.0, 1.0 / 144.0, 0.0, 0.021}, 12)},
+                                         StepsCase{"Millisecond", Repeat({0.001}, 900)}),
+                         [](const testing::TestParamInfo<StepsCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- transport scripts
+
+struct Step {
+    enum Kind { Play, Pause, Resume, Stop, Seek, Advance } kind;
+    double seconds = 0.0;
+    double position = 0.0;  // expected after the step
+    bool playing = false;
+};
+
+struct ScriptCase {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+class HeadlessAudioScript : public HeadlessAudio, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(HeadlessAudioScript, FollowsTheScript) {
+    int index = 0;
+    for (const Step& step : GetParam().steps) {
+        switch (step.kind) {
+            case Step::Play: device.PlayMusic(); break;
+            case Step::Pause: device.PauseMusic(); break;
+            case Step::Resume: device.ResumeMusic(); break;
+            case Step::Stop: device.StopMusic(); break;
+            case Step::Seek: device.SetMusicPosition(step.seconds); break;
+            case Step::Advance: device.Update(step.seconds); break;
+        }
+        EXPECT_DOUBLE_EQ(device.MusicPosition(), step.position) << "after step " << index;
+        EXPECT_EQ(device.IsMusicPlaying(), step.playing) << "after step " << index;
+        ++index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, HeadlessAudioScript,
+    testing::Values(
+        ScriptCase{"PauseFreezesResumeContinues",
+                   {{Step::Play, 0, 0, true},
+                    {Step::Advance, 0.25, 0.25, true},
+                    {Step::Pause, 0, 0.25, false},
+                    {Step::Advance, 0.5, 0.25, false},
+                    {Step::Resume, 0, 0.25, true},
+                    {Step::Advance, 0.125, 0.375, true}}},
+        ScriptCase{"SeekWhilePlayingContinuesFromTheTarget",
+                   {{Step::Play, 0, 0, true},
+                    {Step::Advance, 0.1, 0.1, true},
+                    {Step::Seek, 0.6, 0.6, true},
+                    {Step::Advance, 0.2, 0.8, true},
+                    {Step::Seek, 0.05, 0.05, true},
+                    {Step::Advance, 0.1, 0.15, true}}},
+        ScriptCase{"SeekWhilePausedThenResume",
+                   {{Step::Play, 0, 0, true},
+                    {Step::Advance, 0.1, 0.1, true},
+                    {Step::Pause, 0, 0.1, false},
+                    {Step::Seek, 0.9, 0.9, false},
+                    {Step::Advance, 0.3, 0.9, false},
+                    {Step::Resume, 0, 0.9, true},
+                    {Step::Advance, 0.05, 0.95, true}}},
+        ScriptCase{"ReachingTheEndStopsAndStaysThere",
+                   {{Step::Play, 0, 0, true},
+                    {Step::Seek, 0.9, 0.9, true},
+                    {Step::Advance, 0.25, 1.0, false},
+                    {Step::Advance, 0.5, 1.0, false},
+                    {Step::Resume, 0, 1.0, false}}},
+        ScriptCase{"PlayAfterTheEndStartsAgain",
+                   {{Step::Play, 0, 0, true},
+                    {Step::Advance, 1.5, 1.0, false},
+                    {Step::Play, 0, 0.0, true},
+                    {Step::Advance, 0.25, 0.25, true}}},
+        ScriptCase{"StopRewindsAndStaysStill",
+                   {{Step::Play, 0, 0, true},
+                    {Step::Advance, 0.3, 0.3, true},
+                    {Step::Stop, 0, 0.0, false},
+                    {Step::Advance, 0.2, 0.0, false},
+                    {Step::Play, 0, 0.0, true}}}),
+    [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- frame order
+
+TEST_F(HeadlessAudio, MusicStartedFromAnAnswerAdvancesFromTheNextUpdate) {
+    AudioClipId other = 0;
+    device.RequestClip(TestSound("tone_440hz_2s_44100.ogg"), [&](bool ok, AudioClipId clip, const std::string&) {
+        ASSERT_TRUE(ok);
+        other = clip;
+        device.SetMusic(clip);
+        device.PlayMusic();
+    });
+    device.Update(0.1);
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(device.MusicPosition(), 0.0) << "the answer came after this frame's advance";
+    device.Update(0.1);
+    EXPECT_EQ(device.MusicPosition(), 0.1);
+}
+
+// ---------------------------------------------------------------- one-shots
+
+TEST_F(HeadlessAudio, OneShotsAreRecordedWithVolumeAndVirtualTime) {
+    const std::string click = TestSound("click_30ms.wav");
+    const std::string tone = TestSound("tone_440hz_250ms_48000.wav");
+    device.PreloadOneShot(click);
+    device.Update(0.5);
+    device.PlayOneShot(click, 0.8f);
+    device.PlayOneShot(click, 2.0f);  // clamped
+    device.Update(0.25);
+    device.PlayOneShot(tone, 0.3f);
+    device.PlayOneShot(tone, 0.0f);  // silent: not played
+    const std::vector<HeadlessAudioDevice::OneShotPlay>& plays = device.OneShotPlays();
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].path, click);
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.8f);
+    EXPECT_EQ(plays[0].atSeconds, 0.5);
+    EXPECT_FLOAT_EQ(plays[1].volume, 1.0f);
+    EXPECT_EQ(plays[2].path, tone);
+    EXPECT_FLOAT_EQ(plays[2].volume, 0.3f);
+    EXPECT_EQ(plays[2].atSeconds, 0.75);
+    device.ClearOneShotPlays();
+    EXPECT_TRUE(device.OneShotPlays().empty());
+}
+
+TEST_F(HeadlessAudio, OneShotThatFailsToLoadIsNotRecorded) {
+    ScopedLogCapture log;
+    device.PlayOneShot(TestSound("not_audio.ogg"), 1.0f);
+    EXPECT_TRUE(device.OneShotPlays().empty());
+    EXPECT_TRUE(log.Contains("not_audio.ogg"));
+}
+
+// ---------------------------------------------------------------- sharing SDL audio
+
+TEST(AudioSessions, DevicesShareSdlAudioAndTheLastOneQuitsIt) {
+    ASSERT_EQ(SdlAudioSession::OpenCount(), 0);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    {
+        auto first = std::make_unique<HeadlessAudioDevice>();
+        auto sdl = std::make_unique<SdlAudioDevice>();
+        auto second = std::make_unique<HeadlessAudioDevice>();
+        EXPECT_EQ(SdlAudioSession::OpenCount(), 3);
+        first.reset();
+        EXPECT_NE(LoadNow(*second, TestSound("click_30ms.wav")), 0) << "a headless device outlives another";
+        EXPECT_NE(LoadNow(*sdl, TestSound("click_30ms.wav")), 0) << "the SDL device outlives a headless one";
+        sdl.reset();
+        EXPECT_NEAR(second->ClipLength(LoadNow(*second, TestSound("tone_440hz_2s_44100.ogg"))), 2.0, 1e-9);
+        EXPECT_EQ(SdlAudioSession::OpenCount(), 1);
+    }
+    EXPECT_EQ(SdlAudioSession::OpenCount(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio left initialised";
+    HeadlessAudioDevice again;
+    EXPECT_NE(LoadNow(again, TestSound("click_30ms.wav")), 0) << "SDL audio opens again after a full close";
+}
+
+}  // namespace
+}  // namespace mivo
