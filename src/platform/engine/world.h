@@ -51,6 +51,20 @@ public:
         });
         return found;
     }
+    // Every component of an active object that is a T (T may be an interface the
+    // components implement), in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        ForEachObject([&](GameObject& o) {
+            if (!o.ActiveInHierarchy()) return;
+            for (const auto& c : o.Components()) {
+                if (c->DestroyRequested()) continue;
+                if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+            }
+        });
+        return found;
+    }
     std::size_t ObjectCount() const { return m_objects.size() + m_pending.size(); }
 
     // Frame phases, called by the Engine in this order.
