@@ -1,0 +1,96 @@
+#pragma once
+// Shared set-up of the state machine tests: an engine with the scenes the machine
+// reacts to, one live StatesManager, a recorder of the state changes, and a peer
+// that puts the machine straight into any state (for the pair-by-pair map table).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/game_system.h"
+#include "core/log_level.h"
+#include "core/states_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
+
+namespace mivo {
+
+struct StatesManagerTestPeer {
+    // The state, lastState and an unlocked machine, as if the machine had got there.
+    static void PutInState(StatesManager& machine, GameState state, GameState lastState) {
+        machine.m_gameState = state;
+        machine.m_projectedState = state;
+        machine.m_lastState = lastState;
+        machine.m_stateLocked = false;
+        machine.m_projectedLocked = false;
+    }
+    static bool Request(StatesManager& machine, GameState state) { return machine.ChangeGameState(state); }
+};
+
+inline bool HasLine(const ScopedLogCapture& log, const std::string& line) {
+    return std::find(log.Lines().begin(), log.Lines().end(), line) != log.Lines().end();
+}
+
+// Every state the machine announces, in order.
+class StateRecorder {
+public:
+    StateRecorder()
+        : m_subscription(StatesManager::OnGameStateChanged.Subscribe([this](GameState s) { states.push_back(s); })) {}
+    std::vector<GameState> states;
+
+private:
+    Subscription m_subscription;
+};
+
+class StatesFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60;
+
+    StatesFixture() {
+        StatesManager::Hooks() = {};
+        // The machine's lines are Warnings and Errors of the game log: let them all through.
+        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
+        engine.Scenes().Register("Loading", {});
+        engine.Scenes().Register("Main", {});
+        engine.Scenes().Register("Splash", {});
+        GameObject& object = engine.GetWorld().CreateObject("StatesManager");
+        machine = &object.AddComponent<StatesManager>();
+        engine.RunFrame(kFrame);
+    }
+    ~StatesFixture() override {
+        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        StatesManager::Hooks() = {};
+        engine.GetTime().SetTimeScale(1);
+    }
+
+    void RunSeconds(double seconds) {
+        const long frames = std::lround(seconds / kFrame);
+        for (long i = 0; i < frames; ++i) engine.RunFrame(kFrame);
+    }
+    // The load happens at the end of the frame; the machine hears it then.
+    void LoadScene(const char* name) {
+        engine.Scenes().LoadScene(name);
+        engine.RunFrame(kFrame);
+    }
+    void ReachActionPhase() {
+        LoadScene("Main");
+        RunSeconds(0.6);
+        ASSERT_EQ(machine->GAMESTATE(), GameState::ActionPhase);
+    }
+    void ReachPlaying() {
+        ReachActionPhase();
+        machine->StartPlaying();
+        ASSERT_EQ(machine->GAMESTATE(), GameState::Playing);
+    }
+
+    // Keeps the machine's lines off the test output; a test that checks lines
+    // opens its own capture inside this one.
+    ScopedLogCapture m_quiet;
+    Engine engine;
+    StatesManager* machine = nullptr;
+};
+
+}  // namespace mivo
