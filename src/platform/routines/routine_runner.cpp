@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -13,9 +14,12 @@
 namespace mivo {
 namespace {
 
-// Slack on "the wait is over": the sum of 60 frames of 1/60 s may fall 1e-16 short
-// of 1 s. Far below any frame time (>= 1e-4 s), so it never ends a wait a frame early.
+// Slack on "the wait is over": the sum of 60 frames of 1/60 s may fall 1e-16 s
+// short of 1 s, and a wait written as a float is up to one float step above its
+// decimal value (0.1f = 0.1000000015). Both stay far below any frame time (> 1e-4 s),
+// so no wait ends a frame early.
 constexpr double kWaitSlack = 1e-9;
+constexpr double kFloatStep = std::numeric_limits<float>::epsilon();
 
 // Before the first Update the runner knows no frame; any first frame counts.
 constexpr std::int64_t kNoFrameYet = -1;
@@ -220,7 +224,7 @@ bool RoutineRunner::WaitIsOver(Entry& e, const Time& time) {
             return true;
         case RoutineWait::Kind::Seconds:
             e.waited += w.time == TimeKind::Game ? time.DeltaTimeExact() : time.UnscaledDeltaTimeExact();
-            return e.waited >= w.seconds - kWaitSlack;
+            return e.waited >= w.seconds - (kWaitSlack + w.seconds * kFloatStep);
         case RoutineWait::Kind::Until:
             return AskCondition(e, true);
         case RoutineWait::Kind::While:

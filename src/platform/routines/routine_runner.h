@@ -10,8 +10,9 @@
 //   that waits (or a call that is scheduled) during frame N is resumed in frame N+1
 //   at the earliest, also when it was started from a component's Update in frame N.
 // - A wait of s seconds is over in the first frame in which the summed frame times
-//   (game or real, see TimeKind) reach s: `>= s - 1e-9`, so 60 frames of 1/60 s end
-//   a 1 s wait despite the rounding of the sum.
+//   (game or real, see TimeKind) reach s: `>= s - (1e-9 + s * 1.2e-7)`, so 60 frames
+//   of 1/60 s end a 1 s wait despite the rounding of the sum, and 6 frames end a
+//   wait of 0.1f (a float a little above 0.1).
 //
 // Stopping:
 // - Stop(), StopAll(), StopAllOwnedBy() may be called from anywhere, including from

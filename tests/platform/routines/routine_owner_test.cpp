@@ -42,6 +42,11 @@ protected:
 
 class OwnedRoutines : public testing::Test {
 protected:
+    // Before the engine: routines still running at the end of a test write to them
+    // when the engine goes down.
+    int ticks = 0;
+    int otherTicks = 0;
+    int live = 0;
     Engine engine;
     World& world = engine.GetWorld();
     RoutineRunner& runner = engine.Routines();
@@ -51,9 +56,6 @@ TEST_F(OwnedRoutines, DeactivatingAnObjectEndsItsRoutinesAndThoseOfItsChildren) 
     GameObject& parent = world.CreateObject("parent");
     GameObject& child = world.CreateObject("child", &parent);
     GameObject& other = world.CreateObject("other");
-    int ticks = 0;
-    int otherTicks = 0;
-    int live = 0;
     RoutineHandle a = runner.Start(Ticks(ticks, live), &parent);
     RoutineHandle b = runner.Start(Ticks(ticks, live), &child);
     RoutineHandle c = runner.DelayCall(1, [] { ADD_FAILURE() << "call of an inactive owner"; }, TimeKind::Game, &child);
@@ -74,8 +76,6 @@ TEST_F(OwnedRoutines, DeactivatingAnObjectEndsItsRoutinesAndThoseOfItsChildren) 
 
 TEST_F(OwnedRoutines, DestroyingAnObjectEndsItsRoutinesAtTheEndOfThatFrame) {
     GameObject& doomed = world.CreateObject("doomed");
-    int ticks = 0;
-    int live = 0;
     RoutineHandle h = runner.Start(Ticks(ticks, live), &doomed);
     world.Destroy(doomed);
     engine.RunFrame(kFrame);  // the object lives until the end of this frame
@@ -90,8 +90,6 @@ TEST_F(OwnedRoutines, AnOwnerThatIsGoneCountsAsAStopEvenUntold) {
     // A runner the engine does not know: only the owner's alive token tells it.
     RoutineRunner own;
     GameObject& doomed = world.CreateObject("doomed");
-    int ticks = 0;
-    int live = 0;
     RoutineHandle h = own.Start(Ticks(ticks, live), &doomed);
     RoutineHandle call = own.Repeat(0, 0, [&] { ++ticks; }, TimeKind::Game, &doomed);
     world.Destroy(doomed);
@@ -108,8 +106,6 @@ TEST_F(OwnedRoutines, StartingOnAnInactiveOwnerIsRefusedWithAWarning) {
     GameObject& sleeper = world.CreateObject("sleeper");
     sleeper.SetActive(false);
     ScopedLogCapture capture;
-    int ticks = 0;
-    int live = 0;
     RoutineHandle h = runner.Start(Ticks(ticks, live), &sleeper);
     RoutineHandle call = runner.DelayCall(0, [&] { ++ticks; }, TimeKind::Game, &sleeper);
     EXPECT_FALSE(h.IsRunning());
@@ -132,7 +128,6 @@ Routine DeactivatesItsOwner(GameObject& owner, std::vector<std::string>& log, in
 TEST_F(OwnedRoutines, ARoutineThatDeactivatesItsOwnObjectEndsSafely) {
     GameObject& o = world.CreateObject("o");
     std::vector<std::string> log;
-    int live = 0;
     runner.Start(DeactivatesItsOwner(o, log, live), &o);
     engine.RunFrame(kFrame);
     engine.RunFrame(kFrame);

@@ -36,7 +36,12 @@ protected:
         return -1;
     }
 
-    Time time;  // declared first: the runner keeps its address
+    // Declared before the runner: frames still alive at the end of a test touch
+    // them when the runner goes down.
+    std::vector<std::string> log;
+    int live = 0;
+    int resumes = 0;
+    Time time;  // the runner keeps its address
     RoutineRunner runner;
 };
 
@@ -55,7 +60,6 @@ Routine Steps(std::vector<std::string>& log, int steps) {
 }
 
 TEST_F(Routines, StartRunsTheBodyUpToItsFirstWaitThenOneStepPerFrame) {
-    std::vector<std::string> log;
     RoutineHandle h = runner.Start(Steps(log, 2));
     EXPECT_EQ(log, (std::vector<std::string>{"begin"}));
     EXPECT_TRUE(h.IsRunning());
@@ -68,7 +72,6 @@ TEST_F(Routines, StartRunsTheBodyUpToItsFirstWaitThenOneStepPerFrame) {
 }
 
 TEST_F(Routines, EveryRoutineGetsItsOwnId) {
-    std::vector<std::string> log;
     RoutineHandle a = runner.Start(Steps(log, 1));
     RoutineHandle b = runner.DelayCall(1, [] {}, TimeKind::Game);
     RoutineHandle c = runner.Start(Steps(log, 0));  // ends inside Start
@@ -89,7 +92,8 @@ struct SecondsCase {
 class SecondsWaits : public Routines, public testing::WithParamInterface<SecondsCase> {};
 
 // Ends in the first frame whose summed time reaches the wait, including sums that
-// fall a rounding error short (10 x 0.1 = 0.9999999999999999).
+// fall a rounding error short (10 x 0.1 = 0.9999999999999999) and waits written as
+// floats, a rounding above their decimal value.
 TEST_P(SecondsWaits, EndInTheFrameTheSummedTimeReachesTheWait) {
     const SecondsCase c = GetParam();
     bool gameDone = false;
@@ -109,6 +113,7 @@ TEST_P(SecondsWaits, EndInTheFrameTheSummedTimeReachesTheWait) {
 INSTANTIATE_TEST_SUITE_P(FrameTimes, SecondsWaits,
                          testing::Values(SecondsCase{1.0 / 60, 1.0, 60}, SecondsCase{0.1, 1.0, 10},
                                          SecondsCase{1.0 / 30, 0.5, 15}, SecondsCase{0.1, 0.3, 3},
+                                         SecondsCase{1.0 / 60, 0.1f, 6},  // 0.1f is above 0.1
                                          SecondsCase{0.25, 0.3, 2}, SecondsCase{1.0 / 60, 0.0, 1},
                                          SecondsCase{1.0 / 60, -1.0, 1}));
 
@@ -133,7 +138,6 @@ TEST_F(Routines, GameWaitsFollowTheTimeScale) {
 
 TEST_F(Routines, WaitsCountFromTheFrameTheyBegin) {
     // The second wait of a routine begins when the first ends, not at Start.
-    std::vector<std::string> log;
     auto twoWaits = [](std::vector<std::string>& log) -> Routine {
         co_await WaitSeconds(0.5);
         log.push_back("first");
@@ -209,8 +213,6 @@ Routine Outer(std::vector<std::string>& log, int& live) {
 }
 
 TEST_F(Routines, ANestedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
-    std::vector<std::string> log;
-    int live = 0;
     RoutineHandle h = runner.Start(Outer(log, live));
     EXPECT_EQ(log, (std::vector<std::string>{"outer begin", "inner begin"}));
     EXPECT_EQ(live, 2);
@@ -225,8 +227,6 @@ TEST_F(Routines, ANestedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
 }
 
 TEST_F(Routines, StoppingAnOuterRoutineDestroysItsNestedOnes) {
-    std::vector<std::string> log;
-    int live = 0;
     RoutineHandle h = runner.Start(Outer(log, live));
     EXPECT_EQ(live, 2);
     h.Stop();
@@ -270,7 +270,6 @@ TEST_P(Exceptions, EndTheRoutineAndLogItsId) {
     const ThrowCase c = GetParam();
     auto wrapper = [](int frames) -> Routine { co_await Thrower(frames); };
     ScopedLogCapture capture;
-    std::vector<std::string> log;
     RoutineHandle bystander = runner.Start(Steps(log, 3));
     RoutineHandle h = runner.Start(c.nested ? wrapper(c.waitFrames) : Thrower(c.waitFrames));
     for (int i = 0; i < 2; ++i) Frame();
@@ -313,7 +312,6 @@ Routine Starter(RoutineRunner& runner, std::vector<std::string>& log) {
 }
 
 TEST_F(Routines, ARoutineStartedDuringUpdateRunsItsFirstPartAtOnceAndResumesNextUpdate) {
-    std::vector<std::string> log;
     runner.Start(Starter(runner, log));
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"begin", "started"}));
@@ -326,7 +324,6 @@ TEST_F(Routines, AWaitBegunBeforeTheRoutinePassOfAFrameIsFirstCheckedNextFrame) 
     // pass of that frame is still to come. A flash of one frame must be drawn.
     Frame();
     time.BeginFrame(kFrame);
-    std::vector<std::string> log;
     runner.Start(Steps(log, 1));
     bool done = false;
     runner.Start(AwaitThenSet(WaitSeconds(2 * kFrame), done));
@@ -348,8 +345,6 @@ Routine Forever(int& resumes, int& live) {
 }
 
 TEST_F(Routines, StoppingByHandleIdOrRunnerDestroysTheFrameAtOnce) {
-    int resumes = 0;
-    int live = 0;
     RoutineHandle a = runner.Start(Forever(resumes, live));
     RoutineHandle b = runner.Start(Forever(resumes, live));
     RoutineHandle c = runner.Start(Forever(resumes, live));
@@ -366,13 +361,10 @@ TEST_F(Routines, StoppingByHandleIdOrRunnerDestroysTheFrameAtOnce) {
 }
 
 TEST_F(Routines, AHandleKeptAfterItsRoutineEndedIsHarmless) {
-    std::vector<std::string> log;
     RoutineHandle old = runner.Start(Steps(log, 1));
     Frame();
     Frame();  // swept away
     ASSERT_FALSE(old.IsRunning());
-    int resumes = 0;
-    int live = 0;
     RoutineHandle fresh = runner.Start(Forever(resumes, live));
     old.Stop();
     runner.Stop(old);
@@ -400,8 +392,6 @@ Routine Logs(const char* name, std::vector<std::string>& log, int& live) {
 }
 
 TEST_F(Routines, ARoutineStoppedLaterInTheSamePassIsNotResumed) {
-    std::vector<std::string> log;
-    int live = 0;
     RoutineHandle victim;
     runner.Start(StopsOther(victim, log));
     victim = runner.Start(Logs("victim", log, live));
@@ -413,8 +403,6 @@ TEST_F(Routines, ARoutineStoppedLaterInTheSamePassIsNotResumed) {
 }
 
 TEST_F(Routines, ARoutineStoppedEarlierInTheSamePassEndsToo) {
-    std::vector<std::string> log;
-    int live = 0;
     RoutineHandle victim = runner.Start(Logs("victim", log, live));
     runner.Start(StopsOther(victim, log));
     Frame();
@@ -435,8 +423,6 @@ Routine StopsItself(RoutineHandle& self, std::vector<std::string>& log, int& liv
 }
 
 TEST_F(Routines, ARoutineThatStopsItselfIsDestroyedOnceItSuspends) {
-    std::vector<std::string> log;
-    int live = 0;
     RoutineHandle self;
     self = runner.Start(StopsItself(self, log, live));
     Frame();
@@ -456,8 +442,6 @@ Routine StopsEverything(RoutineRunner& runner, int& live) {
 }
 
 TEST_F(Routines, StopAllFromInsideARoutineEndsEveryRoutineIncludingItself) {
-    int resumes = 0;
-    int live = 0;
     runner.Start(Forever(resumes, live));
     runner.Start(StopsEverything(runner, live));
     runner.Start(Forever(resumes, live));
@@ -471,8 +455,6 @@ TEST_F(Routines, StopAllFromInsideARoutineEndsEveryRoutineIncludingItself) {
 }
 
 TEST_F(Routines, ADelayedCallMayStopRoutinesAndItself) {
-    int resumes = 0;
-    int live = 0;
     RoutineHandle victim = runner.Start(Forever(resumes, live));
     RoutineHandle self;
     int calls = 0;
@@ -495,7 +477,6 @@ Routine WaitsFor(RoutineHandle& other, bool& done) {
 }
 
 TEST_F(Routines, AwaitingAStartedRoutineWaitsForItsEnd) {
-    std::vector<std::string> log;
     bool done = false;
     RoutineHandle other;
     runner.Start(WaitsFor(other, done));  // earlier in the pass than the one it waits for
@@ -510,8 +491,6 @@ TEST_F(Routines, AwaitingAStartedRoutineWaitsForItsEnd) {
 }
 
 TEST_F(Routines, AwaitingAStoppedRoutineEndsTheWait) {
-    int resumes = 0;
-    int live = 0;
     RoutineHandle other = runner.Start(Forever(resumes, live));
     bool done = false;
     runner.Start(WaitsFor(other, done));
@@ -568,9 +547,6 @@ TEST_F(Routines, RepeatWithIntervalZeroCallsEveryFrameAndAHitchCausesNoBurst) {
 }
 
 TEST_F(Routines, DestroyingTheRunnerDestroysEveryFrame) {
-    int live = 0;
-    int resumes = 0;
-    std::vector<std::string> log;
     {
         RoutineRunner local;
         local.Start(Forever(resumes, live));
@@ -582,7 +558,6 @@ TEST_F(Routines, DestroyingTheRunnerDestroysEveryFrame) {
 }
 
 TEST_F(Routines, StartingAnEmptyRoutineIsABugThatIsIgnored) {
-    std::vector<std::string> log;
     Routine r = Steps(log, 1);
     runner.Start(std::move(r));
     ScopedLogCapture capture;
@@ -597,8 +572,6 @@ TEST_F(Routines, StartingAnEmptyRoutineIsABugThatIsIgnored) {
 }
 
 TEST_F(Routines, AnUnstartedRoutineRunsNothingAndFreesItsFrame) {
-    std::vector<std::string> log;
-    int live = 0;
     {
         Routine r = Outer(log, live);
         EXPECT_TRUE(r.Valid());
