@@ -1,0 +1,91 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/demo_scene.h"
+#include "platform/engine/engine.h"
+#include "platform/headless/headless_host.h"
+#include "platform/log/platform_log.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_paths.h"
+
+namespace mivo {
+namespace {
+
+// Saves each requested screenshot in the first frame at or after its time.
+class ScreenshotSchedule {
+public:
+    explicit ScreenshotSchedule(const std::vector<ScreenshotRequest>& requests) {
+        for (const ScreenshotRequest& r : requests) m_requests.push_back({r, false});
+    }
+
+    void AfterFrame(GameHost& host, double now) {
+        for (Entry& e : m_requests) {
+            if (e.done || now + 1e-9 < e.request.atSeconds) continue;
+            e.done = true;
+            if (host.SaveScreenshot(e.request.path)) {
+                PlatformLog::Info("Screenshot " + e.request.path);
+            } else {
+                m_failed = true;
+            }
+        }
+    }
+    bool AllTaken() const {
+        for (const Entry& e : m_requests) if (!e.done) return false;
+        return true;
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    struct Entry {
+        ScreenshotRequest request;
+        bool done = false;
+    };
+    std::vector<Entry> m_requests;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    HostOptions hostOptions;
+    hostOptions.assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
+    hostOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    hostOptions.width = options.width;
+    hostOptions.height = options.height;
+    hostOptions.fixedStep = options.step;
+
+    std::unique_ptr<GameHost> host;
+    if (options.headless) {
+        host = std::make_unique<HeadlessHost>(hostOptions);
+    } else {
+        auto window = std::make_unique<SdlHost>(hostOptions);
+        if (!window->Ok()) {
+            std::fprintf(stderr, "mivocats: no window could be opened (try --headless)\n");
+            return 1;
+        }
+        host = std::move(window);
+    }
+
+    Engine& engine = host->GetEngine();
+    RegisterDemoScene(engine);
+    engine.Scenes().LoadScene(kDemoSceneName);
+
+    ScreenshotSchedule screenshots(options.screenshots);
+    host->afterFrame = [&] { screenshots.AfterFrame(*host, engine.GetTime().RealtimeSinceStartup()); };
+    // A headless run with neither a frame limit nor a screenshot would run forever.
+    long long maxFrames = options.frames;
+    std::function<bool()> stopWhen;
+    if (options.headless && maxFrames < 0) {
+        stopWhen = [&] { return screenshots.AllTaken(); };
+    }
+    const long long ran = host->Run(maxFrames, stopWhen);
+
+    const bool reachedEnd = !screenshots.Failed() && screenshots.AllTaken() && (maxFrames < 0 || ran == maxFrames);
+    std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
+                engine.GetTime().RealtimeSinceStartup(), reachedEnd ? "done" : "stopped early");
+    return reachedEnd ? 0 : 1;
+}
+
+}  // namespace mivo

@@ -1,0 +1,121 @@
+#include "platform/headless/headless_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/headless/headless_audio_device.h"
+#include "platform/log/platform_log.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_system.h"
+#include "platform/resources/resources.h"
+#include "platform/sdl/sdl_render_device.h"
+#include "platform/store/key_value_store.h"
+
+namespace mivo {
+namespace {
+
+// Half a frame of slack so that a script time of exactly n * step lands in frame n
+// whatever rounding the sum of steps collected.
+constexpr double kScriptSlack = 1e-9;
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) {
+    m_resources = std::make_unique<Resources>(m_options.assetDir);
+    m_store = m_options.dataDir.empty() ? KeyValueStore::OpenInMemory()
+                                        : KeyValueStore::Open(m_options.dataDir + "/mivocats.db");
+    m_audio = std::make_unique<HeadlessAudioDevice>();
+
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_options.width, m_options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_renderer) {
+        PlatformLog::Error(std::string("Headless: cannot create the offscreen renderer: ") + SDL_GetError());
+    }
+    m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
+    m_renderDevice->SetGameArea(SDL_Rect{0, 0, m_options.width, m_options.height});
+
+    m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
+    m_engine->GetInput().SetScreenSize({m_options.width, m_options.height});
+}
+
+HeadlessHost::~HeadlessHost() {
+    m_engine.reset();
+    m_renderDevice.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+RenderDevice& HeadlessHost::Renderer() { return *m_renderDevice; }
+
+void HeadlessHost::Script(std::vector<ScriptedInput> inputs) {
+    // Keep what was already applied; merge the rest by time.
+    std::vector<ScriptedInput> pending(m_script.begin() + static_cast<std::ptrdiff_t>(m_nextScripted), m_script.end());
+    pending.insert(pending.end(), inputs.begin(), inputs.end());
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.atSeconds < b.atSeconds; });
+    m_script = std::move(pending);
+    m_nextScripted = 0;
+}
+
+void HeadlessHost::ApplyScriptUpTo(double seconds) {
+    Input& input = m_engine->GetInput();
+    while (m_nextScripted < m_script.size() && m_script[m_nextScripted].atSeconds <= seconds + kScriptSlack) {
+        const ScriptedInput& s = m_script[m_nextScripted++];
+        switch (s.kind) {
+            case ScriptedInput::Kind::PointerDown: input.PointerDown(s.pointerId, s.position); break;
+            case ScriptedInput::Kind::PointerMove: input.PointerMove(s.pointerId, s.position); break;
+            case ScriptedInput::Kind::PointerUp: input.PointerUp(s.pointerId, s.position); break;
+            case ScriptedInput::Kind::KeyDown: input.KeyDown(s.key); break;
+            case ScriptedInput::Kind::KeyUp: input.KeyUp(s.key); break;
+            case ScriptedInput::Kind::FocusLost: m_engine->SetFocus(false); break;
+            case ScriptedInput::Kind::FocusGained: m_engine->SetFocus(true); break;
+        }
+    }
+}
+
+void HeadlessHost::StepFrame() {
+    const double step = m_options.fixedStep;
+    // The clock is frames times step, not a running sum, so it never drifts.
+    const double next = static_cast<double>(m_frames + 1) * step;
+    m_engine->GetInput().BeginFrame();
+    ApplyScriptUpTo(next);
+    m_engine->RunFrame(next - m_virtualTime);
+    m_virtualTime = next;
+    ++m_frames;
+    if (afterFrame) afterFrame();
+}
+
+long long HeadlessHost::Run(long long maxFrames, const std::function<bool()>& stopWhen) {
+    long long ran = 0;
+    while ((maxFrames < 0 || ran < maxFrames) && !m_engine->QuitRequested()) {
+        StepFrame();
+        ++ran;
+        if (stopWhen && stopWhen()) break;
+    }
+    return ran;
+}
+
+void HeadlessHost::RunUntil(double seconds) {
+    do {
+        StepFrame();
+    } while (m_virtualTime + kScriptSlack < seconds && !m_engine->QuitRequested());
+}
+
+void HeadlessHost::DrawFrame() {
+    DrawList list;
+    RenderSystem::Build(m_engine->GetWorld(), {m_options.width, m_options.height}, list);
+    m_renderDevice->Render(list, RenderSystem::BackgroundColor(m_engine->GetWorld()));
+}
+
+bool HeadlessHost::SaveScreenshot(const std::string& path) {
+    if (!m_renderer) {
+        PlatformLog::Error("Headless: no renderer, cannot save " + path);
+        return false;
+    }
+    DrawFrame();
+    return m_renderDevice->SavePng(path);
+}
+
+}  // namespace mivo

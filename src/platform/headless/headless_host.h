@@ -1,0 +1,83 @@
+#pragma once
+// The game without a window or a sound card: a fixed time step, a virtual clock,
+// a silent audio device whose position advances exactly with virtual time,
+// scripted pointers and keys, and frames drawn by SDL's software renderer onto an
+// offscreen surface so that any frame can be saved as PNG.
+//
+// Tests, benchmarks and scripted runs (`mivocats --headless`) use it. Frames are
+// drawn only when a screenshot asks for one, so long runs cost no drawing.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/host/game_host.h"
+#include "platform/input/input.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace mivo {
+
+class HeadlessAudioDevice;
+class KeyValueStore;
+class Resources;
+class SdlRenderDevice;
+
+// One scripted input: applied to the frame that brings virtual time to `atSeconds`
+// or past it.
+struct ScriptedInput {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained };
+    double atSeconds = 0;
+    Kind kind = Kind::PointerDown;
+    int pointerId = 0;
+    Vec2 position;  // game screen pixels, origin bottom-left
+    Key key = Key::Back;
+};
+
+class HeadlessHost : public GameHost {
+public:
+    explicit HeadlessHost(HostOptions options);
+    ~HeadlessHost() override;
+
+    Engine& GetEngine() override { return *m_engine; }
+    RenderDevice& Renderer() override;
+    HeadlessAudioDevice& Audio() { return *m_audio; }
+    Resources& GetResources() { return *m_resources; }
+    KeyValueStore& Store() { return *m_store; }
+
+    long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) override;
+    // Runs one frame of options.fixedStep.
+    void StepFrame();
+    // Runs frames until virtual time reaches `seconds` (at least one frame if behind).
+    void RunUntil(double seconds);
+    double VirtualTime() const { return m_virtualTime; }
+    long long FramesRun() const { return m_frames; }
+
+    // Adds inputs to the script; they are kept in time order (stable for equal times).
+    void Script(std::vector<ScriptedInput> inputs);
+
+    // Draws the world as it is now and writes it as PNG. False (with a log line) on failure.
+    bool SaveScreenshot(const std::string& path) override;
+
+private:
+    void ApplyScriptUpTo(double seconds);
+    void DrawFrame();
+
+    HostOptions m_options;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<HeadlessAudioDevice> m_audio;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlRenderDevice> m_renderDevice;
+    // Declared last so it goes first: objects' OnDestroy may use every service above.
+    std::unique_ptr<Engine> m_engine;
+    std::vector<ScriptedInput> m_script;
+    std::size_t m_nextScripted = 0;
+    double m_virtualTime = 0;
+    long long m_frames = 0;
+};
+
+}  // namespace mivo

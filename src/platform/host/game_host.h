@@ -1,0 +1,41 @@
+#pragma once
+// What runs the engine: a window with a real clock and sound (SdlHost), or a
+// headless loop with virtual time (HeadlessHost). main() and the end-to-end tests
+// set up the game on GetEngine() and then call Run().
+
+#include <functional>
+#include <string>
+
+namespace mivo {
+
+class Engine;
+class RenderDevice;
+
+struct HostOptions {
+    std::string assetDir;  // packaged assets
+    std::string dataDir;   // the store; empty means in memory (tests)
+    int width = 540;       // game screen in pixels (portrait 9:16 by default)
+    int height = 960;
+    double fixedStep = 1.0 / 60;  // headless only
+};
+
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+
+    virtual Engine& GetEngine() = 0;
+    virtual RenderDevice& Renderer() = 0;
+
+    // Runs frames until the game asks to quit, the window is closed, `maxFrames`
+    // frames ran (-1: no limit) or `stopWhen` answers true after a frame.
+    // Returns the number of frames run.
+    virtual long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) = 0;
+
+    // Draws the world as it is now and writes it as PNG; false (logged) on failure.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+
+    // Called after each frame, once it is drawn (screenshots, traces, summaries).
+    std::function<void()> afterFrame;
+};
+
+}  // namespace mivo

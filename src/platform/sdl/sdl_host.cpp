@@ -1,0 +1,250 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_system.h"
+#include "platform/resources/resources.h"
+#include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_render_device.h"
+#include "platform/store/key_value_store.h"
+
+namespace mivo {
+namespace {
+
+// Stick travel below this fraction counts as rest: worn sticks never centre exactly.
+constexpr float kStickDeadZone = 0.15f;
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: return Key::Back;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_D: return Key::D;
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Enter;
+        case SDL_SCANCODE_P: return Key::P;
+        case SDL_SCANCODE_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> AxisOf(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+        default: return std::nullopt;
+    }
+}
+
+// Touches get ids from 0 up, kept apart from the mouse's kMousePointerId.
+int PointerIdOf(SDL_FingerID finger) { return static_cast<int>(finger & 0x3FFFFFFF); }
+
+}  // namespace
+
+SdlHost::SdlHost(HostOptions options) : m_options(std::move(options)) {
+    // A touch must not also arrive as a mouse click: one finger would be two pointers.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        PlatformLog::Error(std::string("SDL: cannot start video: ") + SDL_GetError());
+    } else {
+        m_sdlStarted = true;
+        m_window = SDL_CreateWindow("Mivo Cats", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
+                                    m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) PlatformLog::Error(std::string("SDL: cannot open the window: ") + SDL_GetError());
+    }
+    if (m_window) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_renderer) {
+            PlatformLog::Warning(std::string("SDL: no accelerated renderer, drawing in software: ") + SDL_GetError());
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!m_renderer) PlatformLog::Error(std::string("SDL: cannot create a renderer: ") + SDL_GetError());
+    }
+
+    m_resources = std::make_unique<Resources>(m_options.assetDir);
+    m_store = m_options.dataDir.empty() ? KeyValueStore::OpenInMemory()
+                                        : KeyValueStore::Open(m_options.dataDir + "/mivocats.db");
+    m_audio = std::make_unique<SdlAudioDevice>();
+    m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
+    m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
+    UpdateGameArea();
+}
+
+SdlHost::~SdlHost() {
+    m_engine.reset();
+    m_renderDevice.reset();
+    m_audio.reset();
+    if (m_store) m_store->Save();
+    if (m_gamepad) SDL_GameControllerClose(m_gamepad);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+RenderDevice& SdlHost::Renderer() { return *m_renderDevice; }
+
+void SdlHost::UpdateGameArea() {
+    int outW = m_options.width;
+    int outH = m_options.height;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    // Fit the game's aspect ratio inside the output, centred; the rest stays black.
+    const double aspect = static_cast<double>(m_options.width) / m_options.height;
+    int w = outW;
+    int h = static_cast<int>(std::lround(w / aspect));
+    if (h > outH) {
+        h = outH;
+        w = static_cast<int>(std::lround(h * aspect));
+    }
+    m_areaW = std::max(w, 1);
+    m_areaH = std::max(h, 1);
+    m_areaX = (outW - m_areaW) / 2;
+    m_areaY = (outH - m_areaH) / 2;
+    m_renderDevice->SetGameArea(SDL_Rect{m_areaX, m_areaY, m_areaW, m_areaH});
+    m_engine->GetInput().SetScreenSize({m_areaW, m_areaH});
+}
+
+Vec2 SdlHost::OutputToGame(float outputX, float outputY) const {
+    return {outputX - static_cast<float>(m_areaX), static_cast<float>(m_areaH) - (outputY - static_cast<float>(m_areaY))};
+}
+
+Vec2 SdlHost::WindowToGame(int windowX, int windowY) const {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    const float sx = static_cast<float>(outW) / static_cast<float>(std::max(winW, 1));
+    const float sy = static_cast<float>(outH) / static_cast<float>(std::max(winH, 1));
+    return OutputToGame(static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy);
+}
+
+void SdlHost::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& e) {
+    Input& input = m_engine->GetInput();
+    switch (e.type) {
+        case SDL_QUIT: m_closed = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateGameArea(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: m_engine->SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: m_engine->SetFocus(true); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: m_engine->SetFocus(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: m_engine->SetFocus(true); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.PointerDown(Input::kMousePointerId, WindowToGame(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.PointerMove(Input::kMousePointerId, WindowToGame(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input.PointerUp(Input::kMousePointerId, WindowToGame(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int outW = 1, outH = 1;
+            SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+            const Vec2 p = OutputToGame(e.tfinger.x * static_cast<float>(outW), e.tfinger.y * static_cast<float>(outH));
+            const int id = PointerIdOf(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input.PointerDown(id, p);
+            else if (e.type == SDL_FINGERMOTION) input.PointerMove(id, p);
+            else input.PointerUp(id, p);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) ToggleFullscreen();
+            if (auto key = KeyOf(e.key.keysym.scancode)) input.KeyDown(*key);
+            break;
+        case SDL_KEYUP:
+            if (auto key = KeyOf(e.key.keysym.scancode)) input.KeyUp(*key);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!m_gamepad) m_gamepad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_gamepad && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_gamepad))) {
+                SDL_GameControllerClose(m_gamepad);
+                m_gamepad = nullptr;
+                for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) input.SetAxis(static_cast<GamepadAxis>(a), 0);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto axis = AxisOf(e.caxis.axis)) {
+                float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                if (std::fabs(v) < kStickDeadZone) v = 0;
+                input.SetAxis(*axis, v);
+            }
+            break;
+        default: break;
+    }
+}
+
+long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhen) {
+    if (!Ok()) return 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long frames = 0;
+    while (!m_closed && !m_engine->QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+        m_engine->GetInput().BeginFrame();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) HandleEvent(event);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // The counter is monotonic, but guard anyway: some VMs step it backwards.
+        const double delta = now > last ? static_cast<double>(now - last) / frequency : 0.0;
+        last = now;
+        m_engine->RunFrame(delta);
+
+        DrawFrame();
+        // Hooks run before Present: a screenshot reads the frame that is about to be shown.
+        if (afterFrame) afterFrame();
+        SDL_RenderPresent(m_renderer);
+        ++frames;
+        if (stopWhen && stopWhen()) break;
+    }
+    return frames;
+}
+
+}  // namespace mivo
+
+namespace mivo {
+
+void SdlHost::DrawFrame() {
+    m_drawList.Clear();
+    RenderSystem::Build(m_engine->GetWorld(), m_engine->GetInput().Screen(), m_drawList);
+    m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
+}
+
+bool SdlHost::SaveScreenshot(const std::string& path) {
+    if (!Ok()) return false;
+    DrawFrame();
+    return m_renderDevice->SavePng(path);
+}
+
+}  // namespace mivo

@@ -1,0 +1,66 @@
+#pragma once
+// The game in a desktop window: a portrait window (540 x 960 by default,
+// resizable, the game letterboxed to its aspect ratio with black bars), drawn with
+// an accelerated SDL_Renderer, sound through SDL2_mixer, touch, mouse, keyboard
+// and a gamepad as input. Escape is the back key; F11 toggles full screen. Losing
+// the window's focus (or being minimised) is reported to the engine as focus lost.
+
+#include <memory>
+
+#include "platform/render/draw_list.h"
+
+#include "platform/host/game_host.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct _SDL_GameController;
+union SDL_Event;
+
+namespace mivo {
+
+class KeyValueStore;
+class Resources;
+class SdlAudioDevice;
+class SdlRenderDevice;
+struct Vec2;
+
+class SdlHost : public GameHost {
+public:
+    explicit SdlHost(HostOptions options);
+    ~SdlHost() override;
+
+    // False when the window or renderer could not be made (the reason is logged).
+    bool Ok() const { return m_renderer != nullptr; }
+
+    Engine& GetEngine() override { return *m_engine; }
+    RenderDevice& Renderer() override;
+
+    long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) override;
+    bool SaveScreenshot(const std::string& path) override;
+
+private:
+    void DrawFrame();
+    void HandleEvent(const SDL_Event& event);
+    void UpdateGameArea();
+    // Window points (mouse) or output pixels to game-screen pixels, origin bottom-left.
+    Vec2 OutputToGame(float outputX, float outputY) const;
+    Vec2 WindowToGame(int windowX, int windowY) const;
+    void ToggleFullscreen();
+
+    HostOptions m_options;
+    bool m_sdlStarted = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    _SDL_GameController* m_gamepad = nullptr;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<SdlAudioDevice> m_audio;
+    std::unique_ptr<SdlRenderDevice> m_renderDevice;
+    // Declared last so it goes first: objects' OnDestroy may use every service above.
+    std::unique_ptr<Engine> m_engine;
+    int m_areaX = 0, m_areaY = 0, m_areaW = 0, m_areaH = 0;  // output pixels
+    DrawList m_drawList;  // reused: no allocation per frame once warmed up
+    bool m_closed = false;
+};
+
+}  // namespace mivo
