@@ -1,0 +1,136 @@
+#include "platform/sdl/sdl_render_device.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "platform/log/platform_log.h"
+
+namespace mivo {
+namespace {
+
+Uint8 ToByte(float c) { return static_cast<Uint8>(std::lround(Clamp01(c) * 255.0f)); }
+
+// TTF_Init counts its callers; only a successful call is matched by TTF_Quit.
+bool StartTtf() {
+    if (TTF_Init() == 0) return true;
+    PlatformLog::Error(std::string("Render: SDL_ttf does not start, text is drawn as boxes: ") + TTF_GetError());
+    return false;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, const Resources& resources)
+    : m_renderer(renderer), m_ttfStarted(StartTtf()), m_pictures(renderer, resources), m_texts(renderer, resources) {
+    int w = 0, h = 0;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_area = {0, 0, w, h};
+    TextMeasurer::SetActive(this);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    if (&TextMeasurer::Active() == this) TextMeasurer::SetActive(nullptr);
+    // Fonts must close before TTF stops.
+    m_texts.Clear();
+    m_pictures.Clear();
+    if (m_ttfStarted) TTF_Quit();
+}
+
+void SdlRenderDevice::SetGameArea(SDL_Rect areaInOutputPixels) { m_area = areaInOutputPixels; }
+
+void SdlRenderDevice::DropTextures() {
+    m_pictures.Clear();
+    m_texts.Clear();
+}
+
+Vec2 SdlRenderDevice::MeasureText(const TextKey& key) { return m_texts.Measure(key); }
+
+SDL_Texture* SdlRenderDevice::TextureOf(const DrawItem& item) {
+    switch (item.kind) {
+        case TextureKind::None: return nullptr;
+        case TextureKind::Picture: return m_pictures.Picture(item.picture, item.picturePixels);
+        case TextureKind::Text: {
+            const SdlTextCache::Line* line = m_texts.Get(item.text);
+            return line ? line->texture : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void SdlRenderDevice::Render(const DrawList& list, Color clear) {
+    if (!m_renderer) return;
+
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_area.w <= 0 || m_area.h <= 0) {
+        m_pictures.EndFrame();
+        m_texts.EndFrame();
+        return;
+    }
+
+    // Item coordinates are game-area pixels: the viewport moves them into the
+    // area and the clip rectangle keeps them off the bars.
+    SDL_RenderSetViewport(m_renderer, &m_area);
+    const SDL_Rect local{0, 0, m_area.w, m_area.h};
+    SDL_RenderSetClipRect(m_renderer, &local);
+    SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_RenderFillRect(m_renderer, &local);
+
+    for (const DrawItem& item : list.items) {
+        if (item.indices.empty()) continue;
+        SDL_Texture* texture = TextureOf(item);
+        const bool placeholder = item.kind != TextureKind::None && !texture;
+        m_vertices.resize(item.vertices.size());
+        for (std::size_t i = 0; i < item.vertices.size(); ++i) {
+            const DrawVertex& v = item.vertices[i];
+            SDL_Vertex& out = m_vertices[i];
+            out.position = {v.x, v.y};
+            out.tex_coord = {v.u, v.v};
+            // Missing art shows as magenta, keeping its alpha, so it cannot be overlooked.
+            out.color = placeholder ? SDL_Color{255, 0, 255, v.a} : SDL_Color{v.r, v.g, v.b, v.a};
+        }
+        if (SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                               item.indices.data(), static_cast<int>(item.indices.size())) != 0 &&
+            !m_reportedDrawFailure) {
+            PlatformLog::Error(std::string("Render: SDL_RenderGeometry fails: ") + SDL_GetError());
+            m_reportedDrawFailure = true;
+        }
+    }
+    // Leave the renderer as the backend expects it: whole output, no clipping.
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    m_rendered = true;
+    m_pictures.EndFrame();
+    m_texts.EndFrame();
+}
+
+bool SdlRenderDevice::SavePng(const std::string& path) {
+    if (!m_renderer || !m_rendered || m_area.w <= 0 || m_area.h <= 0) {
+        PlatformLog::Error("Render: nothing rendered yet, cannot save " + path);
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_area.w, m_area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        PlatformLog::Error("Render: cannot save " + path + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    bool ok = SDL_RenderReadPixels(m_renderer, &m_area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (ok) {
+        // The game area is opaque; some outputs keep stray destination alpha.
+        for (int y = 0; y < surface->h; ++y) {
+            Uint8* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) row[x * 4 + 3] = 255;
+        }
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    }
+    if (!ok) PlatformLog::Error("Render: cannot save " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace mivo

@@ -1,0 +1,66 @@
+#pragma once
+// Draws DrawLists with an SDL renderer: the window backend's accelerated one or
+// the headless backend's software renderer on an offscreen surface.
+//
+// Each frame: the whole output is cleared black (the bars around the game
+// area), the game area is filled with the clear colour, and every item is drawn
+// with SDL_RenderGeometry inside the game area, blended with straight alpha.
+// Render does not present: the backend presents after it (and after SavePng,
+// which reads back the output as it is, so call it before presenting).
+//
+// While it exists the device is the active TextMeasurer, so text is laid out
+// with the real widths of its fonts.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/render_device.h"
+#include "platform/sdl/sdl_text_cache.h"
+#include "platform/sdl/sdl_texture_cache.h"
+
+namespace mivo {
+
+class Resources;
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    // Does not own the renderer, which must outlive the device. The game area
+    // starts as the renderer's whole output.
+    SdlRenderDevice(SDL_Renderer* renderer, const Resources& resources);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    // The letterboxed game area in output pixels; the backend sets it on start
+    // and on every resize.
+    void SetGameArea(SDL_Rect areaInOutputPixels);
+    SDL_Rect GameAreaRect() const { return m_area; }
+
+    ScreenSize GameArea() const override { return {m_area.w, m_area.h}; }
+    void Render(const DrawList& list, Color clear) override;
+    bool SavePng(const std::string& path) override;
+    Vec2 MeasureText(const TextKey& key) override;
+
+    // Forgets every texture; the backend calls it on SDL_RENDER_DEVICE_RESET
+    // and SDL_RENDER_TARGETS_RESET, after which textures are gone.
+    void DropTextures();
+
+    std::size_t CachedPictureCount() const { return m_pictures.TextureCount(); }
+    std::size_t CachedTextCount() const { return m_texts.LineCount(); }
+
+private:
+    SDL_Texture* TextureOf(const DrawItem& item);
+
+    SDL_Renderer* m_renderer;
+    SDL_Rect m_area{0, 0, 0, 0};
+    bool m_ttfStarted = false;
+    bool m_rendered = false;
+    bool m_reportedDrawFailure = false;
+    SdlTextureCache m_pictures;
+    SdlTextCache m_texts;
+    std::vector<SDL_Vertex> m_vertices;  // reused every item
+};
+
+}  // namespace mivo

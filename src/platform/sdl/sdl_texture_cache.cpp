@@ -1,0 +1,155 @@
+#include "platform/sdl/sdl_texture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/log/platform_log.h"
+#include "platform/resources/resources.h"
+
+namespace mivo {
+namespace {
+
+bool EndsWithSvg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+}  // namespace
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, const Resources& resources)
+    : m_renderer(renderer), m_resources(resources) {
+    SDL_RendererInfo info;
+    if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : kMaxRasterSide,
+                                   info.max_texture_height > 0 ? info.max_texture_height : kMaxRasterSide);
+        m_maxSide = std::min(limit, kMaxRasterSide);
+    }
+}
+
+SdlTextureCache::~SdlTextureCache() { Clear(); }
+
+int SdlTextureCache::StepFor(float scale) {
+    if (!(scale > 0)) return 0;
+    // The small epsilon keeps exact powers (1, 1.414.., 2) on their own step.
+    return static_cast<int>(std::ceil(2 * std::log2(scale) - 1e-4f));
+}
+
+float SdlTextureCache::ScaleOfStep(int step) { return std::exp2(static_cast<float>(step) / 2); }
+
+void SdlTextureCache::EndFrame() {
+    if (m_textures.size() > kMaxTextures) EvictBeyondCap();
+    ++m_frame;
+}
+
+void SdlTextureCache::EvictBeyondCap() {
+    std::vector<std::pair<std::int64_t, std::string>> byAge;
+    for (const auto& [key, entry] : m_textures) {
+        if (entry.lastUse < m_frame) byAge.emplace_back(entry.lastUse, key);
+    }
+    std::sort(byAge.begin(), byAge.end());
+    // Down to three quarters, so a scene just over the cap does not evict every frame.
+    const std::size_t target = kMaxTextures * 3 / 4;
+    for (const auto& [age, key] : byAge) {
+        if (m_textures.size() <= target) break;
+        auto it = m_textures.find(key);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        m_textures.erase(it);
+    }
+}
+
+void SdlTextureCache::Clear() {
+    for (auto& [key, entry] : m_textures) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    m_textures.clear();
+}
+
+const SdlTextureCache::Source& SdlTextureCache::SourceOf(const std::string& name) {
+    auto found = m_sources.find(name);
+    if (found != m_sources.end()) return found->second;
+    Source& source = m_sources[name];
+
+    const auto path = m_resources.PathOf(name);
+    auto bytes = path ? m_resources.LoadBytes(name) : std::nullopt;
+    if (!bytes) {
+        PlatformLog::Error("Render: picture '" + name + "' not found; drawn as a magenta placeholder");
+        return source;
+    }
+    source.vector = EndsWithSvg(*path);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surface = source.vector ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        PlatformLog::Error("Render: picture '" + name + "' (" + *path + ") cannot be decoded: " + IMG_GetError() +
+                           "; drawn as a magenta placeholder");
+        if (surface) SDL_FreeSurface(surface);
+        return source;
+    }
+    source.width = surface->w;
+    source.height = surface->h;
+    source.bytes = std::move(*bytes);
+    source.ok = true;
+    if (source.vector) {
+        SDL_FreeSurface(surface);
+    } else {
+        // Decoded already: keep it as the picture's one texture.
+        m_textures[name + "\n0"] = {Upload(surface, name), m_frame};
+    }
+    return source;
+}
+
+SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, const std::string& name) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        PlatformLog::Error("Render: cannot make a texture of '" + name + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels) {
+    const Source& source = SourceOf(name);
+    if (!source.ok) return nullptr;
+
+    int step = 0;
+    if (source.vector) {
+        // Enough pixels along both axes, even when the picture is drawn stretched.
+        const float wanted = std::max(drawnPixels.x / static_cast<float>(source.width),
+                                      drawnPixels.y / static_cast<float>(source.height));
+        const float largestSide = static_cast<float>(std::max(source.width, source.height));
+        const int maxStep = StepFor(static_cast<float>(m_maxSide) / largestSide) - 1;
+        step = std::clamp(StepFor(wanted > 0 ? wanted : 1), -16, std::max(maxStep, -16));
+    }
+    const std::string key = name + "\n" + std::to_string(step);
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) {
+        it->second.lastUse = m_frame;
+        return it->second.texture;
+    }
+    // Not made yet, or evicted: decode again from the kept bytes.
+    const int width = std::clamp(static_cast<int>(std::ceil(static_cast<float>(source.width) * ScaleOfStep(step))), 1,
+                                 m_maxSide);
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    SDL_Surface* surface = source.vector ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = Upload(surface, name);
+    } else {
+        PlatformLog::Error("Render: picture '" + name + "' cannot be rasterised at " + std::to_string(width) +
+                           " pixels: " + IMG_GetError());
+    }
+    // A failure is kept too (as null), so it is logged once, not every frame.
+    m_textures[key] = {texture, m_frame};
+    return texture;
+}
+
+}  // namespace mivo

@@ -1,0 +1,358 @@
+#include "platform/sdl/sdl_render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_mask.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_renderer.h"
+#include "platform/resources/resources.h"
+#include "platform/sdl/sdl_texture_cache.h"
+
+namespace mivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Close enough to count as that colour after antialiasing and 8-bit rounding.
+bool Within(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+bool Near(Rgb a, Rgb b) { return Within(a, b, 24); }
+
+Rgb FromHex(unsigned hex) { return {static_cast<int>(hex >> 16 & 0xFF), static_cast<int>(hex >> 8 & 0xFF), static_cast<int>(hex & 0xFF)}; }
+
+std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// An RGBA32 copy of a surface (a PNG read back, or the renderer's output).
+class Picture {
+public:
+    explicit Picture(const SDL_Surface* surface)
+        : m_surface(surface ? SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_RGBA32, 0)
+                            : nullptr) {}
+    static std::unique_ptr<Picture> FromPng(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        auto picture = std::make_unique<Picture>(loaded);
+        if (loaded) SDL_FreeSurface(loaded);
+        return picture;
+    }
+    ~Picture() { if (m_surface) SDL_FreeSurface(m_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool Ok() const { return m_surface != nullptr; }
+    int Width() const { return m_surface->w; }
+    int Height() const { return m_surface->h; }
+    // x from the left, y from the top.
+    Rgb At(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* m_surface;
+};
+
+class SdlRenderDeviceTest : public testing::Test {
+protected:
+    static constexpr int kWidth = 270;
+    static constexpr int kHeight = 480;
+    static constexpr float kPpu = 48;  // 480 / 10
+    static constexpr unsigned kBackground = 0x202028;
+
+    SdlRenderDeviceTest() {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32, SDL_PIXELFORMAT_RGBA32);
+        if (m_surface) renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (renderer) {
+            device = std::make_unique<SdlRenderDevice>(renderer, resources);
+            device->SetGameArea({kBar, kBar, kWidth, kHeight});
+        }
+        GameObject& cam = world.CreateObject("camera");
+        camera = &cam.AddComponent<Camera>();
+        camera->backgroundColor = Color::FromHex(kBackground);
+    }
+    ~SdlRenderDeviceTest() override {
+        device.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+
+    void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
+
+    // World position to pixel of the game area (y down).
+    static std::pair<int, int> Px(Vec2 world) {
+        return {static_cast<int>((world.x + 2.8125f) * kPpu), static_cast<int>((5 - world.y) * kPpu)};
+    }
+
+    void RenderFrame() {
+        DrawList list;
+        RenderSystem::Build(world, device->GameArea(), list);
+        device->Render(list, RenderSystem::BackgroundColor(world));
+    }
+
+    std::unique_ptr<Picture> RenderAndSave(const std::string& name) {
+        RenderFrame();
+        const std::string path = (fs::path(testing::TempDir()) / name).string();
+        EXPECT_TRUE(device->SavePng(path));
+        lastPng = path;
+        return Picture::FromPng(path);
+    }
+
+    SpriteRenderer& AddSprite(const std::string& picture, Vec2 position, float size) {
+        GameObject& o = world.CreateObject(picture);
+        o.GetTransform().SetPosition(position);
+        Sprite s;
+        s.picture = picture;
+        s.size = {size, size};
+        return o.AddComponent<SpriteRenderer>(s);
+    }
+
+    static constexpr int kBar = 6;  // black bars around the game area
+    Resources resources{MIVO_TEST_ASSET_DIR};
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderDevice> device;
+    Engine engine{EngineServices{nullptr, &resources, nullptr}};
+    World& world = engine.GetWorld();
+    Camera* camera = nullptr;
+    std::string lastPng;
+
+private:
+    SDL_Surface* m_surface = nullptr;
+
+protected:
+    SDL_Surface* Output() { return m_surface; }
+};
+
+TEST_F(SdlRenderDeviceTest, SceneLooksRight) {
+    const Rgb background = FromHex(kBackground);
+    // A star.
+    AddSprite("art/test/star", {-1.2f, 2.6f}, 1.6f);
+    // A red rounded square whose left half is masked away.
+    SpriteRenderer& square = AddSprite("art/test/rounded_square", {1.2f, 2.6f}, 1.6f);
+    square.color = Color::FromHex(0xE74C3C);
+    square.maskInteraction = MaskInteraction::VisibleInsideMask;
+    GameObject& maskObject = world.CreateObject("mask");
+    maskObject.GetTransform().SetPosition({1.2f + 1, 2.6f});
+    maskObject.AddComponent<SpriteMask>().size = Vec2{2, 2};  // covers x 1.2..3.2
+    // A scrolling tiled line.
+    LineRenderer& line = world.CreateObject("line").AddComponent<LineRenderer>();
+    line.points = {{-2.3f, 0.5f}, {0, 0.5f}, {2.3f, -0.5f}};
+    line.SetWidth(0.5f);
+    line.texture = "art/test/stripes";
+    line.textureMode = LineTextureMode::Tile;
+    line.textureScale = 1;
+    // Text.
+    GameObject& label = world.CreateObject("label");
+    label.GetTransform().SetPosition({0, -1.6f});
+    TextRenderer& text = label.AddComponent<TextRenderer>();
+    text.text = "Mivo 123";
+    text.font = TextRenderer::kBoldFont;
+    text.size = 0.7f;
+    text.color = Color::FromHex(0xFFFFFF);
+    // Particles.
+    GameObject& fx = world.CreateObject("fx");
+    fx.GetTransform().SetPosition({0, -3.6f});
+    ParticleSystem& sparks = fx.AddComponent<ParticleSystem>();
+    sparks.SetSeed(5);
+    sparks.playOnEnable = false;
+    sparks.startSpeed = {0.5f, 1.5f};
+    sparks.lifetime = {2, 2};
+    sparks.startColor = Color::FromHex(0xFF9F1C);
+    sparks.endColor = Color::FromHex(0xFF9F1C);
+    sparks.startSize = sparks.endSize = 0.15f;
+    sparks.spread = 180;
+    sparks.Emit(40);
+    sparks.Simulate(0.5f);
+
+    std::unique_ptr<Picture> png = RenderAndSave("render_scene.png");
+    ASSERT_TRUE(png->Ok());
+    ASSERT_EQ(png->Width(), kWidth);
+    ASSERT_EQ(png->Height(), kHeight);
+    std::printf("scene written to %s\n", lastPng.c_str());
+
+    auto at = [&](Vec2 world) {
+        auto [x, y] = Px(world);
+        return png->At(x, y);
+    };
+    EXPECT_PRED2(Near, at({-1.2f, 2.6f}), FromHex(0xFFD23F)) << "star centre";
+    EXPECT_PRED2(Near, at({-1.2f - 0.75f, 2.6f - 0.75f}), background) << "outside the star's points";
+    EXPECT_PRED2(Near, at({1.2f + 0.4f, 2.6f}), FromHex(0xE74C3C)) << "unmasked half of the square";
+    EXPECT_PRED2(Near, at({1.2f - 0.4f, 2.6f}), background) << "masked half of the square";
+    // The line: a repeat starts blue and has its white chevron tip at u 0.53..0.78.
+    EXPECT_PRED2(Near, at({-2.3f + 0.1f, 0.5f}), FromHex(0x2E86DE)) << "line, start of a repeat";
+    EXPECT_PRED2(Near, at({-2.3f + 0.65f, 0.5f}), FromHex(0xFFFFFF)) << "line, chevron";
+    EXPECT_PRED2(Near, at({-2.3f + 1.1f, 0.5f}), FromHex(0x2E86DE)) << "line, second repeat";
+    EXPECT_PRED2(Near, at({-2.3f + 0.1f, 0.5f + 0.35f}), background) << "beside the line";
+
+    // Text and particles: their areas are not all background.
+    auto countNotBackground = [&](Vec2 from, Vec2 to) {
+        auto [x0, y0] = Px({from.x, to.y});
+        auto [x1, y1] = Px({to.x, from.y});
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += !Within(png->At(x, y), background, 8);
+        }
+        return n;
+    };
+    const int textPixels = countNotBackground({-2, -1.95f}, {2, -1.25f});
+    EXPECT_GT(textPixels, 300) << "text";
+    EXPECT_LT(textPixels, 4 * 0.7f * kPpu * kPpu * 0.7f) << "text fills its box";
+    EXPECT_GT(countNotBackground({-1, -4.6f}, {1, -2.6f}), 100) << "particles";
+    EXPECT_EQ(countNotBackground({-2.7f, -4.9f}, {-2.2f, -4.4f}), 0) << "an empty corner";
+}
+
+TEST_F(SdlRenderDeviceTest, BarsAreBlackAndTheAreaIsOffset) {
+    camera->backgroundColor = Color::FromHex(0x00FF00);
+    AddSprite("", {-2.8125f + 0.5f, 5 - 0.5f}, 1).color = Color::FromHex(0x0000FF);  // top-left unit square
+    RenderFrame();
+    SDL_RenderFlush(renderer);
+    Picture output(Output());
+    ASSERT_TRUE(output.Ok());
+    EXPECT_PRED2(Near, output.At(2, 2), (Rgb{0, 0, 0}));
+    EXPECT_PRED2(Near, output.At(kBar + kWidth + 2, kBar + kHeight + 2), (Rgb{0, 0, 0}));
+    EXPECT_PRED2(Near, output.At(kBar + 10, kBar + 10), (Rgb{0, 0, 255}));
+    EXPECT_PRED2(Near, output.At(kBar + 60, kBar + 10), (Rgb{0, 255, 0}));
+    // The PNG holds the game area only.
+    std::unique_ptr<Picture> png = RenderAndSave("render_area.png");
+    ASSERT_TRUE(png->Ok());
+    EXPECT_EQ(png->Width(), kWidth);
+    EXPECT_PRED2(Near, png->At(0, 0), (Rgb{0, 0, 255}));
+    EXPECT_PRED2(Near, png->At(kWidth - 1, kHeight - 1), (Rgb{0, 255, 0}));
+}
+
+TEST_F(SdlRenderDeviceTest, MissingPictureIsMagentaAndLoggedOnce) {
+    ScopedLogCapture log;
+    AddSprite("art/test/no_such_picture", {0, 0}, 2);
+    RenderFrame();
+    std::unique_ptr<Picture> png = RenderAndSave("render_missing.png");
+    auto [x, y] = Px({0, 0});
+    EXPECT_PRED2(Near, png->At(x, y), (Rgb{255, 0, 255}));
+    int lines = 0;
+    for (const std::string& l : log.Lines()) lines += l.find("art/test/no_such_picture") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(SdlRenderDeviceTest, MissingFontIsLoggedOnceAndStillDrawsSomething) {
+    ScopedLogCapture log;
+    TextRenderer& t = world.CreateObject("label").AddComponent<TextRenderer>();
+    t.text = "hello";
+    t.font = "fonts/NoSuchFont";
+    RenderFrame();
+    std::unique_ptr<Picture> png = RenderAndSave("render_nofont.png");
+    auto [x, y] = Px({0, 0});
+    EXPECT_PRED2(Near, png->At(x, y), (Rgb{255, 0, 255}));
+    int lines = 0;
+    for (const std::string& l : log.Lines()) lines += l.find("fonts/NoSuchFont") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(SdlRenderDeviceTest, DeviceMeasuresTextWithItsFont) {
+    EXPECT_EQ(&TextMeasurer::Active(), device.get());
+    const Vec2 wide = device->MeasureText({TextRenderer::kDefaultFont, 40, "WWWW"});
+    const Vec2 narrow = device->MeasureText({TextRenderer::kDefaultFont, 40, "iiii"});
+    EXPECT_FLOAT_EQ(wide.y, 40);
+    EXPECT_GT(wide.x, 2 * narrow.x);
+    device.reset();
+    EXPECT_NE(&TextMeasurer::Active(), nullptr);
+    EXPECT_FLOAT_EQ(TextMeasurer::Active().MeasureText({"x", 10, "ab"}).x, 12);  // the estimate again
+}
+
+TEST_F(SdlRenderDeviceTest, OldTextIsEvictedButCurrentTextStays) {
+    TextRenderer& t = world.CreateObject("score").AddComponent<TextRenderer>();
+    for (int i = 0; i < 400; ++i) {
+        t.text = std::to_string(i);
+        RenderFrame();
+    }
+    EXPECT_LE(device->CachedTextCount(), SdlTextCache::kMaxLines);
+    // The line of the last frame is still there: measuring it adds nothing.
+    const std::size_t before = device->CachedTextCount();
+    const int height = static_cast<int>(std::lround(t.size * kPpu));
+    device->MeasureText({t.font, height, "399"});
+    EXPECT_EQ(device->CachedTextCount(), before);
+}
+
+TEST_F(SdlRenderDeviceTest, SavingBeforeAnyFrameFailsWithALogLine) {
+    ScopedLogCapture log;
+    EXPECT_FALSE(device->SavePng((fs::path(testing::TempDir()) / "never.png").string()));
+    EXPECT_TRUE(log.Contains("nothing rendered"));
+}
+
+struct StepCase {
+    float scale;
+    int step;
+};
+
+TEST(SdlTextureCache, ScaleStepsRoundUpBySquareRootOfTwo) {
+    const std::vector<StepCase> cases{{1, 0}, {1.2f, 1}, {1.41421356f, 1}, {1.5f, 2}, {2, 2}, {3, 4},
+                                      {0.5f, -2}, {0.6f, -1}, {0, 0}};
+    for (const StepCase& c : cases) {
+        EXPECT_EQ(SdlTextureCache::StepFor(c.scale), c.step) << c.scale;
+        if (c.scale > 0) {
+            EXPECT_GE(SdlTextureCache::ScaleOfStep(c.step), c.scale * 0.9999f);
+        }
+    }
+}
+
+TEST_F(SdlRenderDeviceTest, VectorArtIsRasterisedNearItsDrawnSize) {
+    SdlTextureCache cache(renderer, resources);
+    for (float drawn : {20.0f, 64.0f, 100.0f, 333.0f, 1000.0f}) {
+        SDL_Texture* texture = cache.Picture("art/test/star", {drawn, drawn});
+        ASSERT_NE(texture, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        EXPECT_GE(w, drawn) << drawn;
+        EXPECT_LT(w, drawn * 1.42f + 1) << drawn;
+        EXPECT_EQ(w, h);
+    }
+    EXPECT_EQ(cache.TextureCount(), 5u);
+    cache.Picture("art/test/star", {101, 99});  // same step as 100
+    EXPECT_EQ(cache.TextureCount(), 5u);
+    // A stretched picture gets enough pixels on its longer axis.
+    SDL_Texture* stretched = cache.Picture("art/test/stripes", {40, 200});
+    int w = 0, h = 0;
+    SDL_QueryTexture(stretched, nullptr, nullptr, &w, &h);
+    EXPECT_GE(h, 200);
+}
+
+TEST_F(SdlRenderDeviceTest, RasterPicturesLoadOnceAtTheirOwnSize) {
+    const fs::path root = fs::path(testing::TempDir()) / "render_png_assets";
+    fs::create_directories(root / "art");
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 0, 200, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(dot, (root / "art" / "dot.png").c_str()), 0);
+    SDL_FreeSurface(dot);
+
+    Resources pngResources(root.string());
+    SdlTextureCache cache(renderer, pngResources);
+    SDL_Texture* small = cache.Picture("art/dot", {4, 2});
+    SDL_Texture* large = cache.Picture("art/dot", {400, 200});
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small, large);
+    int w = 0, h = 0;
+    SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+    // After the renderer lost its textures the picture comes back from its bytes.
+    cache.Clear();
+    EXPECT_NE(cache.Picture("art/dot", {4, 2}), nullptr);
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace mivo
