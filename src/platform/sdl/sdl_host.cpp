@@ -151,6 +151,12 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
                 default: break;
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The driver threw our textures away (a lost device, a resized target):
+            // draw the pictures and texts again from their files.
+            m_renderDevice->DropTextures();
+            break;
         case SDL_APP_WILLENTERBACKGROUND: m_engine->SetFocus(false); break;
         case SDL_APP_DIDENTERFOREGROUND: m_engine->SetFocus(true); break;
         case SDL_MOUSEBUTTONDOWN:
