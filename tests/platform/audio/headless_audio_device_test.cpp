@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct StepsCase {
     std::vector<double> steps;
 };
 
+void PrintTo(const StepsCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadlessAudioSteps : public HeadlessAudio, public testing::WithParamInterface<StepsCase> {};
 
 TEST_P(HeadlessAudioSteps, PositionAdvancesExactlyWithVirtualTime) {
@@ -85,6 +88,8 @@ struct ScriptCase {
     std::string name;
     std::vector<Step> steps;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadlessAudioScript : public HeadlessAudio, public testing::WithParamInterface<ScriptCase> {};
 

@@ -1,6 +1,8 @@
 // The SDL backend on SDL's dummy driver (set by CTest): it consumes audio in
 // real time with no sound card, so these tests let a little real time pass,
-// under half a second each, and check with tolerances sized for a busy CI box.
+// about a quarter of a second each. They wait for what the audio does (the
+// position reaching a value) rather than for a time, so a loaded machine
+// makes them slower, not flaky.
 // Exact timing rules are tested on SongClock with a fake clock instead.
 
 #include "platform/sdl/sdl_audio_device.h"
@@ -31,6 +33,9 @@ double Seconds() {
 
 class SdlAudio : public testing::Test {
 protected:
+    // Generous: on a loaded CI machine the audio thread may wait for a core.
+    static constexpr double kDeadline = 2.0;
+
     void SetUp() override {
         ASSERT_TRUE(device.IsOpen()) << "the dummy audio driver should always open";
     }
@@ -46,10 +51,10 @@ protected:
         return loaded;
     }
 
-    // Runs frames (Update, then `frame`) until `seconds` of real time have
-    // passed or `frame` returns false. No sleeping: the audio thread runs
-    // meanwhile, and yielding leaves it the core on a busy machine.
-    double RunFor(double seconds, const std::function<bool()>& frame) {
+    // Runs frames (Update, then `frame`) while `frame` returns true and less
+    // than `seconds` of real time have passed. Returns the time taken. No
+    // sleeping: the audio thread runs meanwhile; yielding leaves it a core.
+    double RunWhile(double seconds, const std::function<bool()>& frame) {
         const double start = Seconds();
         while (Seconds() - start < seconds) {
             device.Update(1.0 / 60.0);
@@ -57,6 +62,26 @@ protected:
             std::this_thread::yield();
         }
         return Seconds() - start;
+    }
+
+    // Runs until the music reaches `position`, checking every frame that it
+    // never moves back. Returns the real time taken, or a failure.
+    testing::AssertionResult RunUntilPosition(double position, double* elapsed = nullptr) {
+        double previous = device.MusicPosition();
+        int backwards = 0;
+        const double took = RunWhile(kDeadline, [&] {
+            const double now = device.MusicPosition();
+            if (now < previous) ++backwards;
+            previous = now;
+            return now < position;
+        });
+        if (elapsed) *elapsed = took;
+        if (backwards > 0) return testing::AssertionFailure() << "moved back " << backwards << " times";
+        if (previous < position) {
+            return testing::AssertionFailure() << "reached only " << previous << " s of " << position << " s in "
+                                               << took << " s";
+        }
+        return testing::AssertionSuccess();
     }
 
     SdlAudioDevice device;
@@ -70,85 +95,66 @@ TEST(SdlAudioOptions, LatencyIsOneMixerBufferPlusTheExtraGiven) {
     EXPECT_NEAR(device.OutputLatencySeconds(), 256.0 / 44100.0 + 0.030, 1e-12);
 }
 
-TEST_F(SdlAudio, PlayingPositionAdvancesMonotonicallyWithRealTime) {
+TEST_F(SdlAudio, PlayingPositionAdvancesMonotonicallyAndNeverAheadOfRealTime) {
     device.SetMusic(Load(TestSound("tone_440hz_1s_44100.wav")));
     device.PlayMusic();
-    double previous = device.MusicPosition();
-    int backwards = 0;
-    const double elapsed = RunFor(0.3, [&] {
-        const double position = device.MusicPosition();
-        if (position < previous) ++backwards;
-        previous = position;
-        return true;
-    });
-    EXPECT_EQ(backwards, 0);
+    double elapsed = 0.0;
+    ASSERT_TRUE(RunUntilPosition(0.2, &elapsed));
     EXPECT_TRUE(device.IsMusicPlaying());
-    // In step with real time minus the start-up and latency, give or take a
-    // loaded machine: the dummy driver paces itself with SDL_Delay.
-    EXPECT_GT(previous, elapsed * 0.5);
-    EXPECT_LT(previous, elapsed + 0.05);
+    // The clock follows the mixer, which cannot be heard before it has played:
+    // never ahead of real time (the dummy driver runs a few percent fast).
+    EXPECT_LT(device.MusicPosition(), elapsed + 0.03);
 }
 
 TEST_F(SdlAudio, SeekWhilePlayingJumpsExactlyThenContinuesFromThere) {
     device.SetMusic(Load(TestSound("tone_440hz_1s_44100.wav")));
     device.PlayMusic();
-    RunFor(0.05, [] { return true; });
+    ASSERT_TRUE(RunUntilPosition(0.03));
     device.SetMusicPosition(0.6);
     EXPECT_EQ(device.MusicPosition(), 0.6);
-    double previous = 0.6;
-    int backwards = 0;
-    const double elapsed = RunFor(0.15, [&] {
-        const double position = device.MusicPosition();
-        if (position < previous) ++backwards;
-        previous = position;
-        return true;
-    });
-    EXPECT_EQ(backwards, 0);
-    EXPECT_GT(previous, 0.6 + elapsed * 0.3);
-    EXPECT_LT(previous, 0.6 + elapsed + 0.05);
+    double elapsed = 0.0;
+    ASSERT_TRUE(RunUntilPosition(0.7, &elapsed));
+    EXPECT_LT(device.MusicPosition(), 0.6 + elapsed + 0.03) << "ran ahead of the audio from 0.6";
 }
 
 TEST_F(SdlAudio, PauseFreezesThePositionAndResumeContinues) {
     device.SetMusic(Load(TestSound("tone_440hz_1s_44100.wav")));
     device.PlayMusic();
-    RunFor(0.1, [] { return true; });
+    ASSERT_TRUE(RunUntilPosition(0.05));
     device.PauseMusic();
     const double paused = device.MusicPosition();
     int moved = 0;
-    RunFor(0.05, [&] {
+    RunWhile(0.05, [&] {
         if (device.MusicPosition() != paused) ++moved;
         return true;
     });
     EXPECT_EQ(moved, 0);
+    EXPECT_FALSE(device.IsMusicPlaying());
     device.ResumeMusic();
-    double previous = paused;
-    int backwards = 0;
-    RunFor(0.1, [&] {
-        if (device.MusicPosition() < previous) ++backwards;
-        previous = device.MusicPosition();
-        return true;
-    });
-    EXPECT_EQ(backwards, 0);
-    EXPECT_GT(previous, paused + 0.02);
+    EXPECT_EQ(device.MusicPosition(), paused) << "no jump on resume";
+    ASSERT_TRUE(RunUntilPosition(paused + 0.05));
 }
 
 TEST_F(SdlAudio, ClipThatPlaysToItsEndStopsAtItsLength) {
     const AudioClipId clip = Load(TestSound("tone_440hz_250ms_48000.wav"));
     device.SetMusic(clip);
     device.PlayMusic();
-    RunFor(0.45, [&] { return device.IsMusicPlaying(); });
+    RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
     EXPECT_FALSE(device.IsMusicPlaying());
     EXPECT_EQ(device.MusicPosition(), device.ClipLength(clip));
 }
 
-// Captures the loudest sample the mixer sends to the device.
+// Captures the loudest sample the mixer sends to the device, from the
+// moment it is installed (Mix_SetPostMix takes the audio lock).
 std::atomic<int> g_peak{0};
 std::atomic<int> g_buffers{0};
 void SDLCALL CapturePeak(void*, Uint8* stream, int len) {
     const Sint16* samples = reinterpret_cast<const Sint16*>(stream);
-    int peak = g_peak.load();
+    int peak = 0;
     for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
-    g_peak.store(peak);
+    int seen = g_peak.load();
+    while (peak > seen && !g_peak.compare_exchange_weak(seen, peak)) {
+    }
     g_buffers.fetch_add(1);
 }
 
@@ -159,7 +165,9 @@ TEST_F(SdlAudio, MusicReachesTheMixerOutputAtItsVolumeAndTimeRunsEvenWhenSilent)
         int expectedPeak;  // the tone peaks at half scale, 16383
     };
     Mix_SetPostMix(&CapturePeak, nullptr);
-    for (const Case& c : {Case{1.0f, 16383}, Case{0.5f, 8191}, Case{0.0f, 0}}) {
+    // Rising volumes: a buffer mixed just before a reset can only carry a
+    // lower peak than the case expects, so it cannot spoil the maximum.
+    for (const Case& c : {Case{0.0f, 0}, Case{0.5f, 8191}, Case{1.0f, 16383}}) {
         SCOPED_TRACE(c.volume);
         device.StopMusic();
         device.SetMusicPosition(0.1);  // past the fade-in
@@ -167,10 +175,10 @@ TEST_F(SdlAudio, MusicReachesTheMixerOutputAtItsVolumeAndTimeRunsEvenWhenSilent)
         device.PlayMusic();
         g_peak.store(0);
         g_buffers.store(0);
-        RunFor(0.1, [] { return g_buffers.load() < 6; });
-        EXPECT_GE(g_buffers.load(), 3);
+        RunWhile(kDeadline, [] { return g_buffers.load() < 6; });
+        EXPECT_GE(g_buffers.load(), 6);
         EXPECT_NEAR(g_peak.load(), c.expectedPeak, 300);
-        EXPECT_GT(device.MusicPosition(), 0.1);
+        ASSERT_TRUE(RunUntilPosition(0.11)) << "the song clock runs at any volume";
     }
     Mix_SetPostMix(nullptr, nullptr);
 }
@@ -185,21 +193,21 @@ TEST_F(SdlAudio, StoppingOneShotsLeavesTheMusicSounding) {
     Mix_SetPostMix(&CapturePeak, nullptr);
     g_peak.store(0);
     g_buffers.store(0);
-    RunFor(0.1, [] { return g_buffers.load() < 6; });
+    RunWhile(kDeadline, [] { return g_buffers.load() < 6; });
     Mix_SetPostMix(nullptr, nullptr);
     EXPECT_TRUE(device.IsMusicPlaying());
-    EXPECT_NEAR(g_peak.load(), 16383, 300) << "the music is still mixed";
+    EXPECT_NEAR(g_peak.load(), 16383, 300) << "the music is still mixed, and nothing else";
 }
 
 TEST_F(SdlAudio, OneShotsOverlapEachOnItsOwnVoiceAndVolume) {
-    const std::string click = TestSound("click_30ms.wav");
-    device.PreloadOneShot(click);
+    // A 1 s sound, so that all three still play when checked even on a slow machine.
+    const std::string sound = TestSound("tone_440hz_1s_44100.wav");
+    device.PreloadOneShot(sound);
     ASSERT_EQ(Mix_Playing(-1), 0);
-    device.PlayOneShot(click, 0.25f);
-    device.PlayOneShot(click, 1.0f);
-    device.PlayOneShot(click, 0.5f);
-    device.PlayOneShot(click, 0.0f);  // silent: takes no voice
-    // The click lasts 30 ms; these checks run microseconds after the calls.
+    device.PlayOneShot(sound, 0.25f);
+    device.PlayOneShot(sound, 1.0f);
+    device.PlayOneShot(sound, 0.5f);
+    device.PlayOneShot(sound, 0.0f);  // silent: takes no voice
     EXPECT_EQ(Mix_Playing(-1), 3);
     EXPECT_EQ(Mix_Volume(0, -1), 32);
     EXPECT_EQ(Mix_Volume(1, -1), 128);
@@ -207,7 +215,6 @@ TEST_F(SdlAudio, OneShotsOverlapEachOnItsOwnVoiceAndVolume) {
     device.StopAllOneShots();
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
-
 
 TEST_F(SdlAudio, SecondDeviceLogsThatItsMusicIsSilent) {
     ScopedLogCapture log;

@@ -194,6 +194,8 @@ struct SeekCase {
     double expected;
 };
 
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
+
 class SongClockSeek : public testing::TestWithParam<SeekCase> {};
 
 TEST_P(SongClockSeek, JumpsExactly) {
@@ -306,6 +308,8 @@ struct DriftCase {
     double errorMs;  // positive: the source is ahead of the clock
 };
 
+void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.name; }
+
 class SongClockDrift : public testing::TestWithParam<DriftCase> {};
 
 TEST_P(SongClockDrift, ErrorHalvesEveryHalfLifeWhateverTheFrameRate) {
@@ -341,6 +345,8 @@ struct JumpCase {
     double jumpMs;
     bool snaps;
 };
+
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
 class SongClockJump : public testing::TestWithParam<JumpCase> {};
 
