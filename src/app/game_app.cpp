@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/app_services.h"
 #include "app/demo_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
@@ -69,6 +70,7 @@ int RunGame(const CommandLine& options) {
     }
 
     Engine& engine = host->GetEngine();
+    StartAppServices(engine, options);
     RegisterDemoScene(engine);
     engine.Scenes().LoadScene(kDemoSceneName);
 

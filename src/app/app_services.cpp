@@ -1,0 +1,39 @@
+#include "app/app_services.h"
+
+#include <string>
+
+#include "app/command_line.h"
+#include "core/game_system.h"
+#include "core/setting_manager.h"
+#include "platform/engine/engine.h"
+
+namespace mivo {
+namespace {
+
+LogLevel LogLevelOf(const std::string& name) {
+    if (name == "debug") return LogLevel::Debug;
+    if (name == "warning") return LogLevel::Warning;
+    if (name == "error") return LogLevel::Error;
+    if (name == "verbose") return LogLevel::Verbose;
+    return LogLevel::None;
+}
+
+}  // namespace
+
+void StartAppServices(Engine& engine, const CommandLine& options) {
+    SettingManager::UseStore(&engine.Store());
+
+    World& world = engine.GetWorld();
+    GameObject& bootstrap = world.CreateObject("GameSystem");
+    // Built inactive so that its scene values are in place when it wakes.
+    bootstrap.SetActive(false);
+    auto& system = bootstrap.AddComponent<GameSystem>();
+    system.logLevel = LogLevelOf(options.logLevel);
+    system.buildConfig.buildVersion = MIVO_BUILD_VERSION;
+    system.buildConfig.buildDate = MIVO_BUILD_DATE;
+    bootstrap.SetActive(true);
+    world.KeepAcrossLoads(bootstrap);
+    system.Initialize();
+}
+
+}  // namespace mivo

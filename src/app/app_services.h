@@ -1,0 +1,13 @@
+#pragma once
+// The app-wide services the program starts before its first scene: the settings
+// store on the engine's key-value store, and the bootstrap object (game log
+// level, stored-version check, screen-ratio factors) kept across scene loads.
+
+namespace mivo {
+
+class Engine;
+struct CommandLine;
+
+void StartAppServices(Engine& engine, const CommandLine& options);
+
+}  // namespace mivo
