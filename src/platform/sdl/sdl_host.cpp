@@ -57,6 +57,14 @@ int PointerIdOf(SDL_FingerID finger) { return static_cast<int>(finger & 0x3FFFFF
 }  // namespace
 
 SdlHost::SdlHost(HostOptions options) : m_options(std::move(options)) {
+    // In a window the log goes where SDL sends it (the console, or the phone's log).
+    m_previousLogSink = PlatformLog::SetSink([](LogSeverity severity, std::string_view message) {
+        const SDL_LogPriority priority = severity == LogSeverity::Error     ? SDL_LOG_PRIORITY_ERROR
+                                         : severity == LogSeverity::Warning ? SDL_LOG_PRIORITY_WARN
+                                                                            : SDL_LOG_PRIORITY_INFO;
+        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priority, "%.*s", static_cast<int>(message.size()),
+                       message.data());
+    });
     // A touch must not also arrive as a mouse click: one finger would be two pointers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -95,6 +103,7 @@ SdlHost::~SdlHost() {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    PlatformLog::SetSink(std::move(m_previousLogSink));
 }
 
 RenderDevice& SdlHost::Renderer() { return *m_renderDevice; }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/log/platform_log.h"
 #include "platform/render/draw_list.h"
 
 #include "platform/host/game_host.h"
@@ -48,6 +49,7 @@ private:
     void ToggleFullscreen();
 
     HostOptions m_options;
+    LogSink m_previousLogSink;
     bool m_sdlStarted = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
