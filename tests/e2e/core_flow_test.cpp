@@ -69,8 +69,7 @@ TEST_F(CoreFlow, SwitchingAwayMidSongFreezesTheGameAndComesBackPaused) {
     host->RunUntil(0.6);
     StatesManager::Instance()->StartPlaying();
     const double away = host->VirtualTime() + 0.5;
-    host->Script({{.atSeconds = away, .kind = ScriptedInput::Kind::FocusLost},
-                  {.atSeconds = away + 3.0, .kind = ScriptedInput::Kind::FocusGained}});
+    host->Script({ScriptedInput::Focus(away, false), ScriptedInput::Focus(away + 3.0, true)});
     host->RunUntil(away + 1.0);
     EXPECT_EQ(host->GetEngine().GetTime().TimeScale(), 0.0f);
     EXPECT_EQ(State(), GameState::Playing) << "nothing changes while away";

@@ -34,6 +34,14 @@ struct ScriptedInput {
     int pointerId = 0;
     Vec2 position;  // game screen pixels, origin bottom-left
     Key key = Key::Back;
+
+    static ScriptedInput Pointer(double at, Kind kind, int id, Vec2 position) { return {at, kind, id, position, Key::Back}; }
+    static ScriptedInput KeyChange(double at, Key key, bool down) {
+        return {at, down ? Kind::KeyDown : Kind::KeyUp, 0, {}, key};
+    }
+    static ScriptedInput Focus(double at, bool gained) {
+        return {at, gained ? Kind::FocusGained : Kind::FocusLost, 0, {}, Key::Back};
+    }
 };
 
 class HeadlessHost : public GameHost {
