@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "chart/gameplay_scene_tester_setting.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
 #include "platform/store/key_value_store.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
@@ -24,10 +26,7 @@ protected:
     void SetUp() override {
         SettingManager::ResetDefaultsForTests();
         GameSystem::ResetForTests();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("mivo-core-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
+        // A data folder the host creates itself, as on a first start.
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, dataDir.string()});
         SettingManager::UseStore(&host->Store());
         Engine& engine = host->GetEngine();
@@ -44,11 +43,11 @@ protected:
         subscription.Reset();
         host.reset();
         SettingManager::UseStore(nullptr);
-        std::filesystem::remove_all(dataDir);
     }
     GameState State() const { return StatesManager::Instance()->GAMESTATE(); }
 
-    std::filesystem::path dataDir;
+    test_support::TempFolder folder;
+    const std::filesystem::path dataDir = folder.Path() / "data";
     std::unique_ptr<HeadlessHost> host;
     Subscription subscription;
     std::vector<GameState> seen;

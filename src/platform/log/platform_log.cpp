@@ -37,11 +37,24 @@ LogSink PlatformLog::SetSink(LogSink sink) {
 }
 
 ScopedLogCapture::ScopedLogCapture() {
-    m_previous = PlatformLog::SetSink(
-        [this](LogSeverity, std::string_view message) { m_lines.emplace_back(message); });
+    m_previous = PlatformLog::SetSink([this](LogSeverity severity, std::string_view message) {
+        m_lines.emplace_back(message);
+        m_entries.push_back({severity, std::string(message)});
+    });
 }
 
 ScopedLogCapture::~ScopedLogCapture() { PlatformLog::SetSink(std::move(m_previous)); }
+
+std::size_t ScopedLogCapture::Count(LogSeverity severity) const {
+    std::size_t count = 0;
+    for (const LogEntry& entry : m_entries) count += entry.severity == severity;
+    return count;
+}
+
+void ScopedLogCapture::Clear() {
+    m_lines.clear();
+    m_entries.clear();
+}
 
 bool ScopedLogCapture::Contains(std::string_view fragment) const {
     for (const std::string& line : m_lines) {

@@ -3,6 +3,7 @@
 // sends lines to SDL's log, the headless backend to standard error. Tests install
 // a capturing sink to assert on the lines a failure must produce.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,15 @@ public:
     static LogSink SetSink(LogSink sink);
 };
 
+// One captured line with the severity it was written at.
+struct LogEntry {
+    LogSeverity severity;
+    std::string message;
+};
+
 // Routes the log into a list for the lifetime of the object; restores the old sink after.
+// Tests create one on the stack around the call whose log lines they check; captures
+// nest (the inner one sees the lines while it lives, the outer one none of them).
 class ScopedLogCapture {
 public:
     ScopedLogCapture();
@@ -33,12 +42,18 @@ public:
     ScopedLogCapture(const ScopedLogCapture&) = delete;
     ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 
+    // The messages in the order they were written, without their severity.
     const std::vector<std::string>& Lines() const { return m_lines; }
+    // The same lines, each with its severity (Entries()[i].message == Lines()[i]).
+    const std::vector<LogEntry>& Entries() const { return m_entries; }
+    // How many lines were written at this severity.
+    std::size_t Count(LogSeverity severity) const;
     bool Contains(std::string_view fragment) const;
-    void Clear() { m_lines.clear(); }
+    void Clear();
 
 private:
     std::vector<std::string> m_lines;
+    std::vector<LogEntry> m_entries;
     LogSink m_previous;
 };
 

@@ -9,6 +9,7 @@
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 #include "services_fixture.h"
 
 namespace mivo {

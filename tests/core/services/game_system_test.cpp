@@ -2,25 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 #include "platform/store/key_value_store.h"
 #include "services_fixture.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
 
-using services_test::LogLine;
 using services_test::ServicesTest;
-using services_test::SeverityLog;
 
 // --- The log filter ---------------------------------------------------------------
 
@@ -47,43 +44,25 @@ TEST(GameSystemLog, WritesEachMessageLevelOnlyUnderTheConfiguredLevelsThatLetItT
             SCOPED_TRACE("message level " + std::to_string(row.messageLevel) + ", configured " +
                          std::to_string(configuredLevels[column]));
             GameSystem::SetConfiguredLogLevel(static_cast<LogLevel>(configuredLevels[column]));
-            SeverityLog log;
+            ScopedLogCapture log;
             GameSystem::Log("the message", static_cast<LogLevel>(row.messageLevel));
             const char expected = row.byConfigured[column];
             if (expected == '-') {
-                EXPECT_TRUE(log.Lines().empty());
+                EXPECT_TRUE(log.Entries().empty());
                 continue;
             }
-            ASSERT_EQ(log.Lines().size(), 1u);
-            EXPECT_EQ(log.Lines()[0].message, "the message");
+            ASSERT_EQ(log.Entries().size(), 1u);
+            EXPECT_EQ(log.Entries()[0].message, "the message");
             const LogSeverity severity = expected == 'I'   ? LogSeverity::Info
                                          : expected == 'W' ? LogSeverity::Warning
                                                            : LogSeverity::Error;
-            EXPECT_EQ(log.Lines()[0].severity, severity);
+            EXPECT_EQ(log.Entries()[0].severity, severity);
         }
     }
     GameSystem::ResetForTests();
 }
 
 // --- The version check --------------------------------------------------------------
-
-class TempStorePath {
-public:
-    TempStorePath() {
-        static std::atomic<int> counter{0};
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("mivo_version_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(m_folder);
-    }
-    ~TempStorePath() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
-    std::string File() const { return (m_folder / "prefs.db").string(); }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 struct VersionRun {
     const char* label;
@@ -97,7 +76,8 @@ struct VersionRun {
 // One process per run: the store is closed and opened again between runs, so
 // what a later run sees is what the earlier one left on disk.
 TEST(GameSystemVersion, FreshInstallThenUpgradeThenSameVersion) {
-    TempStorePath path;
+    test_support::TempFolder folder;
+    const std::string path = folder.File("prefs.db");
     const std::vector<VersionRun> runs = {
         {"fresh install counts as an upgrade from 0", 15, 0, 0, 15, true},
         {"a newer build remembers the previous one", 20, 15, 15, 20, true},
@@ -107,7 +87,7 @@ TEST(GameSystemVersion, FreshInstallThenUpgradeThenSameVersion) {
     for (const VersionRun& run : runs) {
         SCOPED_TRACE(run.label);
         services_test::ResetClassWideServices();
-        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path.File());
+        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
         ASSERT_TRUE(store->IsPersistent());
         SettingManager::UseStore(store.get());
         {
@@ -183,35 +163,35 @@ TEST_F(GameSystemTest, ScreenFactorsFollowTheScreenAgainstTheReferenceCanvas) {
 TEST_F(GameSystemTest, ScreenFactorsAreLoggedAtDebugLevel) {
     GameSystem& system = CreateSystem(LogLevel::Debug);
     engine->GetInput().SetScreenSize({1536, 2048});
-    SeverityLog log;
+    ScopedLogCapture log;
     system.Initialize();
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].message, "Ratio Scale = 1.3333334   Canvas Scale = 0.703125");
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Info);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Ratio Scale = 1.3333334   Canvas Scale = 0.703125");
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Info);
 }
 
 TEST_F(GameSystemTest, AnUnusableScreenSizeKeepsTheFactorsAtOneWithAnError) {
     GameSystem& system = CreateSystem(LogLevel::None);
     engine->GetInput().SetScreenSize({0, 1920});
-    SeverityLog log;
+    ScopedLogCapture log;
     system.Initialize();
     EXPECT_FLOAT_EQ(GameSystem::canvasScale, 1.0f);
     EXPECT_FLOAT_EQ(GameSystem::ratioScale, 1.0f);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
 }
 
 // --- The bootstrap object -------------------------------------------------------------
 
 TEST_F(GameSystemTest, TheSceneLevelBecomesTheDefaultOfTheLogLevelSetting) {
-    SeverityLog log;
+    ScopedLogCapture log;
     GameSystem& system = CreateSystem(LogLevel::Warning);
     EXPECT_EQ(GameSystem::Instance(), &system);
     EXPECT_EQ(SettingManager::GetIntDefault(SettingName::LogLevel), 2);
     EXPECT_EQ(system.logLevel, LogLevel::Warning);
     EXPECT_EQ(GameSystem::ConfiguredLogLevel(), LogLevel::Warning);
-    ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(log.Lines()[0].message, "SetDefault:LogLevel=2");
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries()[0].message, "SetDefault:LogLevel=2");
     EXPECT_TRUE(GetWorld().FindByName("GameSystem")->KeptAcrossLoads());
 }
 

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/setting_manager.h"
@@ -17,6 +15,7 @@
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
 #include "services_fixture.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
@@ -53,23 +52,16 @@ public:
 class SoundFolder {
 public:
     SoundFolder() {
-        static std::atomic<int> counter{0};
-        m_root = std::filesystem::temp_directory_path() /
-                 ("mivo_sound_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(m_root / "Sounds");
+        std::filesystem::create_directories(m_folder.Path() / "Sounds");
         for (const char* name : {"purchased", "equip", "meow", "new_item", "new_song", "click"}) {
-            std::ofstream(m_root / "Sounds" / (std::string(name) + ".wav")) << "RIFF";
+            std::ofstream(m_folder.Path() / "Sounds" / (std::string(name) + ".wav")) << "RIFF";
         }
     }
-    ~SoundFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    std::string Root() const { return m_root.string(); }
-    std::string PathOf(const std::string& file) const { return (m_root / "Sounds" / file).string(); }
+    std::string Root() const { return m_folder.Path().string(); }
+    std::string PathOf(const std::string& file) const { return (m_folder.Path() / "Sounds" / file).string(); }
 
 private:
-    std::filesystem::path m_root;
+    test_support::TempFolder m_folder;
 };
 
 class Sounds : public testing::Test {

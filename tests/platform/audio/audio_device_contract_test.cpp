@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/audio/audio_test_files.h"
 #include "platform/headless/headless_audio_device.h"
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
@@ -145,16 +144,13 @@ TYPED_TEST(AudioDeviceContract, FailedRequestsReportWhyAndLogTheFile) {
 }
 
 TYPED_TEST(AudioDeviceContract, FailureIsNotRememberedSoAFixedFileLoads) {
-    // Unique per process and backend: CTest may run the two backends' cases at once.
-    const std::filesystem::path path =
-        std::filesystem::path(testing::TempDir()) /
-        ("mivo_audio_late_file_" + BackendNames::GetName<TypeParam>(0) + "_" + std::to_string(getpid()) + ".wav");
-    std::filesystem::remove(path);
+    // A folder of its own: CTest may run the two backends' cases at once.
+    const test_support::TempFolder folder;
+    const std::filesystem::path path = folder.File("late_file.wav");
     ScopedLogCapture log;
     EXPECT_FALSE(this->Request(path.string()).ok);
     std::filesystem::copy_file(TestSound("tone_440hz_1s_44100.wav"), path);
     const Answer second = this->Request(path.string());
-    std::filesystem::remove(path);
     EXPECT_TRUE(second.ok) << second.error;
 }
 

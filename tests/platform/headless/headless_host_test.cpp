@@ -16,6 +16,7 @@
 #include "platform/headless/headless_audio_device.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
@@ -97,8 +98,8 @@ TEST(HeadlessHost, MusicPositionFollowsVirtualTimeExactly) {
 }
 
 TEST(HeadlessHost, ScreenshotShowsTheScene) {
-    const auto path = std::filesystem::temp_directory_path() / "mivo-headless-host-shot.png";
-    std::filesystem::remove(path);
+    const test_support::TempFolder folder;
+    const std::filesystem::path path = folder.File("shot.png");
     HeadlessHost host(TestOptions());
     World& world = host.GetEngine().GetWorld();
     auto& camera = world.CreateObject("camera").AddComponent<Camera>();
@@ -126,7 +127,6 @@ TEST(HeadlessHost, ScreenshotShowsTheScene) {
     EXPECT_EQ(pixel(20, 80), (std::vector<int>{255, 0, 0})) << "left half: the square";
     EXPECT_EQ(pixel(70, 80), (std::vector<int>{0, 0, 255})) << "right half: the background";
     SDL_FreeSurface(shot);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,40 +1,20 @@
 #include "platform/resources/resources.h"
 
-#include <unistd.h>
-
-#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/log/platform_log.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct LogLine {
-    LogSeverity severity;
-    std::string message;
-};
-
-class SeverityLog {
-public:
-    SeverityLog() {
-        m_previous = PlatformLog::SetSink([this](LogSeverity severity, std::string_view message) {
-            m_lines.push_back({severity, std::string(message)});
-        });
-    }
-    ~SeverityLog() { PlatformLog::SetSink(std::move(m_previous)); }
-    const std::vector<LogLine>& Lines() const { return m_lines; }
-
-private:
-    std::vector<LogLine> m_lines;
-    LogSink m_previous;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -49,11 +29,6 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 class ResourcesTest : public testing::Test {
 protected:
     ResourcesTest() {
-        static std::atomic<int> counter{0};
-        m_base = fs::temp_directory_path() /
-                 ("mivo_resources_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(m_base);
-        m_root = m_base / "assets";
         WriteFile(m_base / "outside.txt", "secret");
         WriteFile(m_root / "Midi/song_01.mid", "MThd song 1");
         WriteFile(m_root / "Midi/song_02.bytes", "MThd song 2");
@@ -66,13 +41,10 @@ protected:
         WriteFile(m_root / "Data/LICENSE", "license");
         WriteFile(m_root / "Data/.gitkeep", "");
     }
-    ~ResourcesTest() override {
-        std::error_code ec;
-        fs::remove_all(m_base, ec);
-    }
 
-    fs::path m_base;
-    fs::path m_root;
+    test_support::TempFolder m_folder;
+    fs::path m_base = m_folder.Path();
+    fs::path m_root = m_base / "assets";
 };
 
 TEST_F(ResourcesTest, FindsFilesByNameWithOrWithoutExtension) {
@@ -94,27 +66,27 @@ TEST_F(ResourcesTest, FindsFilesByNameWithOrWithoutExtension) {
         {"Data/LICENSE", "Data/LICENSE", "license"},
         {"Data/.gitkeep", "Data/.gitkeep", ""},
     };
-    SeverityLog log;
+    ScopedLogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(resources.Exists(c.name));
         EXPECT_EQ(resources.PathOf(c.name), (m_root / c.file).string());
         EXPECT_EQ(resources.LoadBytes(c.name), Bytes(c.content));
     }
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(ResourcesTest, SharedStemPicksTheFirstFileNameInSortedOrder) {
     // Written in reverse order so directory order and sorted order likely differ.
     WriteFile(m_root / "Art/cat.svg", "<svg/>");
     WriteFile(m_root / "Art/cat.png", "PNG cat");
-    SeverityLog log;
+    ScopedLogCapture log;
     const Resources resources(m_root.string());
     EXPECT_EQ(resources.LoadText("Art/cat"), "PNG cat");
     EXPECT_EQ(resources.LoadText("Art/cat.svg"), "<svg/>");
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Info);
-    EXPECT_NE(log.Lines()[0].message.find("'Art/cat'"), std::string::npos) << log.Lines()[0].message;
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Info);
+    EXPECT_NE(log.Entries()[0].message.find("'Art/cat'"), std::string::npos) << log.Entries()[0].message;
 }
 
 TEST_F(ResourcesTest, NamesThatCouldLeaveTheRootAreRefusedWithAWarning) {
@@ -137,20 +109,20 @@ TEST_F(ResourcesTest, NamesThatCouldLeaveTheRootAreRefusedWithAWarning) {
     };
     for (const std::string& name : cases) {
         SCOPED_TRACE("name '" + name + "'");
-        SeverityLog log;
+        ScopedLogCapture log;
         EXPECT_EQ(resources.LoadBytes(name), std::nullopt);
         EXPECT_FALSE(resources.Exists(name));
         EXPECT_EQ(resources.PathOf(name), std::nullopt);
-        ASSERT_EQ(log.Lines().size(), 3u);  // one per call
-        EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Warning);
+        ASSERT_EQ(log.Entries().size(), 3u);  // one per call
+        EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Warning);
         const std::string shown = name.substr(0, name.find('\0'));
-        EXPECT_NE(log.Lines()[0].message.find("'" + shown), std::string::npos) << log.Lines()[0].message;
+        EXPECT_NE(log.Entries()[0].message.find("'" + shown), std::string::npos) << log.Entries()[0].message;
     }
 }
 
 TEST_F(ResourcesTest, MissingResourceAnswersNulloptWithoutALogLine) {
     const Resources resources(m_root.string());
-    SeverityLog log;
+    ScopedLogCapture log;
     for (const char* name : {"Midi/song_99", "Midi", "midi/song_01", "Midi/song_01.wav", "Deep/a/b"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(resources.Exists(name));
@@ -158,7 +130,7 @@ TEST_F(ResourcesTest, MissingResourceAnswersNulloptWithoutALogLine) {
         EXPECT_EQ(resources.LoadText(name), std::nullopt);
         EXPECT_EQ(resources.LoadJson(name), std::nullopt);
     }
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(ResourcesTest, JsonLoadsAndAParseErrorIsLoggedOnceWithTheName) {
@@ -171,20 +143,20 @@ TEST_F(ResourcesTest, JsonLoadsAndAParseErrorIsLoggedOnceWithTheName) {
     EXPECT_EQ((*withBom)["ok"], true);
     EXPECT_EQ(resources.LoadText("Json/WithBom"), "{\"ok\": true}");
 
-    SeverityLog log;
+    ScopedLogCapture log;
     EXPECT_EQ(resources.LoadJson("Json/Broken"), std::nullopt);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
-    EXPECT_NE(log.Lines()[0].message.find("'Json/Broken'"), std::string::npos) << log.Lines()[0].message;
-    EXPECT_NE(log.Lines()[0].message.find("parse error"), std::string::npos) << log.Lines()[0].message;
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+    EXPECT_NE(log.Entries()[0].message.find("'Json/Broken'"), std::string::npos) << log.Entries()[0].message;
+    EXPECT_NE(log.Entries()[0].message.find("parse error"), std::string::npos) << log.Entries()[0].message;
 }
 
 TEST_F(ResourcesTest, MissingRootLogsOneErrorAndFindsNothing) {
-    SeverityLog log;
+    ScopedLogCapture log;
     const Resources resources((m_base / "no_such_folder").string());
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
-    EXPECT_NE(log.Lines()[0].message.find("no_such_folder"), std::string::npos);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+    EXPECT_NE(log.Entries()[0].message.find("no_such_folder"), std::string::npos);
     EXPECT_EQ(resources.FileCount(), 0u);
     EXPECT_FALSE(resources.Exists("Midi/song_01"));
 }
@@ -199,11 +171,11 @@ TEST_F(ResourcesTest, RelativeRootIsMadeAbsolute) {
 }
 
 TEST_F(ResourcesTest, ReadFileReadsAbsolutePathsAndAnswersNulloptSilentlyOtherwise) {
-    SeverityLog log;
+    ScopedLogCapture log;
     EXPECT_EQ(Resources::ReadFile((m_base / "outside.txt").string()), Bytes("secret"));
     EXPECT_EQ(Resources::ReadFile((m_base / "missing.txt").string()), std::nullopt);
     EXPECT_EQ(Resources::ReadFile(m_root.string()), std::nullopt);  // a folder
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(ResourcesPaths, IsAbsolutePathRecognisesBothHostStyles) {

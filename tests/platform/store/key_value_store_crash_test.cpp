@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/key_value_store.h"
-#include "store_test_support.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
 
-using store_test::TempFolder;
+using test_support::TempFolder;
 
 constexpr int kKeysPerBatch = 100;
 

@@ -5,22 +5,23 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <variant>
 
 #include <gtest/gtest.h>
 
+#include "platform/log/platform_log.h"
 #include "store_test_support.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
 
-using store_test::LogLine;
 using store_test::RawDb;
 using store_test::ReadAll;
-using store_test::SeverityLog;
-using store_test::TempFolder;
 using store_test::WriteAll;
+using test_support::TempFolder;
 
 using Stored = std::variant<int, float, std::string>;
 
@@ -87,9 +88,9 @@ TEST(KeyValueStorePersistence, ValuesComeBackExactlyAfterReopen) {
         for (const ValueCase& c : ValueCases()) Put(*store, c);
         ASSERT_TRUE(store->Save());
     }
-    SeverityLog log;
+    ScopedLogCapture log;
     auto reopened = KeyValueStore::Open(path);
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(reopened->Keys().size(), ValueCases().size());
     for (const ValueCase& c : ValueCases()) ExpectHolds(*reopened, c);
 }
@@ -154,11 +155,11 @@ TEST(KeyValueStorePersistence, FailedSaveKeepsChangesPendingForTheNextSave) {
     auto other = std::make_unique<RawDb>(path);
     other->Exec("BEGIN IMMEDIATE");  // another writer holds the lock: our Save must fail
     {
-        SeverityLog log;
+        ScopedLogCapture log;
         EXPECT_FALSE(store->Save());
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
-        EXPECT_NE(log.Lines()[0].message.find(path), std::string::npos) << log.Lines()[0].message;
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+        EXPECT_NE(log.Entries()[0].message.find(path), std::string::npos) << log.Entries()[0].message;
     }
     EXPECT_TRUE(store->HasPendingChanges());
     EXPECT_EQ(store->GetInt("score"), 900);  // reads are unaffected
@@ -189,11 +190,11 @@ TEST(KeyValueStoreTypes, ReadingWithAnotherTypeGivesTheDefaultSilently) {
         SCOPED_TRACE(c.label);
         auto store = KeyValueStore::OpenInMemory();
         Put(*store, c.stored);
-        SeverityLog log;
+        ScopedLogCapture log;
         EXPECT_EQ(store->GetInt("k", -1), c.wantInt);
         EXPECT_EQ(store->GetFloat("k", -1.0f), c.wantFloat);
         EXPECT_EQ(store->GetString("k", "default"), c.wantString);
-        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_TRUE(log.Entries().empty());
     }
 }
 
@@ -216,11 +217,11 @@ TEST(KeyValueStoreTypes, SetReplacesTheTypeToo) {
 TEST(KeyValueStoreTypes, NanIsRefusedAndTheOldValueKept) {
     auto store = KeyValueStore::OpenInMemory();
     store->SetFloat("volume", 0.5f);
-    SeverityLog log;
+    ScopedLogCapture log;
     store->SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
-    EXPECT_NE(log.Lines()[0].message.find("volume"), std::string::npos);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+    EXPECT_NE(log.Entries()[0].message.find("volume"), std::string::npos);
     EXPECT_EQ(store->GetFloat("volume"), 0.5f);
 }
 
@@ -274,10 +275,10 @@ TEST(KeyValueStoreDamage, DamagedFileIsSetAsideAndAFreshStoreStarts) {
         const std::string original = ReadAll(path);
         ASSERT_FALSE(original.empty());
         {
-            SeverityLog log;
+            ScopedLogCapture log;
             auto store = KeyValueStore::Open(path);
-            ASSERT_EQ(log.Lines().size(), 1u);
-            const LogLine& line = log.Lines()[0];
+            ASSERT_EQ(log.Entries().size(), 1u);
+            const LogEntry& line = log.Entries()[0];
             EXPECT_EQ(line.severity, LogSeverity::Error);
             EXPECT_NE(line.message.find(path + " "), std::string::npos) << line.message;
             EXPECT_NE(line.message.find(path + ".damaged-1"), std::string::npos) << line.message;
@@ -286,9 +287,9 @@ TEST(KeyValueStoreDamage, DamagedFileIsSetAsideAndAFreshStoreStarts) {
             store->SetInt("fresh", 1);
         }
         EXPECT_EQ(ReadAll(path + ".damaged-1"), original);
-        SeverityLog log;
+        ScopedLogCapture log;
         EXPECT_EQ(KeyValueStore::Open(path)->GetInt("fresh"), 1);
-        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_TRUE(log.Entries().empty());
     }
 }
 
@@ -297,12 +298,12 @@ TEST(KeyValueStoreDamage, SetAsideNeverOverwritesAnEarlierDamagedFile) {
     const std::string path = folder.File("prefs.db");
     WriteAll(path + ".damaged-1", "first");
     MakeGarbage(path);
-    SeverityLog log;
+    ScopedLogCapture log;
     KeyValueStore::Open(path);
     EXPECT_EQ(ReadAll(path + ".damaged-1"), "first");
     EXPECT_FALSE(ReadAll(path + ".damaged-2").empty());
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].message.find(path + ".damaged-2"), std::string::npos);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].message.find(path + ".damaged-2"), std::string::npos);
 }
 
 TEST(KeyValueStoreDamage, UnreadableRowsAreDroppedWithOneWarning) {
@@ -318,11 +319,11 @@ TEST(KeyValueStoreDamage, UnreadableRowsAreDroppedWithOneWarning) {
                  "INSERT INTO kv VALUES('null float', 2, NULL)");
     }
     {
-        SeverityLog log;
+        ScopedLogCapture log;
         auto store = KeyValueStore::Open(path);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Warning);
-        EXPECT_NE(log.Lines()[0].message.find("dropped 4"), std::string::npos) << log.Lines()[0].message;
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Warning);
+        EXPECT_NE(log.Entries()[0].message.find("dropped 4"), std::string::npos) << log.Entries()[0].message;
         EXPECT_EQ(store->Keys(), (std::vector<std::string>{"good"}));
         EXPECT_EQ(store->GetInt("good"), 5);
         EXPECT_TRUE(store->Save());
@@ -347,16 +348,16 @@ TEST(KeyValueStoreFallback, UnwritablePlaceWorksInMemoryOnly) {
         WriteAll(folder.File("blocker"), "a file");
         std::filesystem::create_directories(folder.File("folder/inside"));
         const std::string path = folder.File(c.file);
-        SeverityLog log;
+        ScopedLogCapture log;
         auto store = KeyValueStore::Open(path);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
-        EXPECT_NE(log.Lines()[0].message.find(path), std::string::npos) << log.Lines()[0].message;
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+        EXPECT_NE(log.Entries()[0].message.find(path), std::string::npos) << log.Entries()[0].message;
         EXPECT_FALSE(store->IsPersistent());
         store->SetInt("level", 3);
         EXPECT_EQ(store->GetInt("level"), 3);
         EXPECT_TRUE(store->Save());
-        EXPECT_EQ(log.Lines().size(), 1u);  // no line per Save
+        EXPECT_EQ(log.Entries().size(), 1u);  // no line per Save
         EXPECT_EQ(ReadAll(folder.File("blocker")), "a file");
         EXPECT_TRUE(std::filesystem::is_directory(folder.File("folder/inside")));
     }
@@ -370,10 +371,10 @@ TEST(KeyValueStoreFallback, ReadOnlyFileWorksInMemoryOnly) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-    SeverityLog log;
+    ScopedLogCapture log;
     auto store = KeyValueStore::Open(path);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Error);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
     EXPECT_FALSE(store->IsPersistent());
     store->SetInt("level", 4);
     EXPECT_TRUE(store->Save());

@@ -1,70 +1,16 @@
 #pragma once
-// Shared by the store tests: a temporary folder per test, a log capture that
-// keeps severities, and raw SQLite access to look at the file behind the store.
+// Shared by the store tests: whole-file reads and writes, and raw SQLite access to
+// look at the file behind the store.
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/log/platform_log.h"
-
 namespace mivo::store_test {
-
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("mivo_store_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-struct LogLine {
-    LogSeverity severity;
-    std::string message;
-};
-
-class SeverityLog {
-public:
-    SeverityLog() {
-        m_previous = PlatformLog::SetSink([this](LogSeverity severity, std::string_view message) {
-            m_lines.push_back({severity, std::string(message)});
-        });
-    }
-    ~SeverityLog() { PlatformLog::SetSink(std::move(m_previous)); }
-    SeverityLog(const SeverityLog&) = delete;
-    SeverityLog& operator=(const SeverityLog&) = delete;
-
-    const std::vector<LogLine>& Lines() const { return m_lines; }
-    void Clear() { m_lines.clear(); }
-
-private:
-    std::vector<LogLine> m_lines;
-    LogSink m_previous;
-};
 
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -20,6 +20,7 @@
 #include "platform/render/text_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/sdl_texture_cache.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
@@ -108,9 +109,8 @@ protected:
 
     std::unique_ptr<Picture> RenderAndSave(const std::string& name) {
         RenderFrame();
-        const std::string path = (fs::path(testing::TempDir()) / name).string();
+        const std::string path = folder.File(name);
         EXPECT_TRUE(device->SavePng(path));
-        lastPng = path;
         return Picture::FromPng(path);
     }
 
@@ -130,7 +130,7 @@ protected:
     Engine engine{EngineServices{nullptr, &resources, nullptr}};
     World& world = engine.GetWorld();
     Camera* camera = nullptr;
-    std::string lastPng;
+    test_support::TempFolder folder;
 
 private:
     SDL_Surface* m_surface = nullptr;
@@ -184,7 +184,6 @@ TEST_F(SdlRenderDeviceTest, SceneLooksRight) {
     ASSERT_TRUE(png->Ok());
     ASSERT_EQ(png->Width(), kWidth);
     ASSERT_EQ(png->Height(), kHeight);
-    std::printf("scene written to %s\n", lastPng.c_str());
 
     auto at = [&](Vec2 world) {
         auto [x, y] = Px(world);
@@ -289,7 +288,7 @@ TEST_F(SdlRenderDeviceTest, OldTextIsEvictedButCurrentTextStays) {
 
 TEST_F(SdlRenderDeviceTest, SavingBeforeAnyFrameFailsWithALogLine) {
     ScopedLogCapture log;
-    EXPECT_FALSE(device->SavePng((fs::path(testing::TempDir()) / "never.png").string()));
+    EXPECT_FALSE(device->SavePng(folder.File("never.png")));
     EXPECT_TRUE(log.Contains("nothing rendered"));
 }
 
@@ -331,7 +330,7 @@ TEST_F(SdlRenderDeviceTest, VectorArtIsRasterisedNearItsDrawnSize) {
 }
 
 TEST_F(SdlRenderDeviceTest, RasterPicturesLoadOnceAtTheirOwnSize) {
-    const fs::path root = fs::path(testing::TempDir()) / "render_png_assets";
+    const fs::path root = folder.Path() / "render_png_assets";
     fs::create_directories(root / "art");
     SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(dot, nullptr, SDL_MapRGBA(dot->format, 0, 200, 0, 255));
@@ -351,7 +350,6 @@ TEST_F(SdlRenderDeviceTest, RasterPicturesLoadOnceAtTheirOwnSize) {
     // After the renderer lost its textures the picture comes back from its bytes.
     cache.Clear();
     EXPECT_NE(cache.Picture("art/dot", {4, 2}), nullptr);
-    fs::remove_all(root);
 }
 
 }  // namespace
