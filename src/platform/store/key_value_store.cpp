@@ -214,11 +214,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     if (outcome != OpenOutcome::Ready) {
         PlatformLog::Error("KeyValueStore: cannot write " + path + " (" + reason +
                            "); progress is kept in memory only this session");
-        return OpenMemoryFallback(path);
+        // What the player earned before is still theirs to see: read the file if
+        // it can be read at all, and keep this session's changes in memory.
+        auto fallback = OpenMemoryFallback(path);
+        sqlite3* readOnly = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &readOnly, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            fallback->LoadRows(readOnly);
+        }
+        sqlite3_close(readOnly);
+        return fallback;
     }
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(Db(db), path, true));
     if (!store->Prepare()) return OpenMemoryFallback(path);
-    store->LoadRows();
+    store->LoadRows(store->m_db.get());
     return store;
 }
 
@@ -266,11 +274,11 @@ bool KeyValueStore::Prepare() {
     return true;
 }
 
-void KeyValueStore::LoadRows() {
+void KeyValueStore::LoadRows(sqlite3* source) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), "SELECT key, type, value FROM kv", -1, &raw, nullptr) !=
+    if (sqlite3_prepare_v2(source, "SELECT key, type, value FROM kv", -1, &raw, nullptr) !=
         SQLITE_OK) {
-        PlatformLog::Error("KeyValueStore: cannot read " + m_path + ": " + ErrorOf(m_db.get()));
+        PlatformLog::Error("KeyValueStore: cannot read " + m_path + ": " + ErrorOf(source));
         return;
     }
     Statement select(raw);
@@ -300,7 +308,7 @@ void KeyValueStore::LoadRows() {
     }
     if (rc != SQLITE_DONE) {
         PlatformLog::Error("KeyValueStore: reading " + m_path + " stopped early: " +
-                           ErrorOf(m_db.get()));
+                           ErrorOf(source));
     }
     if (dropped > 0) {
         PlatformLog::Warning("KeyValueStore: dropped " + std::to_string(dropped) +

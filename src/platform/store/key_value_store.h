@@ -36,7 +36,8 @@ public:
     // unused n from 1; its -wal file goes along) with one Error line naming both
     // paths, and an empty store starts in its place. If the file cannot be written
     // (folder missing and not creatable, read-only file) one Error line is logged
-    // and the store works in memory only: the game runs, nothing persists.
+    // and the store works in memory only: the game runs, it starts from what a
+    // readable file holds, and nothing of this session persists.
     // Called once at start by the app with the path in the data folder.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
     // A store that never touches the disk (SQLite in memory); for tests and tools.
@@ -91,7 +92,8 @@ private:
     KeyValueStore(Db db, std::string path, bool persistent);
     static std::unique_ptr<KeyValueStore> OpenMemoryFallback(const std::string& path);
     bool Prepare();
-    void LoadRows();
+    // Reads every row of `source` (this store's database, or a read-only copy) into the map.
+    void LoadRows(sqlite3* source);
     void Set(const std::string& key, Value value);
     bool WritePending();
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -363,21 +364,39 @@ TEST(KeyValueStoreFallback, UnwritablePlaceWorksInMemoryOnly) {
     }
 }
 
+// The check itself; returns which expectation failed (0: none).
+int OpenReadOnlyFileFallsBackToMemory(const std::string& path) {
+    ScopedLogCapture log;
+    auto store = KeyValueStore::Open(path);
+    if (log.Entries().size() != 1u) return 1;
+    if (log.Entries()[0].severity != LogSeverity::Error) return 2;
+    if (store->IsPersistent()) return 3;
+    if (store->GetInt("level") != 3) return 4;  // what the file held is still read
+    store->SetInt("level", 4);
+    if (!store->Save()) return 5;
+    return 0;
+}
+
 TEST(KeyValueStoreFallback, ReadOnlyFileWorksInMemoryOnly) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
     const std::string path = folder.File("prefs.db");
     KeyValueStore::Open(path)->SetInt("level", 3);
     std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
-    ScopedLogCapture log;
-    auto store = KeyValueStore::Open(path);
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
-    EXPECT_FALSE(store->IsPersistent());
-    store->SetInt("level", 4);
-    EXPECT_TRUE(store->Save());
+    if (::geteuid() != 0) {
+        EXPECT_EQ(OpenReadOnlyFileFallsBackToMemory(path), 0);
+        return;
+    }
+    // Root ignores file permissions (and CI runs as root): check as an ordinary
+    // user in a child process, as a player's phone would run the game.
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(100);
+            std::_Exit(OpenReadOnlyFileFallsBackToMemory(path));
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
