@@ -1,0 +1,162 @@
+#include "chart/helper_note_format.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "chart/mivo_midi_loader.h"
+#include "core/game_system.h"
+#include "core/log_level.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+
+namespace mivo {
+namespace {
+
+HelperNoteFormat* g_instance = nullptr;
+
+bool Holds(const std::vector<std::string>& labels, std::string_view label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+bool IsDying(const HelperNoteFormat& classifier) {
+    return classifier.DestroyRequested() || classifier.GetGameObject().DestroyRequested();
+}
+
+}  // namespace
+
+HelperNoteFormat* HelperNoteFormat::Instance() { return g_instance; }
+
+HelperNoteFormat::HelperNoteFormat() { RebuildAllValidNotes(); }
+
+void HelperNoteFormat::Awake() {
+    RebuildAllValidNotes();
+    if (g_instance && g_instance != this && !IsDying(*g_instance)) {
+        GetGameObject().GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    g_instance = this;
+    // The chart reader outlives the gameplay scene; its cached chart's windows must
+    // reach the classifier of a reloaded scene, or its mini notes turn short.
+    m_miniNoteTimes = Mivo_MidiLoader::MiniNoteTimes();
+    ListenWhileEnabled(Mivo_MidiLoader::OnFinishReadingMidi,
+                       [this](const std::vector<NoteData>& notes) { GetMiniTimeLimits(notes); });
+}
+
+void HelperNoteFormat::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void HelperNoteFormat::RebuildAllValidNotes() {
+    allValidNotes.clear();
+    for (const std::vector<std::string>* list :
+         {&signalNotes, &Lane1Notes, &Lane1_5Notes, &Lane2Notes, &Lane3Notes, &Lane3_5Notes, &Lane4Notes}) {
+        allValidNotes.insert(allValidNotes.end(), list->begin(), list->end());
+    }
+}
+
+HelperNoteFormat::NoteFormat HelperNoteFormat::GetNoteFormat(const NoteData& note, NoteType type) const {
+    const NoteType kind = type == NoteType::Short ? NoteType::Short : GetNoteType(note);
+    return NoteFormat(kind, GetNoteVelocity(note), GetNoteLaneType(note));
+}
+
+HelperNoteFormat::NoteType HelperNoteFormat::GetNoteType(const NoteData& note) const {
+    if (!Holds(allValidNotes, note.noteLabel)) return NoteType::None;
+    if (Holds(signalNotes, note.noteLabel)) {
+        GameSystem::Log("Signal note detected " + note.noteLabel +
+                            " Mivo_MiniLoader() should not create note for this label.",
+                        LogLevel::Warning);
+        return NoteType::None;
+    }
+    if (note.haveSpecialEffect) return NoteType::Special;
+    if (note.isLong) return NoteType::Long;
+    for (const MiniNoteTimeLimit& window : m_miniNoteTimes) {
+        if (window.IsMiniNote(note.timeSinceMidiPlayed)) return NoteType::Mini;
+    }
+    return NoteType::Short;
+}
+
+HelperNoteFormat::Velocity HelperNoteFormat::GetNoteVelocity(const NoteData& note) {
+    // velocity / 128 in 32-bit float, compared with the float limits: the bands
+    // charts are authored against (31|32 and 102|103 are the edges).
+    const float v = static_cast<float>(note.velocity) * 0.0078125f;
+    if (v < VELOCITY_SOFT_MAX) return Velocity::Soft;
+    if (v < VELOCITY_NORMAL_MAX) return Velocity::Normal;
+    return Velocity::Heavy;
+}
+
+HelperNoteFormat::LaneType HelperNoteFormat::GetNoteLaneType(const NoteData& note) const {
+    const std::array<std::pair<const std::vector<std::string>*, LaneType>, 6> lanes = {{
+        {&Lane1Notes, LaneType::One},
+        {&Lane1_5Notes, LaneType::One_half},
+        {&Lane2Notes, LaneType::Two},
+        {&Lane3Notes, LaneType::Three},
+        {&Lane3_5Notes, LaneType::Three_half},
+        {&Lane4Notes, LaneType::Four},
+    }};
+    for (const auto& [labels, lane] : lanes) {
+        if (Holds(*labels, note.noteLabel)) return lane;
+    }
+    return LaneType::None;
+}
+
+bool HelperNoteFormat::IsLeftLane(NoteFormat noteFormat) {
+    return static_cast<std::int32_t>(noteFormat.noteLane) < static_cast<std::int32_t>(LaneType::Three);
+}
+
+void HelperNoteFormat::AddMiniTimeLimits(double startMilliseconds, double endMilliseconds) {
+    m_miniNoteTimes.emplace_back(startMilliseconds, endMilliseconds);
+}
+
+void HelperNoteFormat::SetMiniTimeLimits(std::vector<MiniNoteTimeLimit> windows) {
+    m_miniNoteTimes = std::move(windows);
+}
+
+void HelperNoteFormat::GetMiniTimeLimits(const std::vector<NoteData>& /*notes*/) {
+    GameSystem::Log("Finish setup in Helper", LogLevel::Warning);
+    OnFinishSetup.Raise();
+}
+
+HelperNoteFormat::LaneType HelperNoteFormat::DefaultLaneOf(std::string_view label) {
+    // Index = lane value, as the default lane lists above hold them.
+    static constexpr std::array<std::string_view, 6> kLaneLabels = {"F8", "E8", "D8#", "D8", "C8#", "C8"};
+    for (std::size_t i = 0; i < kLaneLabels.size(); ++i) {
+        if (kLaneLabels[i] == label) return static_cast<LaneType>(i);
+    }
+    return LaneType::None;
+}
+
+const char* HelperNoteFormat::NoteTypeName(NoteType type) {
+    switch (type) {
+        case NoteType::Long: return "Long";
+        case NoteType::Short: return "Short";
+        case NoteType::Mini: return "Mini";
+        case NoteType::Special: return "Special";
+        case NoteType::None: return "None";
+    }
+    return "?";
+}
+
+const char* HelperNoteFormat::VelocityName(Velocity velocity) {
+    switch (velocity) {
+        case Velocity::Soft: return "Soft";
+        case Velocity::Normal: return "Normal";
+        case Velocity::Heavy: return "Heavy";
+    }
+    return "?";
+}
+
+const char* HelperNoteFormat::LaneTypeName(LaneType lane) {
+    switch (lane) {
+        case LaneType::One: return "One";
+        case LaneType::One_half: return "One_half";
+        case LaneType::Two: return "Two";
+        case LaneType::Three: return "Three";
+        case LaneType::Three_half: return "Three_half";
+        case LaneType::Four: return "Four";
+        case LaneType::None: return "None";
+    }
+    return "?";
+}
+
+}  // namespace mivo

@@ -1,0 +1,198 @@
+#include "chart/mivo_midi_loader.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "chart/note_label_table.h"
+#include "core/game_system.h"
+#include "core/log_level.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/log/platform_log.h"
+#include "platform/resources/resources.h"
+
+namespace mivo {
+namespace {
+
+Mivo_MidiLoader* g_instance = nullptr;
+
+// The class-wide chart: one for the whole run of the app.
+struct LoadedChart {
+    std::vector<NoteData> notes;
+    std::vector<MidiEvent> allEvents;
+    std::vector<double> specialEffectTimes;
+    std::vector<MiniNoteTimeLimit> miniNoteTimes;
+    std::string loadedSongId;
+};
+
+LoadedChart& Chart() {
+    static LoadedChart chart;
+    return chart;
+}
+
+bool Holds(const std::vector<std::string>& labels, std::string_view label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+// Gives the live classifier the windows of the chart now held (none after a failure).
+void HandWindowsToClassifier() {
+    if (HelperNoteFormat* classifier = HelperNoteFormat::Instance()) {
+        classifier->SetMiniTimeLimits(Chart().miniNoteTimes);
+    }
+}
+
+// Nothing that looks loaded: a later request for the same song must read it again.
+void ForgetChart() {
+    LoadedChart& chart = Chart();
+    chart.notes.clear();
+    chart.allEvents.clear();
+    chart.specialEffectTimes.clear();
+    chart.miniNoteTimes.clear();
+    chart.loadedSongId.clear();
+    HandWindowsToClassifier();
+}
+
+std::optional<std::vector<std::uint8_t>> ChartBytes(const std::string& fileData) {
+    if (Resources::IsAbsolutePath(fileData)) return Resources::ReadFile(fileData);
+    Engine* engine = Engine::Current();
+    if (!engine || !engine->HasResources()) {
+        PlatformLog::Error("Mivo_MidiLoader: no packaged resources to load " + fileData + " from");
+        return std::nullopt;
+    }
+    return engine->GetResources().LoadBytes(std::string(Mivo_MidiLoader::MIDI_FOLDER) + "/" + fileData);
+}
+
+}  // namespace
+
+const std::vector<std::string>& Mivo_MidiLoader::MiniSignalLabels() {
+    static const std::vector<std::string> labels = {"A7", "A7#"};
+    return labels;
+}
+
+const std::vector<std::string>& Mivo_MidiLoader::SpecialEffectSignalLabels() {
+    static const std::vector<std::string> labels = {"F8#"};
+    return labels;
+}
+
+std::size_t Mivo_MidiLoader::ChartContent::PlayableNoteCount() const {
+    return static_cast<std::size_t>(std::count_if(notes.begin(), notes.end(), [](const NoteData& note) {
+        return HelperNoteFormat::DefaultLaneOf(note.noteLabel) != HelperNoteFormat::LaneType::None;
+    }));
+}
+
+Mivo_MidiLoader::ChartContent Mivo_MidiLoader::ReadChart(std::span<const std::uint8_t> bytes,
+                                                         std::string_view sourceName) {
+    ChartContent content;
+    MidiReadResult read = MidiFileReader::Read(bytes, sourceName);
+    if (!read.ok) {
+        content.error = std::move(read.error);
+        return content;
+    }
+    content.readable = true;
+    content.ticksPerQuarter = read.file.ticksPerQuarter;
+    content.allEvents = std::move(read.file.events);
+
+    // An eighth note or more is long (integer division, as the note-length classes
+    // whole / half / quarter / eighth / sixteenth draw the line).
+    const std::uint32_t longTicks = content.ticksPerQuarter / 2u;
+    const std::vector<std::string>& miniSignals = MiniSignalLabels();
+    const std::vector<std::string>& specialSignals = SpecialEffectSignalLabels();
+    content.notes.reserve(content.allEvents.size() / 2);
+    content.noteEvents.reserve(content.notes.capacity());
+    for (std::size_t i = 0; i < content.allEvents.size(); ++i) {
+        const MidiEvent& event = content.allEvents[i];
+        if (event.command != NOTE_ON_COMMAND) continue;
+        const std::string_view label = NoteLabelTable::Label(event.note);
+        if (Holds(miniSignals, label)) {
+            const float end = event.timeMs + static_cast<float>(event.durationMs);
+            content.miniNoteTimes.emplace_back(static_cast<double>(event.timeMs), static_cast<double>(end));
+        } else if (Holds(specialSignals, label)) {
+            content.specialEffectTimes.push_back(static_cast<double>(event.timeMs));
+        } else {
+            content.notes.emplace_back(static_cast<std::int32_t>(content.notes.size()), std::string(label),
+                                       static_cast<double>(event.durationMs), static_cast<std::int32_t>(event.velocity),
+                                       static_cast<double>(event.timeMs), event.lengthTicks >= longTicks, false);
+            content.noteEvents.push_back(i);
+        }
+    }
+
+    if (!content.specialEffectTimes.empty()) {
+        // Exact comparison: both sides are the reader's float times widened, so a
+        // signal on the note's tick matches bit for bit and a tick off never does.
+        std::vector<double> sorted = content.specialEffectTimes;
+        std::sort(sorted.begin(), sorted.end());
+        for (NoteData& note : content.notes) {
+            if (std::binary_search(sorted.begin(), sorted.end(), note.timeSinceMidiPlayed)) {
+                note.haveSpecialEffect = true;
+            }
+        }
+    }
+    return content;
+}
+
+Mivo_MidiLoader* Mivo_MidiLoader::Instance() { return g_instance; }
+
+const std::vector<NoteData>& Mivo_MidiLoader::GetNoteData() { return Chart().notes; }
+const std::string& Mivo_MidiLoader::LoadedSongId() { return Chart().loadedSongId; }
+const std::vector<MidiEvent>& Mivo_MidiLoader::AllEvents() { return Chart().allEvents; }
+const std::vector<double>& Mivo_MidiLoader::SpecialEffectTimes() { return Chart().specialEffectTimes; }
+const std::vector<MiniNoteTimeLimit>& Mivo_MidiLoader::MiniNoteTimes() { return Chart().miniNoteTimes; }
+
+bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
+    GameSystem::Log("Mivo_MidiLoader load " + song.fileData + " ", LogLevel::Warning);
+    LoadedChart& chart = Chart();
+
+    // An empty id never counts as loaded: before the first chart there is nothing
+    // to replay.
+    if (!chart.loadedSongId.empty() && chart.loadedSongId == song.id) {
+        GameSystem::Log("MidiLoader: song already loaded:" + chart.loadedSongId, LogLevel::Warning);
+        HandWindowsToClassifier();
+        OnFinishReadingMidi.Raise(chart.notes);
+        return true;
+    }
+
+    ForgetChart();
+    std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song.fileData);
+    if (!bytes) {
+        GameSystem::Log("Fail to read the midi file. " + song.fileData, LogLevel::Error);
+        return false;
+    }
+
+    ChartContent content = ReadChart(*bytes, song.fileData);
+    if (!content.readable || content.PlayableNoteCount() == 0) {
+        GameSystem::Log("Fail to read the notes", LogLevel::Error);
+        return false;
+    }
+
+    // Move-assigning keeps the list object itself: references handed out earlier
+    // (GetNoteData, the event argument) see the new chart.
+    chart.notes = std::move(content.notes);
+    chart.allEvents = std::move(content.allEvents);
+    chart.specialEffectTimes = std::move(content.specialEffectTimes);
+    chart.miniNoteTimes = std::move(content.miniNoteTimes);
+    GameSystem::Log("MidiLoader:Load new song successfully, notes = " + std::to_string(chart.notes.size()),
+                    LogLevel::Warning);
+    chart.loadedSongId = song.id;
+    HandWindowsToClassifier();
+    OnFinishReadingMidi.Raise(chart.notes);
+    return true;
+}
+
+void Mivo_MidiLoader::ResetForTests() { ForgetChart(); }
+
+void Mivo_MidiLoader::Awake() {
+    if (g_instance && g_instance != this) {
+        GetGameObject().GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    g_instance = this;
+    GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
+}
+
+void Mivo_MidiLoader::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+}  // namespace mivo

@@ -1,0 +1,195 @@
+// Loading charts: the fresh path, the cached path (same song again), switching
+// songs, and every failure, which must leave nothing that looks loaded.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chart_fixture.h"
+
+namespace mivo::chart_test {
+namespace {
+
+// Three lane notes, one mini window over the second, one special on the third.
+std::vector<std::uint8_t> ChartA() {
+    return BuildChart({{0, 100, kF8}, {1000, 100, kD8}, {2000, 100, kC8}, {900, 300, kA7, 100, 1},
+                       {2000, 10, kF8s, 100, 1}});
+}
+std::vector<std::uint8_t> ChartB() { return BuildChart({{0, 480, kE8}, {500, 100, kC8s}}); }
+
+class LoadSongTest : public ChartReaderTest {
+protected:
+    void SetUp() override {
+        AddChart("song_a", ChartA());
+        AddChart("song_b", ChartB());
+    }
+    const std::string kLoadedA = "MidiLoader:Load new song successfully, notes = 3";
+};
+
+TEST_F(LoadSongTest, AFreshChartIsLoggedReadAndAnnouncedOnce) {
+    StartEngine();
+    CreateChartReader();
+    HelperNoteFormat& classifier = CreateClassifier();
+    CountEvents();
+
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+
+    const std::vector<std::string> expected = {"Mivo_MidiLoader load song_a ", kLoadedA, "Finish setup in Helper"};
+    ASSERT_EQ(log.Lines(), expected);
+    for (const LogEntry& entry : log.Entries()) EXPECT_EQ(entry.severity, LogSeverity::Warning) << entry.message;
+    EXPECT_EQ(readEvents, 1);
+    EXPECT_EQ(setupEvents, 1);
+    EXPECT_EQ(lastRaisedList, &Mivo_MidiLoader::GetNoteData());
+    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "a");
+    // Five notes on and five off, signals included.
+    EXPECT_EQ(Mivo_MidiLoader::AllEvents().size(), 10u);
+    EXPECT_EQ(Mivo_MidiLoader::SpecialEffectTimes(), std::vector<double>{2000});
+    EXPECT_EQ(Mivo_MidiLoader::MiniNoteTimes(), (std::vector<MiniNoteTimeLimit>{{900, 1200}}));
+    EXPECT_EQ(classifier.MiniNoteTimes(), Mivo_MidiLoader::MiniNoteTimes());
+    const std::vector<NoteData>& notes = Mivo_MidiLoader::GetNoteData();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(classifier.GetNoteType(notes[1]), HelperNoteFormat::NoteType::Mini);
+    EXPECT_TRUE(notes[2].haveSpecialEffect);
+}
+
+TEST_F(LoadSongTest, TheSameSongAgainAnnouncesTheCachedNotesWithoutReadingTheFile) {
+    StartEngine();
+    CreateChartReader();
+    CreateClassifier();
+    CountEvents();
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+    const std::vector<NoteData> first = Mivo_MidiLoader::GetNoteData();
+    // Gone from disk: a second read would fail.
+    std::filesystem::remove(ChartPath("song_a"));
+
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+
+    EXPECT_TRUE(HasLine(log, "MidiLoader: song already loaded:a", LogSeverity::Warning));
+    EXPECT_EQ(CountLine(log, kLoadedA), 1u);
+    EXPECT_EQ(CountLine(log, "Mivo_MidiLoader load song_a "), 2u);
+    EXPECT_EQ(readEvents, 2);
+    EXPECT_EQ(setupEvents, 2);
+    EXPECT_EQ(lastRaisedList, &Mivo_MidiLoader::GetNoteData());
+    EXPECT_EQ(Mivo_MidiLoader::GetNoteData(), first);
+    EXPECT_EQ(Mivo_MidiLoader::MiniNoteTimes().size(), 1u);
+    EXPECT_EQ(Mivo_MidiLoader::SpecialEffectTimes().size(), 1u);
+}
+
+TEST_F(LoadSongTest, SongAThenBThenAReadsAsFileAgain) {
+    StartEngine();
+    CreateChartReader();
+    HelperNoteFormat& classifier = CreateClassifier();
+    CountEvents();
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+    const std::vector<NoteData> notesA = Mivo_MidiLoader::GetNoteData();
+
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("b", "song_b")));
+    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "b");
+    ASSERT_EQ(Mivo_MidiLoader::GetNoteData().size(), 2u);
+    EXPECT_EQ(Mivo_MidiLoader::GetNoteData()[0].noteLabel, "E8");
+    // B has no signals: A's window and special time are gone.
+    EXPECT_TRUE(Mivo_MidiLoader::MiniNoteTimes().empty());
+    EXPECT_TRUE(classifier.MiniNoteTimes().empty());
+    EXPECT_TRUE(Mivo_MidiLoader::SpecialEffectTimes().empty());
+
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+    EXPECT_EQ(CountLine(log, kLoadedA), 2u);
+    EXPECT_EQ(CountLine(log, "MidiLoader:Load new song successfully, notes = 2"), 1u);
+    EXPECT_FALSE(log.Contains("already loaded"));
+    EXPECT_EQ(Mivo_MidiLoader::GetNoteData(), notesA);
+    EXPECT_EQ(classifier.MiniNoteTimes().size(), 1u);
+    EXPECT_EQ(readEvents, 3);
+}
+
+TEST_F(LoadSongTest, AnImportedChartIsReadFromItsAbsolutePath) {
+    const std::string imported = folder.File("Music/imported song.mid");
+    WriteBytes(imported, ChartB());
+    StartEngine();
+    CountEvents();
+
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("local", imported)));
+
+    EXPECT_EQ(readEvents, 1);
+    EXPECT_EQ(Mivo_MidiLoader::GetNoteData().size(), 2u);
+    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "local");
+}
+
+TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainNextTime) {
+    AddChart("garbage", GarbageBytes());
+    AddChart("empty", {});
+    AddChart("only_signals", BuildChart({{0, 500, kA7}, {100, 10, kF8s}, {200, 10, kA7s}}));
+    AddChart("outside_lanes", BuildChart({{0, 100, kG5}, {100, 100, 60}, {200, 100, 103}}));
+    const std::string absoluteGarbage = folder.File("Import/garbage.mid");
+    WriteBytes(absoluteGarbage, GarbageBytes());
+    const std::string absoluteMissing = folder.File("Import/missing.mid");
+    const std::string absoluteFolder = folder.File("Import");
+
+    struct Failure {
+        const char* what;
+        std::string fileData;
+        std::string errorLine;
+    };
+    const std::vector<Failure> failures = {
+        {"missing resource", "no_such_chart", "Fail to read the midi file. no_such_chart"},
+        {"garbage bytes", "garbage", "Fail to read the notes"},
+        {"empty file", "empty", "Fail to read the notes"},
+        {"only signal notes", "only_signals", "Fail to read the notes"},
+        {"only notes outside the lanes", "outside_lanes", "Fail to read the notes"},
+        {"imported chart that does not exist", absoluteMissing, "Fail to read the midi file. " + absoluteMissing},
+        {"imported path that is a folder", absoluteFolder, "Fail to read the midi file. " + absoluteFolder},
+        {"imported chart of garbage", absoluteGarbage, "Fail to read the notes"},
+    };
+
+    StartEngine();
+    CreateChartReader();
+    HelperNoteFormat& classifier = CreateClassifier();
+    CountEvents();
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+        const int eventsBefore = readEvents;
+        const int setupsBefore = setupEvents;
+        log.Clear();
+
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = Mivo_MidiLoader::LoadSong(Song("bad", failure.fileData)));
+
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(HasLine(log, failure.errorLine, LogSeverity::Error));
+        EXPECT_FALSE(log.Contains("successfully"));
+        EXPECT_EQ(readEvents, eventsBefore);
+        EXPECT_EQ(setupEvents, setupsBefore);
+        EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "");
+        EXPECT_TRUE(Mivo_MidiLoader::GetNoteData().empty());
+        EXPECT_TRUE(Mivo_MidiLoader::MiniNoteTimes().empty());
+        EXPECT_TRUE(Mivo_MidiLoader::SpecialEffectTimes().empty());
+        EXPECT_TRUE(classifier.MiniNoteTimes().empty());
+
+        // Asked again, the failed song is tried again, not played empty from a cache.
+        log.Clear();
+        EXPECT_FALSE(Mivo_MidiLoader::LoadSong(Song("bad", failure.fileData)));
+        EXPECT_TRUE(HasLine(log, failure.errorLine, LogSeverity::Error));
+        EXPECT_FALSE(log.Contains("already loaded"));
+        EXPECT_EQ(readEvents, eventsBefore);
+    }
+
+    // And the song before the failure reads its file again, with all its notes.
+    log.Clear();
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
+    EXPECT_TRUE(HasLine(log, kLoadedA, LogSeverity::Warning));
+    EXPECT_EQ(Mivo_MidiLoader::GetNoteData().size(), 3u);
+}
+
+TEST_F(LoadSongTest, AnEmptySongIdIsNeverTakenForTheLoadedChart) {
+    StartEngine();
+    CountEvents();
+    // No chart is loaded yet, and loadedSongId starts empty.
+    EXPECT_FALSE(Mivo_MidiLoader::LoadSong(Song("", "no_such_chart")));
+    EXPECT_FALSE(log.Contains("already loaded"));
+    EXPECT_EQ(readEvents, 0);
+}
+
+}  // namespace
+}  // namespace mivo::chart_test
