@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
+#include "core/states_manager.h"
 #include "core/setting_manager.h"
 #include "platform/engine/engine.h"
 
@@ -34,6 +36,11 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
     system.Initialize();
+
+    // The state machine and the chart reader live for the whole run; each keeps
+    // itself across scene loads.
+    world.CreateObject("StatesManager").AddComponent<StatesManager>();
+    world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
 }
 
 }  // namespace mivo

@@ -1,7 +1,8 @@
 #pragma once
 // The app-wide services the program starts before its first scene: the settings
-// store on the engine's key-value store, and the bootstrap object (game log
-// level, stored-version check, screen-ratio factors) kept across scene loads.
+// store on the engine's key-value store, the bootstrap object (game log level,
+// stored-version check, screen-ratio factors), the state machine and the chart
+// reader, all kept across scene loads.
 
 namespace mivo {
 

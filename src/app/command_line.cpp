@@ -41,6 +41,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--help", [&] { options.help = true; }},
         {"-h", [&] { options.help = true; }},
         {"--headless", [&] { options.headless = true; }},
+        {"--until-song-end", [&] { options.untilSongEnd = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -64,6 +65,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              return v == "none" || v == "debug" || v == "warning" || v == "error" || v == "verbose";
          }},
         {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
+        {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -96,13 +98,15 @@ std::string CommandLineHelp() {
     return "Usage: mivocats [OPTION]...\n"
            "Mivo Cats, a rhythm game for two cats and two fingers.\n"
            "\n"
+           "  --song ID                play the built-in song ID (default: the first one)\n"
+           "  --until-song-end         stop when the song is complete\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"
            "  --step SECONDS           frame time of a headless run (default 1/60)\n"
            "  --screenshot S:FILE.png  save the frame at S seconds as a PNG (repeatable)\n"
            "  --data-dir DIR           where saved progress lives (default: per-user folder)\n"
            "  --assets DIR             where the game's assets are (default: beside the program)\n"
-           "  --log-level LEVEL        none, debug, warning, error or verbose (default warning)\n"
+           "  --log-level LEVEL        none, debug, warning, error or verbose (default error)\n"
            "  --size WxH               window or screenshot size in pixels (default 540x960)\n"
            "  -h, --help               show this help and exit\n";
 }

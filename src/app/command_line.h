@@ -21,7 +21,9 @@ struct CommandLine {
     std::vector<ScreenshotRequest> screenshots;
     std::string dataDir;    // empty: the platform's per-user folder
     std::string assetDir;   // empty: "assets" beside the executable
-    std::string logLevel = "warning";
+    std::string logLevel = "error";
+    std::optional<std::string> song;  // play this song (empty text: the first one)
+    bool untilSongEnd = false;       // stop when the song is complete
     int width = 540;
     int height = 960;
 };

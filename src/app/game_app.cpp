@@ -5,6 +5,8 @@
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
+#include "app/song_check_scene.h"
+#include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
 #include "platform/log/platform_log.h"
@@ -71,22 +73,36 @@ int RunGame(const CommandLine& options) {
 
     Engine& engine = host->GetEngine();
     StartAppServices(engine, options);
+    const bool playSong = options.song.has_value() || options.untilSongEnd;
     RegisterDemoScene(engine);
-    engine.Scenes().LoadScene(kDemoSceneName);
+    RegisterSongCheckScene(engine, options.song.value_or(""));
+    engine.Scenes().LoadScene(playSong ? kSongCheckSceneName : kDemoSceneName);
+    auto songComplete = [] {
+        return StatesManager::Instance() && StatesManager::Instance()->GAMESTATE() == GameState::Complete;
+    };
 
     ScreenshotSchedule screenshots(options.screenshots);
     host->afterFrame = [&] { screenshots.AfterFrame(*host, engine.GetTime().RealtimeSinceStartup()); };
     // A headless run with neither a frame limit nor a screenshot would run forever.
     long long maxFrames = options.frames;
     std::function<bool()> stopWhen;
-    if (options.headless && maxFrames < 0) {
+    if (options.untilSongEnd) {
+        stopWhen = [&] { return songComplete() && screenshots.AllTaken(); };
+    } else if (options.headless && maxFrames < 0) {
         stopWhen = [&] { return screenshots.AllTaken(); };
     }
     const long long ran = host->Run(maxFrames, stopWhen);
 
-    const bool reachedEnd = !screenshots.Failed() && screenshots.AllTaken() && (maxFrames < 0 || ran == maxFrames);
-    std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
-                engine.GetTime().RealtimeSinceStartup(), reachedEnd ? "done" : "stopped early");
+    const bool reachedEnd = !screenshots.Failed() && screenshots.AllTaken() &&
+                            (options.untilSongEnd ? songComplete() : (maxFrames < 0 || ran == maxFrames));
+    const std::string state(StatesManager::Instance() ? GameStateName(StatesManager::Instance()->GAMESTATE()) : "none");
+    if (playSong) {
+        std::printf("mivocats: song %s, state %s, %lld frames, %.2f s, %s\n", SongCheckSongId().c_str(), state.c_str(), ran,
+                    engine.GetTime().RealtimeSinceStartup(), reachedEnd ? "done" : "stopped early");
+    } else {
+        std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
+                    engine.GetTime().RealtimeSinceStartup(), reachedEnd ? "done" : "stopped early");
+    }
     return reachedEnd ? 0 : 1;
 }
 

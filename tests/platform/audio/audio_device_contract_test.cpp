@@ -172,10 +172,10 @@ TYPED_TEST(AudioDeviceContract, ClipLengthsMatchTheFiles) {
 }
 
 TYPED_TEST(AudioDeviceContract, Mp3ClipsLoadWithTheirLength) {
-    // tools: lame -b 128 tone_440hz_1s_44100.wav tone_440hz_1s_44100.mp3. An mp3
+    // tools: lame -b 128 tone_440hz_1s_44100.wav tone_440hz_1s_lame.mp3. An mp3
     // holds whole frames of 1152 samples, so the decoder may report up to one
     // frame (26 ms) more than the wav it was made from, never less.
-    const Answer answer = this->Request(TestSound("tone_440hz_1s_44100.mp3"));
+    const Answer answer = this->Request(TestSound("tone_440hz_1s_lame.mp3"));
     ASSERT_TRUE(answer.ok) << answer.error;
     EXPECT_GE(this->device.ClipLength(answer.clip), test::kTone1sLength - 1.0 / 44100.0);
     EXPECT_LE(this->device.ClipLength(answer.clip), test::kTone1sLength + 1152.0 / 44100.0 + 1.0 / 44100.0);
