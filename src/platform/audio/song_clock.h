@@ -8,9 +8,10 @@
 // Reading it directly would make notes stutter and run ahead of the music.
 //
 // The model. A raw sample (p, t) says "the frame at song position p was handed
-// to the output at real time t". It is heard at t + latency, so the heard
-// position implied by the latest sample is
-//     target(now) = p + (now - t) - latency,
+// to the output at real time t". It is heard at t + latency, and the device
+// plays `rate` seconds of song per real second, so the heard position implied
+// by the latest sample is
+//     target(now) = p + (now - latency - t) * rate,
 // held at the position of the last transport event while that is still ahead
 // (audio from a new position is not heard until it has crossed the latency).
 //
@@ -23,11 +24,31 @@
 //                  50 ms is three frames at 60 Hz and over four buffers: far
 //                  above scheduling jitter, so only a real discontinuity (device
 //                  stall, dropped callbacks) triggers it.
-//   drift recovery within the allowed error the clock runs at real-time rate and
-//                  moves towards the target so that the remaining error halves
-//                  every 100 ms, whatever the frame rate. Example: 8 ms behind
-//                  -> 4 ms after 100 ms -> 2 ms after 200 ms. Jitter of a few ms
-//                  per buffer is averaged over about ten frames.
+//   device rate    the sound card's clock is not the counter's: real cards
+//                  differ by up to 0.01%, SDL's dummy and disk drivers play 4-5%
+//                  fast (they sleep 11 ms per 11.6 ms buffer). The clock measures
+//                  the rate and runs at it; at real-time rate it would trail a
+//                  4.5% fast device by 0.045 x 144 ms = 6.5 ms for good. Each
+//                  0.5 s interval of raw samples gives a rate, the least-squares
+//                  slope of position against time (with 3 ms of callback jitter
+//                  at 60 Hz it is good to 0.2%); the rate used is the median of
+//                  the last 8 intervals (4 s), so a step in the raw position (a
+//                  late callback, a skip) spoils one interval, not the median.
+//                  Intervals off real time by more than 25% are no device clock
+//                  (a stall, a burst) and are dropped; the dummy driver is 4.5%
+//                  off at 512 frames, 16% at 256. Before the first interval
+//                  completes, the open one stands in once it has 3 samples over
+//                  30 ms, but only if it differs from 1 beyond doubt (99%, by
+//                  Student's t on the fit's standard error): the dummy driver is
+//                  followed after about 5 samples, a real-time card with 3 ms of
+//                  callback jitter is not sent off by noise. Otherwise the rate
+//                  is 1. The rate is the device's and outlives transport
+//                  events; each event starts a new interval.
+//   drift recovery within the allowed error the clock runs at the device rate
+//                  and moves towards the target so that the remaining error
+//                  halves every 100 ms, whatever the frame rate. Example: 8 ms
+//                  behind -> 4 ms after 100 ms -> 2 ms after 200 ms. Jitter of a
+//                  few ms per buffer is averaged over about ten frames.
 //   first sample   after Start or Seek the clock holds at the event position and
 //                  then follows the first raw sample exactly (no smoothing), so
 //                  the start of a song is placed to the buffer, not to the
@@ -45,6 +66,7 @@
 // reports a new raw position, and Update once per frame; the game reads the
 // result through AudioDevice::MusicPosition().
 
+#include <array>
 #include <limits>
 
 namespace mivo {
@@ -53,13 +75,19 @@ struct SongClockPolicy {
     double latencySeconds = 0.0;
     double allowedErrorSeconds = 0.050;
     double driftHalfLifeSeconds = 0.100;
+    // Length of one rate interval (see "device rate").
+    double rateIntervalSeconds = 0.500;
+    // Measured rates further than this from 1 are dropped; 0 turns rate
+    // measuring off (the clock then runs at real-time rate).
+    double maxRateDeviation = 0.25;
 };
 
 class SongClock {
 public:
     SongClock() = default;
-    // Negative or NaN policy numbers are a caller bug: asserted, then replaced by 0
-    // (latency, half-life) or the default (allowed error).
+    // Out-of-range or NaN policy numbers are a caller bug: asserted, then replaced
+    // by 0 (latency, half-life, max rate deviation: measuring off) or the default
+    // (allowed error, rate interval).
     explicit SongClock(const SongClockPolicy& policy);
 
     const SongClockPolicy& Policy() const { return m_policy; }
@@ -88,10 +116,28 @@ public:
 
     double Position() const { return m_position; }
     bool IsRunning() const { return m_running; }
+    // Seconds of song the device plays per real second, as measured so far
+    // (1 until a rate interval has been measured). For diagnostics and tests.
+    double Rate() const { return m_rate; }
 
 private:
+    // 8 intervals of 0.5 s: 4 s of history for the median.
+    static constexpr int kRateIntervals = 8;
+    // The open interval gives a provisional rate from this span (and 3 samples) on.
+    static constexpr double kProvisionalSpanSeconds = 0.030;
+
+    // Running sums for a least-squares line through one interval's raw samples,
+    // relative to its first sample (t: time, p: position) to keep them small.
+    struct LineFit {
+        int n = 0;
+        double t0 = 0.0, p0 = 0.0;
+        double st = 0.0, sp = 0.0, stt = 0.0, stp = 0.0, spp = 0.0;
+        double span = 0.0;
+    };
+
     double Target(double now) const;
     double Clamp(double position) const;
+    void MeasureRate(double position, double sampledAt);
 
     SongClockPolicy m_policy;
     double m_end = std::numeric_limits<double>::infinity();
@@ -109,6 +155,13 @@ private:
     // True from Start/Seek until the first raw sample has put the target past
     // the event position: the clock follows the target exactly.
     bool m_following = true;
+    // Rate measuring: the open interval, and the rates of the last
+    // kRateIntervals intervals (a ring, m_rateCount of them filled).
+    LineFit m_fit;
+    std::array<double, kRateIntervals> m_intervalRates{};
+    int m_rateCount = 0;
+    int m_rateNext = 0;
+    double m_rate = 1.0;
 };
 
 }  // namespace mivo

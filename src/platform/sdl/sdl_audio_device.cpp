@@ -84,6 +84,17 @@ std::int64_t SdlAudioDevice::FrameOf(double seconds) const {
     return static_cast<std::int64_t>(std::llround(seconds * m_session.Frequency()));
 }
 
+SdlAudioDevice::MusicHandout SdlAudioDevice::LastMusicHandout() const {
+    // Reads only what is fixed after construction and the stream's seqlocked status.
+    MusicHandout handout;
+    if (!m_stream) return handout;
+    const SdlAudioMusicStream::Status status = m_stream->ReadStatus();
+    handout.played = status.played;
+    handout.songSeconds = static_cast<double>(status.bufferStartFrame) / m_session.Frequency();
+    handout.handedOutAtTicks = status.sampledAtTicks;
+    return handout;
+}
+
 void SdlAudioDevice::WaitForPendingRequests() {
     for (Pending& pending : m_pending) pending.result.wait();
 }

@@ -69,6 +69,24 @@ public:
     // Latency the song clock subtracts: one mixer buffer plus the extra given.
     double OutputLatencySeconds() const { return m_clock.Policy().latencySeconds; }
 
+    // The music stream's latest report, unfiltered: the song position of the
+    // first frame the last mixer callback handed out, and the performance
+    // counter at that callback's start. It is the raw input of the song clock,
+    // for the benchmark and tests that hold MusicPosition() against the audio
+    // actually handed out; the game itself reads MusicPosition().
+    // Safe from any thread, also from a Mix_SetPostMix callback: the mixer runs
+    // that right after the music in every buffer, so it sees every report.
+    // `played` is false before the first play, from the first callback after a
+    // transport event (play, pause, seek) until one hands out music again, and
+    // always when no device opened. No generation check: a report read right
+    // after a transport call may still describe audio from before it.
+    struct MusicHandout {
+        bool played = false;
+        double songSeconds = 0.0;
+        std::uint64_t handedOutAtTicks = 0;
+    };
+    MusicHandout LastMusicHandout() const;
+
     // Blocks until every clip request has finished decoding. The callbacks still
     // arrive in the next Update(). For loading screens that would rather wait,
     // and for tests.

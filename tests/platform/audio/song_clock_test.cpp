@@ -13,6 +13,8 @@ namespace mivo {
 namespace {
 
 constexpr double kMs = 0.001;
+// SDL's dummy driver: a 512-frame buffer at 44.1 kHz (11.61 ms) every 11 ms.
+constexpr double kDummyPaceRateError = 11.0 / (512.0 / 44.1) - 1.0;
 
 // A deterministic stand-in for a sound card and its mixer thread. Callback k
 // hands out song frames from RawAt(k) and runs at CallbackTime(k): one buffer
@@ -83,13 +85,16 @@ struct TrackingCase {
     double frameHz;
     double frameJitterMs;
     double toleranceMs;
+    // From 1 s on: how far a frame's advance may be from what the device played
+    // over that frame. Notes scroll by the advance, so this is their smoothness.
+    double smoothnessMs;
 };
 
 std::ostream& operator<<(std::ostream& os, const TrackingCase& c) { return os << c.name; }
 
 class SongClockTracking : public testing::TestWithParam<TrackingCase> {};
 
-TEST_P(SongClockTracking, StaysWithinToleranceOfHeardPositionAndNeverStepsBack) {
+TEST_P(SongClockTracking, StaysWithinToleranceOfHeardPositionAdvancesSmoothlyAndNeverStepsBack) {
     const TrackingCase& c = GetParam();
     SimulatedMixer mixer;
     mixer.bufferSeconds = static_cast<double>(c.bufferFrames) / c.sampleRate;
@@ -104,31 +109,142 @@ TEST_P(SongClockTracking, StaysWithinToleranceOfHeardPositionAndNeverStepsBack) 
     ClockDriver driver{clock, mixer};
 
     double previous = clock.Position();
+    double previousNow = start;
     double worst = 0.0;
+    double roughest = 0.0;
     const int frames = static_cast<int>(20.0 * c.frameHz);  // 20 s of play
     for (int n = 1; n <= frames; ++n) {
         const double wobble = c.frameJitterMs * kMs * std::sin(n * 1.7);
         const double now = start + n / c.frameHz + wobble;
         const double position = driver.Frame(now);
         ASSERT_GE(position, previous) << "stepped back at frame " << n;
-        previous = position;
         worst = std::max(worst, std::abs(position - mixer.Heard(now)));
+        if (now - start >= 1.0) {
+            const double played = mixer.Heard(now) - mixer.Heard(previousNow);
+            roughest = std::max(roughest, std::abs((position - previous) - played));
+        }
+        previous = position;
+        previousNow = now;
     }
     EXPECT_LE(worst, c.toleranceMs * kMs) << "worst error " << worst / kMs << " ms";
-    EXPECT_NEAR(previous, 20.0 - mixer.bufferSeconds, 0.05);  // it really ran the whole time
+    EXPECT_LE(roughest, c.smoothnessMs * kMs) << "roughest frame " << roughest / kMs << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buffers, SongClockTracking,
     testing::Values(
-        TrackingCase{"Steady512At44k60Hz", 512, 44100, 0.0, 0.0, 60.0, 0.0, 0.01},
-        TrackingCase{"Jitter1ms512At44k60Hz", 512, 44100, 1.0, 0.0, 60.0, 2.0, 1.0},
-        TrackingCase{"Jitter3ms512At44k60Hz", 512, 44100, 3.0, 0.0, 60.0, 2.0, 2.5},
-        TrackingCase{"Jitter3ms512At44k30Hz", 512, 44100, 3.0, 0.0, 30.0, 4.0, 2.5},
-        TrackingCase{"Jitter1ms256At48k144Hz", 256, 48000, 1.0, 0.0, 144.0, 0.5, 1.0},
-        TrackingCase{"Jitter3ms1024At48kCardClockFast", 1024, 48000, 3.0, 2e-4, 60.0, 2.0, 2.5},
-        TrackingCase{"Jitter1ms512At44kCardClockSlow", 512, 44100, 1.0, -2e-4, 60.0, 2.0, 1.0}),
+        TrackingCase{"Steady512At44k60Hz", 512, 44100, 0.0, 0.0, 60.0, 0.0, 0.01, 0.001},
+        TrackingCase{"Jitter1ms512At44k60Hz", 512, 44100, 1.0, 0.0, 60.0, 2.0, 1.0, 0.25},
+        TrackingCase{"Jitter3ms512At44k60Hz", 512, 44100, 3.0, 0.0, 60.0, 2.0, 2.5, 0.6},
+        TrackingCase{"Jitter3ms512At44k30Hz", 512, 44100, 3.0, 0.0, 30.0, 4.0, 2.5, 1.1},
+        TrackingCase{"Jitter1ms256At48k144Hz", 256, 48000, 1.0, 0.0, 144.0, 0.5, 1.0, 0.1},
+        TrackingCase{"Jitter3ms1024At48kCardClockSlow", 1024, 48000, 3.0, 2e-4, 60.0, 2.0, 2.5, 0.7},
+        TrackingCase{"Jitter1ms512At44kCardClockFast", 512, 44100, 1.0, -2e-4, 60.0, 2.0, 1.0, 0.25},
+        // SDL's dummy and disk drivers sleep 11 ms per 11.61 ms buffer: 5.5% fast.
+        // At real-time rate the clock would trail it by 8 ms, a 3% slow device by 4.5 ms.
+        TrackingCase{"DummyDriverPace512At44k60Hz", 512, 44100, 0.3, kDummyPaceRateError, 60.0, 2.0, 3.0, 0.1},
+        TrackingCase{"Jitter1msDeviceSlow3Percent512At44k60Hz", 512, 44100, 1.0, 0.03, 60.0, 2.0, 2.0, 0.25}),
     [](const testing::TestParamInfo<TrackingCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- device rate
+
+// A device that hands out one buffer per period, with jitter, and optionally a
+// step in the positions it reports or a stall (no callbacks, then it carries on
+// from where it stopped, that much behind), both at `eventAt`.
+struct RateCase {
+    std::string name;
+    double rateError;  // as in SimulatedMixer: period = buffer * (1 + rateError)
+    double jitterMs;
+    double stepMs;
+    double stallMs;
+    double maxRateDeviation;
+    double expectedRate;
+    double earlyToleranceRate;  // from 0.2 s to 1 s: the provisional rate, then the first intervals
+    double toleranceRate;       // from 1 s on, including across the step or stall
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class SongClockRate : public testing::TestWithParam<RateCase> {};
+
+TEST_P(SongClockRate, MeasuresTheDeviceRateAndIsNotFooledByStepsOrStalls) {
+    const RateCase& c = GetParam();
+    SimulatedMixer mixer;
+    mixer.rateError = c.rateError;
+    mixer.jitterSeconds = c.jitterMs * kMs;
+    mixer.firstCallback = 0.004;
+    const double eventAt = 3.0;
+    SongClockPolicy policy;
+    policy.latencySeconds = mixer.bufferSeconds;
+    policy.maxRateDeviation = c.maxRateDeviation;
+    SongClock clock(policy);
+    clock.Start(0.0, 0.0);
+
+    int fed = -1;
+    double worstEarly = 0.0;
+    double worst = 0.0;
+    for (int n = 1; n <= 8 * 60; ++n) {
+        const double now = n / 60.0;
+        // The stall shifts every later callback; the step shifts every later position.
+        const double shift = now >= eventAt + c.stallMs * kMs ? c.stallMs * kMs : 0.0;
+        for (int k = fed + 1; mixer.CallbackTime(k) + (mixer.CallbackTime(k) >= eventAt ? shift : 0.0) <= now; ++k) {
+            const double at = mixer.CallbackTime(k) + (mixer.CallbackTime(k) >= eventAt ? shift : 0.0);
+            if (c.stallMs > 0.0 && at >= eventAt && at < eventAt + c.stallMs * kMs) continue;
+            fed = k;
+        }
+        if (fed >= 0) {
+            const double at = mixer.CallbackTime(fed) + (mixer.CallbackTime(fed) >= eventAt ? shift : 0.0);
+            const double step = at >= eventAt ? c.stepMs * kMs : 0.0;
+            clock.AddRawPosition(mixer.RawAt(fed) + step, at);
+        }
+        clock.Update(now);
+        const double off = std::abs(clock.Rate() - c.expectedRate);
+        if (now >= 0.2 && now < 1.0) worstEarly = std::max(worstEarly, off);
+        if (now >= 1.0) worst = std::max(worst, off);
+    }
+    EXPECT_LE(worstEarly, c.earlyToleranceRate) << "rate now " << clock.Rate();
+    EXPECT_LE(worst, c.toleranceRate) << "rate now " << clock.Rate();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SongClockRate,
+    testing::Values(
+        // 1 / (1 + kDummyPaceRateError) = 1.0555 song seconds per real second.
+        RateCase{"DummyDriverPaceFromTheStart", kDummyPaceRateError, 0.3, 0.0, 0.0, 0.25, 1.0555, 0.005, 0.001},
+        RateCase{"SlowDevice3Percent", 0.0309, 1.0, 0.0, 0.0, 0.25, 0.97, 0.01, 0.002},
+        RateCase{"JitteryRealTimeCardIsNotSentOffByNoise", 0.0, 3.0, 0.0, 0.0, 0.25, 1.0, 0.01, 0.003},
+        RateCase{"StepForwardIsNotARate", 0.0, 0.0, 8.0, 0.0, 0.25, 1.0, 1e-9, 1e-9},
+        RateCase{"StepBackIsNotARate", 0.0, 0.0, -20.0, 0.0, 0.25, 1.0, 1e-9, 1e-9},
+        RateCase{"StallIsNotARate", kDummyPaceRateError, 0.3, 0.0, 200.0, 0.25, 1.0555, 0.005, 0.001},
+        RateCase{"SixteenPercentFastAsTheDummyDriverAt256Frames", 5.0 / (256.0 / 44.1) - 1.0, 0.3, 0.0, 0.0, 0.25, 1.161,
+                 0.005, 0.001},
+        RateCase{"BeyondAQuarterIsNoDeviceClock", -0.3, 0.0, 0.0, 0.0, 0.25, 1.0, 0.0, 0.0},
+        RateCase{"MeasuringOffRunsAtRealTime", kDummyPaceRateError, 0.3, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0}),
+    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+
+TEST(SongClock, MeasuredRateOutlivesPauseSeekAndStop) {
+    SimulatedMixer mixer;
+    mixer.rateError = kDummyPaceRateError;
+    mixer.firstCallback = 0.004;
+    SongClock clock = MakeClock(mixer.bufferSeconds);
+    clock.Start(0.0, 0.0);
+    ClockDriver driver{clock, mixer};
+    double t = 0.0;
+    for (int n = 1; n <= 3 * 60; ++n) driver.Frame(t = n / 60.0);
+    const double learned = clock.Rate();
+    ASSERT_NEAR(learned, 1.0555, 0.001);
+
+    clock.Pause(t);
+    clock.Start(clock.Position(), t + 1.0);
+    EXPECT_EQ(clock.Rate(), learned) << "after pause and resume";
+    clock.Seek(10.0, t + 1.1);
+    EXPECT_EQ(clock.Rate(), learned) << "after a seek";
+    clock.Stop();
+    EXPECT_EQ(clock.Rate(), learned) << "after stop";
+    // With no raw samples at all, the clock runs from the event at the learned rate.
+    clock.Start(0.0, 20.0);
+    EXPECT_NEAR(clock.Update(21.0), (1.0 - mixer.bufferSeconds) * learned, 1e-9);
+}
 
 // ---------------------------------------------------------------- latency and start
 
