@@ -1,0 +1,280 @@
+// contact_sheet: look at our vector art the way the game rasterises it.
+//
+// The game turns every SVG into pixels with SDL2_image's built-in nanosvg at the
+// size the screen needs; this tool does the same, so what it shows is what a
+// player sees (nanosvg quirks included: no filters, no masks, no text).
+//
+// Build (one command line; no CMake needed, the game build does not include tools/art):
+//   g++ -std=c++20 -O2 -Wall -Wextra tools/art/contact_sheet.cpp
+//       $(pkg-config --cflags --libs sdl2 SDL2_image) -o /tmp/contact_sheet
+//
+// Use:
+//   contact_sheet grid  OUT.png SIZE [--cols N] DIR_OR_SVG...
+//       Every SVG (folders are listed in name order) fitted into a SIZE x SIZE
+//       cell, once over a dark background (top half) and once over a light one
+//       (bottom half). The cell order is printed on stdout.
+//   contact_sheet stack OUT.png SIZE BASE.svg MID.svg... TOP.svg
+//       A mock long note SIZE pixels wide: the base centred at the start, every
+//       mid layer 0.35 x SIZE above the one before (mid layers are 128 x 64 art,
+//       so neighbours overlap by 0.15 x SIZE), the top 0.35 x SIZE above the last
+//       mid. Drawn twice per background: upper pieces over lower ones (left)
+//       and lower pieces over upper ones (right), so a join that only works in
+//       one drawing order shows up.
+//   contact_sheet tile  OUT.png SIZE TEXTURE.svg [COUNT]
+//       A line texture rasterised SIZE pixels wide and repeated COUNT times
+//       (default 4) side by side, then the same strip turned upright the way a
+//       long note runs up the screen: a visible seam is a bad tile.
+//
+// Examples (each one command line):
+//   /tmp/contact_sheet grid /tmp/donut_96.png 96 assets/art/notes/donut
+//   /tmp/contact_sheet stack /tmp/donut_long.png 96 assets/art/notes/donut/long_base_brown.svg
+//       assets/art/notes/donut/long_mid_brown_{1,2,3,1}.svg assets/art/notes/donut/long_top_brown.svg
+//   /tmp/contact_sheet tile /tmp/line.png 128 assets/art/notes/candy/line_candy_pink.svg
+//
+// Exit code 0 when every picture was drawn, 1 when any failed (each failure is
+// named on stderr), 2 on a usage error.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Uint32 kDarkBackground = 0xff2a1f3a;   // the night-purple of the game screens
+constexpr Uint32 kLightBackground = 0xfff4eee6;  // a cream paper, for light menus
+constexpr int kPadding = 8;
+constexpr float kLayerPitch = 0.35f;  // mid layers are this many note heights apart
+
+bool g_failed = false;
+
+bool IsSvg(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
+std::vector<std::string> ListSvgs(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    for (const auto& arg : args) {
+        std::error_code error;
+        if (std::filesystem::is_directory(arg, error)) {
+            std::vector<std::string> inFolder;
+            for (const auto& entry : std::filesystem::directory_iterator(arg)) {
+                if (entry.is_regular_file() && IsSvg(entry.path())) inFolder.push_back(entry.path().string());
+            }
+            std::sort(inFolder.begin(), inFolder.end());
+            files.insert(files.end(), inFolder.begin(), inFolder.end());
+        } else {
+            files.push_back(arg);
+        }
+    }
+    return files;
+}
+
+// Rasterises an SVG fitted into width x height (0 = free), as the game does.
+SDL_Surface* Rasterise(const std::string& file, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        std::fprintf(stderr, "cannot open %s: %s\n", file.c_str(), SDL_GetError());
+        g_failed = true;
+        return nullptr;
+    }
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!raw) {
+        std::fprintf(stderr, "cannot rasterise %s: %s\n", file.c_str(), IMG_GetError());
+        g_failed = true;
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (surface) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return surface;
+}
+
+SDL_Surface* NewCanvas(int width, int height) {
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) {
+        std::fprintf(stderr, "cannot make a %d x %d canvas: %s\n", width, height, SDL_GetError());
+        std::exit(1);
+    }
+    return canvas;
+}
+
+void Fill(SDL_Surface* canvas, int x, int y, int w, int h, Uint32 argb) {
+    SDL_Rect rect{x, y, w, h};
+    SDL_FillRect(canvas, &rect, argb);
+}
+
+void Blit(SDL_Surface* picture, SDL_Surface* canvas, int x, int y) {
+    if (!picture) return;
+    SDL_Rect at{x, y, picture->w, picture->h};
+    SDL_BlitSurface(picture, nullptr, canvas, &at);
+}
+
+// Writes the canvas or exits with a message: a sheet that silently is not
+// written would be mistaken for an old one.
+int Save(SDL_Surface* canvas, const std::string& out) {
+    if (IMG_SavePNG(canvas, out.c_str()) != 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), IMG_GetError());
+        return 1;
+    }
+    std::printf("wrote %s (%d x %d)\n", out.c_str(), canvas->w, canvas->h);
+    return g_failed ? 1 : 0;
+}
+
+int Grid(const std::string& out, int size, int cols, const std::vector<std::string>& args) {
+    const auto files = ListSvgs(args);
+    if (files.empty()) {
+        std::fprintf(stderr, "no SVG files given\n");
+        return 2;
+    }
+    if (cols <= 0) cols = std::max(1, std::min<int>(static_cast<int>(files.size()), std::max(4, 1024 / (size + kPadding))));
+    const int rows = (static_cast<int>(files.size()) + cols - 1) / cols;
+    const int cell = size + kPadding;
+    const int halfHeight = rows * cell + kPadding;
+    SDL_Surface* canvas = NewCanvas(cols * cell + kPadding, 2 * halfHeight);
+    Fill(canvas, 0, 0, canvas->w, halfHeight, kDarkBackground);
+    Fill(canvas, 0, halfHeight, canvas->w, halfHeight, kLightBackground);
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::printf("%3zu  row %zu col %zu  %s\n", i, i / cols, i % cols, files[i].c_str());
+        SDL_Surface* picture = Rasterise(files[i], size, size);
+        if (!picture) continue;
+        const int x = kPadding + static_cast<int>(i % cols) * cell + (size - picture->w) / 2;
+        const int y = kPadding + static_cast<int>(i / cols) * cell + (size - picture->h) / 2;
+        Blit(picture, canvas, x, y);
+        Blit(picture, canvas, x, y + halfHeight);
+        SDL_FreeSurface(picture);
+    }
+    const int result = Save(canvas, out);
+    SDL_FreeSurface(canvas);
+    return result;
+}
+
+int Stack(const std::string& out, int size, const std::vector<std::string>& files) {
+    if (files.size() < 2) {
+        std::fprintf(stderr, "stack needs a base, mid layers and a top\n");
+        return 2;
+    }
+    std::vector<SDL_Surface*> pieces;
+    for (const auto& file : files) pieces.push_back(Rasterise(file, size, 0));
+    const float pitch = kLayerPitch * static_cast<float>(size);
+    // Centre of piece i, measured up from the centre of the base.
+    const float span = pitch * static_cast<float>(files.size() - 1);
+    const int columnHeight = static_cast<int>(std::ceil(span)) + 2 * size;
+    const int columnWidth = size + 2 * kPadding;
+    SDL_Surface* canvas = NewCanvas(4 * columnWidth, columnHeight + 2 * kPadding);
+    Fill(canvas, 0, 0, 2 * columnWidth, canvas->h, kDarkBackground);
+    Fill(canvas, 2 * columnWidth, 0, 2 * columnWidth, canvas->h, kLightBackground);
+    const float baseCentreY = static_cast<float>(kPadding + columnHeight) - static_cast<float>(size);
+    auto drawPiece = [&](size_t i, int column) {
+        SDL_Surface* piece = pieces[i];
+        if (!piece) return;
+        const float centreY = baseCentreY - pitch * static_cast<float>(i);
+        Blit(piece, canvas, column * columnWidth + kPadding,
+             static_cast<int>(std::lround(centreY - static_cast<float>(piece->h) / 2.0f)));
+    };
+    for (int background = 0; background < 2; ++background) {
+        for (size_t i = 0; i < pieces.size(); ++i) drawPiece(i, background * 2);          // upper on top
+        for (size_t i = pieces.size(); i-- > 0;) drawPiece(i, background * 2 + 1);      // lower on top
+    }
+    for (auto* piece : pieces) SDL_FreeSurface(piece);
+    const int result = Save(canvas, out);
+    SDL_FreeSurface(canvas);
+    return result;
+}
+
+int Tile(const std::string& out, int size, const std::string& file, int count) {
+    SDL_Surface* texture = Rasterise(file, size, 0);
+    if (!texture) return 1;
+    const int stripWidth = texture->w * count;
+    const int stripHeight = texture->h;
+    // Top: the strip as drawn along a horizontal line. Below it: turned upright,
+    // the far end of the strip at the top, as a long note runs up the screen.
+    const int width = std::max(stripWidth, 2 * stripHeight + 3 * kPadding) + 2 * kPadding;
+    const int height = stripHeight + stripWidth + 3 * kPadding;
+    SDL_Surface* canvas = NewCanvas(width, height);
+    Fill(canvas, 0, 0, width / 2, height, kDarkBackground);
+    Fill(canvas, width / 2, 0, width - width / 2, height, kLightBackground);
+    for (int i = 0; i < count; ++i) Blit(texture, canvas, kPadding + i * texture->w, kPadding);
+
+    SDL_Surface* upright = NewCanvas(stripHeight, stripWidth);
+    SDL_FillRect(upright, nullptr, 0);
+    SDL_LockSurface(texture);
+    SDL_LockSurface(upright);
+    for (int i = 0; i < count; ++i) {
+        for (int y = 0; y < texture->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texture->pixels) + y * texture->pitch);
+            for (int x = 0; x < texture->w; ++x) {
+                // Along the strip becomes up the screen; across it becomes left to right.
+                const int ux = y;
+                const int uy = stripWidth - 1 - (i * texture->w + x);
+                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(upright->pixels) + uy * upright->pitch);
+                dst[ux] = row[x];
+            }
+        }
+    }
+    SDL_UnlockSurface(upright);
+    SDL_UnlockSurface(texture);
+    SDL_SetSurfaceBlendMode(upright, SDL_BLENDMODE_BLEND);
+    const int uprightY = stripHeight + 2 * kPadding;
+    Blit(upright, canvas, width / 2 - kPadding - stripHeight, uprightY);
+    Blit(upright, canvas, width / 2 + kPadding, uprightY);
+    SDL_FreeSurface(upright);
+    SDL_FreeSurface(texture);
+    const int result = Save(canvas, out);
+    SDL_FreeSurface(canvas);
+    return result;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: contact_sheet grid  OUT.png SIZE [--cols N] DIR_OR_SVG...\n"
+                 "       contact_sheet stack OUT.png SIZE BASE.svg MID.svg... TOP.svg\n"
+                 "       contact_sheet tile  OUT.png SIZE TEXTURE.svg [COUNT]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) return Usage();
+    const std::string mode = argv[1];
+    const std::string out = argv[2];
+    const int size = std::atoi(argv[3]);
+    if (size < 8 || size > 4096) {
+        std::fprintf(stderr, "SIZE must be 8 to 4096 pixels, not '%s'\n", argv[3]);
+        return 2;
+    }
+    std::vector<std::string> rest(argv + 4, argv + argc);
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    int result = 2;
+    if (mode == "grid") {
+        int cols = 0;
+        if (rest.size() >= 2 && rest[0] == "--cols") {
+            cols = std::atoi(rest[1].c_str());
+            rest.erase(rest.begin(), rest.begin() + 2);
+        }
+        result = Grid(out, size, cols, rest);
+    } else if (mode == "stack") {
+        result = Stack(out, size, rest);
+    } else if (mode == "tile") {
+        result = Tile(out, size, rest[0], rest.size() > 1 ? std::max(1, std::atoi(rest[1].c_str())) : 4);
+    } else {
+        result = Usage();
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return result;
+}

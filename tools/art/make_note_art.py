@@ -1,0 +1,473 @@
+#!/usr/bin/env python3
+"""Draws the note-field art of Mivo Cats: four note themes and the field pieces.
+
+Run from the repository root:  python3 tools/art/make_note_art.py
+It rewrites assets/art/notes/<theme>/*.svg, assets/art/field/*.svg and
+assets/art/notes/themes.json. Edit the drawing here, not the SVG files, then
+look at the result with tools/art/contact_sheet (see its header).
+
+House style: flat shapes with soft gradient shading, the same silhouette in a
+darker colour a few units lower as a rim, a white gloss highlight at the upper
+left, sprinkles. The left cat's notes are brown (chocolate, caramel) and darker;
+the right cat's are pink (strawberry) and lighter, so the two differ in
+lightness as well as hue and stay apart for colour-blind players too.
+
+Sizes: short, heavy, broken, base and top pieces are 128 x 128; mid layers and
+line textures are 128 x 64. Every piece is 128 wide so the game can scale all
+of a note's pieces by the lane width alike. Mid layers are stacked 0.35 of a
+note height (44.8 units) apart, so their art spans about 58 units of their 64
+and neighbours overlap by about 13: a join that holds whichever of two
+neighbours is drawn over the other.
+"""
+
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from svg_kit import (Svg, band, circle_d, clip_convex, ellipse_pts, fmt, heart_d, lune_d, pts_path,  # noqa: E402
+                     round_star_d, smooth_path, sparkle_d, spiral_arm, star_d, wobbly_ring)
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+NOTES = os.path.join(ROOT, "assets", "art", "notes")
+FIELD = os.path.join(ROOT, "assets", "art", "field")
+
+GOLD = "#ffd54a"
+GOLD_DARK = "#e0962a"
+WHITE = "#ffffff"
+CHERRY = "#e8334f"
+CHERRY_DARK = "#a51c35"
+
+
+def save(svg, folder, name):
+    os.makedirs(folder, exist_ok=True)
+    svg.save(os.path.join(folder, name + ".svg"))
+
+
+def twinkle(svg, cx, cy, r, color=GOLD, rim=GOLD_DARK):
+    """A gold four-pointed twinkle with a white heart: the mark of a heavy note."""
+    svg.path(sparkle_d(cx, cy + r * 0.12, r * 1.08), fill=rim)
+    svg.path(sparkle_d(cx, cy, r), fill=color)
+    svg.path(sparkle_d(cx, cy, r * 0.45), fill=WHITE)
+
+
+# --------------------------------------------------------------------------- donut
+
+DONUT = {
+    "brown": dict(glaze="#7b4322", glaze_light="#a0613a", glaze_dark="#5a2e14",
+                  dough="#dc9a52", dough_light="#f0bb77", dough_rim="#8e5223", dough_wall="#a8672f",
+                  drizzle="#fff1d9", sprinkles=["#fff1d9", "#ffd54a", "#8fd8ff", "#ffffff"],
+                  alt_glaze=("#a9622c", "#c98748", "#7a4220"), alt_drizzle="#5a2e14",
+                  dark_glaze=("#54290f", "#7a4322", "#3c1c08")),
+    "pink": dict(glaze="#f27aa5", glaze_light="#ffa8c8", glaze_dark="#d0527f",
+                 dough="#f3c27c", dough_light="#ffdca3", dough_rim="#c5844a", dough_wall="#d89b5c",
+                 drizzle="#ffffff", sprinkles=["#7fd6ff", "#fff176", "#ffffff", "#9cf0a0"],
+                 alt_glaze=("#ffb6cf", "#ffd3e2", "#ee8db0"), alt_drizzle="#e2558b",
+                 dark_glaze=("#e24f86", "#f27aa5", "#b93468")),
+}
+
+
+def donut_top_view(svg, p, r_out, r_hole, glaze_r, drips, rim_drop, seed, sprinkle_count=9, glaze=None):
+    cx, cy = 64, 64 - rim_drop / 2
+    gz, gz_light, gz_dark = glaze or (p["glaze"], p["glaze_light"], p["glaze_dark"])
+    # Rim: the whole ring a little lower, in the darkest dough colour.
+    svg.path(circle_d(cx, cy + rim_drop, r_out) + " " + circle_d(cx, cy + rim_drop, r_hole),
+             fill=p["dough_rim"], fill_rule="evenodd")
+    dough = svg.radial(cx - 14, cy - 18, r_out * 1.25, [(0, p["dough_light"]), (0.55, p["dough"]), (1, p["dough"])])
+    svg.path(circle_d(cx, cy, r_out) + " " + circle_d(cx, cy, r_hole), fill=dough, fill_rule="evenodd")
+    # Inner wall of the hole, seen over its far edge.
+    svg.path(lune_d(cx, cy, r_hole, rim_drop * 0.9), fill=p["dough_wall"])
+    # Glaze: a wavy ring with drips, darker on its lower side.
+    outer = wobbly_ring(cx, cy, glaze_r, drips, phase=0.05)
+    inner = wobbly_ring(cx, cy, r_hole + 5, [(a + 17, -1.8, 14) for a in range(0, 360, 72)])
+    ring = smooth_path(outer) + " " + smooth_path(inner[::-1])
+    svg.path(ring, fill=gz_dark, fill_rule="evenodd", transform=f"translate(0 {fmt(rim_drop * 0.45)})")
+    shade = svg.radial(cx - 16, cy - 20, glaze_r * 1.35, [(0, gz_light), (0.5, gz), (1, gz)])
+    svg.path(ring, fill=shade, fill_rule="evenodd")
+    # Sprinkles around the ring, kept off the gloss at the upper left.
+    rnd = random.Random(seed)
+    colors = p["sprinkles"]
+    mid_r = (glaze_r + r_hole + 5) / 2
+    for i in range(sprinkle_count):
+        a = math.radians(-150 + 360 * (i + 0.5) / (sprinkle_count + 1.6) + rnd.uniform(-8, 8) + 35)
+        rr = mid_r + rnd.uniform(-6, 6)
+        svg.sprinkle(cx + rr * math.cos(a), cy + rr * math.sin(a), rnd.uniform(0, 180), colors[i % len(colors)],
+                     length=11, thick=4.2)
+    return cx, cy
+
+
+def donut_gloss(svg, cx, cy, scale=1.0):
+    svg.gloss(cx - 22 * scale, cy - 25 * scale, 15 * scale, 7.5 * scale, -38, 0.6)
+    svg.circle(cx - 3 * scale, cy - 37 * scale, 3.2 * scale, WHITE, fill_opacity="0.6")
+
+
+def donut_short(p):
+    svg = Svg(128, 128)
+    drips = [(20, 4, 10), (75, 5.5, 9), (130, 3.5, 9), (200, 3, 10), (255, 4, 9), (320, 3, 10)]
+    cx, cy = donut_top_view(svg, p, 57, 16, 46, drips, 7, seed=3)
+    donut_gloss(svg, cx, cy)
+    return svg
+
+
+def donut_heavy(p):
+    svg = Svg(128, 128)
+    # Fills the whole box, deeper rim, a second glaze drizzled round the ring and two twinkles.
+    drips = [(10, 5, 9), (55, 7, 8), (100, 5, 9), (150, 6, 8), (200, 4.5, 9), (245, 6, 8), (300, 5, 9), (340, 4, 8)]
+    cx, cy = donut_top_view(svg, p, 61, 15, 51, drips, 9, seed=11, sprinkle_count=0)
+    zig = []
+    mid_r = 35
+    for i in range(36):
+        a = 2 * math.pi * i / 36
+        rr = mid_r + (8 if i % 2 == 0 else -8)
+        zig.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    svg.path(pts_path(zig, closed=True), stroke=p["glaze_dark"], stroke_width="6.5", stroke_linejoin="round",
+             transform="translate(0 2)")
+    svg.path(pts_path(zig, closed=True), stroke=p["drizzle"], stroke_width="5", stroke_linejoin="round")
+    donut_gloss(svg, cx, cy, 1.05)
+    twinkle(svg, 108, 18, 17)
+    twinkle(svg, 20, 108, 10)
+    return svg
+
+
+def side_donut(svg, p, x, y, w, h, seed, glaze=None, decoration="sprinkles", rim=5, accent=None):
+    """A donut seen from the side: a plump pill, glaze dripping over its top half."""
+    gz, gz_light, gz_dark = glaze or (p["glaze"], p["glaze_light"], p["glaze_dark"])
+    r = h / 2
+    svg.rect(x, y + rim, w, h, p["dough_rim"], rx=r)
+    dough = svg.linear(0, y, 0, y + h, [(0, p["dough_light"]), (0.7, p["dough"]), (1, p["dough"])])
+    svg.rect(x, y, w, h, dough, rx=r)
+    # Glaze cap: the upper outline of the pill, then a dripping lower edge.
+    rnd = random.Random(seed)
+    top = []
+    steps = 28
+    for i in range(steps + 1):
+        a = math.pi + math.pi * i / steps  # left to right over the top
+        # Top edge of the pill: straight middle, round ends (inset 1.5 so the dough shows as a lip).
+        px = x + r + (w - 2 * r) * (i / steps) if 0 < i < steps else (x + 1.5 if i == 0 else x + w - 1.5)
+        top.append(px)
+    edge = [(x + 1.5, y + r)]
+    edge += [(px, y + r - math.sqrt(max(r * r - (px - (x + r)) ** 2, 0)) + 1.5) if px < x + r else
+             (px, y + r - math.sqrt(max(r * r - (px - (x + w - r)) ** 2, 0)) + 1.5) if px > x + w - r else
+             (px, y + 1.5) for px in [x + 1.5 + (w - 3) * i / 40 for i in range(1, 40)]]
+    edge.append((x + w - 1.5, y + r))
+    # Drips: round-ended tongues of glaze hanging from a wavy line.
+    base = y + r * 0.92
+    drips = []
+    n = 6
+    for i in range(n, -1, -1):
+        dx = x + 6 + (w - 12) * i / n + rnd.uniform(-3, 3)
+        length = rnd.uniform(7, 12) if i % 2 == 0 else rnd.uniform(3, 6)
+        half = rnd.uniform(5, 7)
+        drips += [(dx + half + 4, base - 1), (dx + half, base + length * 0.55), (dx, base + length),
+                  (dx - half, base + length * 0.55), (dx - half - 4, base - 1)]
+    drips = [(min(max(px, x + 2), x + w - 2), py) for px, py in drips]
+    glaze_d = pts_path(edge, closed=False)[0:] + " " + smooth_path(drips, closed=False).replace("M", "L", 1) + " Z"
+    svg.path(glaze_d, fill=gz_dark, transform=f"translate(0 {fmt(rim * 0.5)})")
+    shade = svg.linear(0, y, 0, y + h * 0.75, [(0, gz_light), (0.45, gz), (1, gz)])
+    svg.path(glaze_d, fill=shade)
+    if decoration == "sprinkles":
+        colors = p["sprinkles"]
+        for i in range(7):
+            sx = x + 18 + (w - 36) * (i + rnd.uniform(-0.2, 0.2)) / 6
+            sy = y + 9 + rnd.uniform(0, r * 0.55)
+            svg.sprinkle(sx, sy, rnd.uniform(-60, 60), colors[i % len(colors)], length=10, thick=4)
+    elif decoration == "drizzle":
+        zz = [(x + 10 + (w - 20) * i / 10, y + 8 + (0 if i % 2 == 0 else r * 0.62)) for i in range(11)]
+        svg.path(pts_path(zz, closed=False), stroke=accent or p["drizzle"],
+                 stroke_width="4.5", stroke_linecap="round", stroke_linejoin="round")
+    elif decoration == "dots":
+        for i in range(6):
+            sx = x + 20 + (w - 40) * i / 5 + rnd.uniform(-3, 3)
+            sy = y + 10 + (i % 2) * r * 0.42
+            svg.circle(sx, sy, 3.6, accent or p["drizzle"])
+    svg.gloss(x + r * 0.95, y + r * 0.42, r * 0.55, r * 0.2, -12, 0.55)
+
+
+def wobble(r, bumps):
+    """The radius at an angle (radians) of a ring of radius r with drips (as in wobbly_ring)."""
+    def radius(a):
+        rr = r
+        for ang, extra, width in bumps:
+            da = math.atan2(math.sin(a - math.radians(ang)), math.cos(a - math.radians(ang)))
+            rr += extra * math.exp(-(math.degrees(da) / width) ** 2)
+        return rr
+    return radius
+
+
+def crack_line(a, r_from, r_to, amp=3.2, step=4.5):
+    """Points of a jagged crack running along the ray at angle a (radians) from r_from to r_to.
+
+    The jag depends on the radius only, so every layer cut along the same ray agrees."""
+    pts = []
+    n = max(2, int(abs(r_to - r_from) / step))
+    for i in range(n + 1):
+        r = r_from + (r_to - r_from) * i / n
+        k = int(round(r / step))
+        off = amp if k % 2 == 0 else -amp
+        if i in (0, n):
+            off = 0
+        pts.append((r * math.cos(a) - off * math.sin(a), r * math.sin(a) + off * math.cos(a)))
+    return pts
+
+
+def ring_piece(outer, inner, a0, a1, n=40):
+    """A piece of a ring between angles a0 and a1 (degrees), centred on the origin, cracked at both cuts."""
+    a0, a1 = math.radians(a0), math.radians(a1)
+    pts = [(outer(a0 + (a1 - a0) * i / n) * math.cos(a0 + (a1 - a0) * i / n),
+            outer(a0 + (a1 - a0) * i / n) * math.sin(a0 + (a1 - a0) * i / n)) for i in range(n + 1)]
+    pts += crack_line(a1, outer(a1), inner(a1))[1:-1]
+    pts += [(inner(a1 - (a1 - a0) * i / n) * math.cos(a1 - (a1 - a0) * i / n),
+             inner(a1 - (a1 - a0) * i / n) * math.sin(a1 - (a1 - a0) * i / n)) for i in range(n + 1)]
+    pts += crack_line(a0, inner(a0), outer(a0))[1:-1]
+    return pts_path(pts)
+
+
+def donut_chunk(svg, p, x, y, angle, a0, a1, r_out=50, r_hole=14, glaze_r=40, rim=6, sprinkles=3, seed=1):
+    """A broken piece of a top-view donut, placed at (x, y) and turned by angle."""
+    svg.add(f'<g transform="translate({fmt(x)} {fmt(y)}) rotate({fmt(angle)})">')
+    out_r = lambda a: r_out  # noqa: E731
+    hole_r = lambda a: r_hole  # noqa: E731
+    glaze_out = wobble(glaze_r, [(30, 4, 10), (95, 5, 9), (160, 3.5, 9), (220, 4, 10), (290, 4, 9)])
+    glaze_in = lambda a: r_hole + 4.5  # noqa: E731
+    svg.path(ring_piece(out_r, hole_r, a0, a1), fill=p["dough_rim"], transform=f"translate(0 {fmt(rim)})")
+    svg.path(ring_piece(out_r, hole_r, a0, a1), fill=p["dough"])
+    # The broken face: crumb-coloured where the cut shows the inside of the dough.
+    svg.path(ring_piece(glaze_out, glaze_in, a0 + 2, a1 - 2), fill=p["glaze_dark"], transform="translate(0 3)")
+    svg.path(ring_piece(glaze_out, glaze_in, a0 + 2, a1 - 2), fill=p["glaze"])
+    rnd = random.Random(seed)
+    for i in range(sprinkles):
+        a = math.radians(a0 + (a1 - a0) * (i + 0.5) / sprinkles)
+        rr = (glaze_r + r_hole) / 2 + rnd.uniform(-4, 4)
+        svg.sprinkle(rr * math.cos(a), rr * math.sin(a), rnd.uniform(0, 180), p["sprinkles"][i % 4], length=10, thick=4)
+    mid = math.radians((a0 + a1) / 2 - 25)
+    svg.gloss(0.7 * glaze_r * math.cos(mid), 0.7 * glaze_r * math.sin(mid), 6, 2.6, math.degrees(mid) + 90, 0.5)
+    svg.add("</g>")
+
+
+def crumbs(svg, p, spots, seed=2):
+    """Little bits of dough: (x, y, size)."""
+    rnd = random.Random(seed)
+    for x, y, size in spots:
+        pts = [(x + size * (0.75 + 0.35 * rnd.random()) * math.cos(2 * math.pi * i / 6 + 0.4),
+                y + size * (0.75 + 0.35 * rnd.random()) * math.sin(2 * math.pi * i / 6 + 0.4)) for i in range(6)]
+        d = smooth_path(pts, tension=0.6)
+        svg.path(d, fill=p["dough_rim"], transform=f"translate(0 {fmt(size * 0.45)})")
+        svg.path(d, fill=p["dough"])
+        svg.circle(x - size * 0.25, y - size * 0.3, size * 0.28, p["dough_light"])
+
+
+def glaze_splat(svg, p, cx, cy, r, seed, glaze=None):
+    """A puddle of glaze with round splashes around it."""
+    gz, gz_light, gz_dark = glaze or (p["glaze"], p["glaze_light"], p["glaze_dark"])
+    rnd = random.Random(seed)
+    bumps = [(a + rnd.uniform(-12, 12), rnd.uniform(7, 12) if i % 2 == 0 else rnd.uniform(2, 4), rnd.uniform(6, 9))
+             for i, a in enumerate(range(0, 360, 36))]
+    blob = smooth_path(wobbly_ring(cx, cy, r, bumps, n=72))
+    svg.path(blob, fill=gz_dark, transform="translate(0 4)")
+    shade = svg.radial(cx - r * 0.35, cy - r * 0.4, r * 1.5, [(0, gz_light), (0.5, gz), (1, gz)])
+    svg.path(blob, fill=shade)
+    for i in range(6):
+        a = math.radians(i * 60 + rnd.uniform(-15, 15) + 20)
+        rr = r + rnd.uniform(15, 20)
+        dr = rnd.uniform(3.5, 6.5)
+        svg.circle(cx + rr * math.cos(a), cy + rr * math.sin(a) * 0.85 + 2, dr, gz_dark)
+        svg.circle(cx + rr * math.cos(a), cy + rr * math.sin(a) * 0.85, dr, gz)
+    svg.gloss(cx - r * 0.4, cy - r * 0.42, r * 0.3, r * 0.13, -25, 0.55)
+
+
+def exploded(a0, a1, push, cx=64, cy=64):
+    """Where a chunk between angles a0 and a1 goes when the ring bursts by `push` units."""
+    mid = math.radians((a0 + a1) / 2)
+    return cx + push * math.cos(mid), cy + push * math.sin(mid)
+
+
+def donut_broken(p, variant):
+    svg = Svg(128, 128)
+    if variant == 1:
+        # Cracked in two, the halves pushed apart and tipped.
+        x, y = exploded(100, 260, 11, 64, 60)
+        donut_chunk(svg, p, x, y, -9, 100, 260, r_out=48, r_hole=14, glaze_r=39, seed=4)
+        x, y = exploded(-80, 100, 11, 64, 60)
+        donut_chunk(svg, p, x, y, 9, -80, 100, r_out=48, r_hole=14, glaze_r=39, seed=5)
+        crumbs(svg, p, [(64, 116, 4.5), (58, 10, 3.5), (71, 18, 2.8)])
+    elif variant == 2:
+        # Burst into three chunks, crumbs all round.
+        for (a0, a1, turn, seed) in ((150, 270, -18, 6), (-90, 30, 20, 7), (30, 150, 6, 8)):
+            x, y = exploded(a0, a1, 13, 64, 60)
+            donut_chunk(svg, p, x, y, turn, a0, a1, r_out=40, r_hole=11, glaze_r=32, sprinkles=2, seed=seed)
+        crumbs(svg, p, [(16, 104, 5), (112, 106, 4.5), (64, 64, 4), (22, 20, 3.2), (108, 18, 3.5)])
+    else:
+        # A glaze splat with sprinkles, a couple of crumbs.
+        glaze_splat(svg, p, 64, 62, 32, seed=9)
+        rnd = random.Random(12)
+        for i in range(7):
+            a = math.radians(i * 51 + 10)
+            rr = rnd.uniform(10, 26)
+            svg.sprinkle(64 + rr * math.cos(a), 62 + rr * math.sin(a), rnd.uniform(0, 180), p["sprinkles"][i % 4],
+                         length=10, thick=4)
+        crumbs(svg, p, [(20, 104, 6), (104, 100, 5), (34, 22, 4)])
+    return svg
+
+
+def donut_mid(p, variant):
+    svg = Svg(128, 64)
+    if variant == 1:
+        side_donut(svg, p, 4, 2, 120, 55, seed=5)
+    elif variant == 2:
+        side_donut(svg, p, 4, 2, 120, 55, seed=8, glaze=p["dark_glaze"], decoration="drizzle", accent=p["drizzle"])
+    else:
+        side_donut(svg, p, 4, 2, 120, 55, seed=13, glaze=p["alt_glaze"], decoration="dots", accent=p["alt_drizzle"])
+    return svg
+
+
+def donut_base(p):
+    svg = Svg(128, 128)
+    # A little plate under the first donut: the start of the note.
+    svg.ellipse(64, 108, 62, 15, "#c9b6cf")
+    svg.ellipse(64, 104, 62, 15, "#fff6fa")
+    svg.ellipse(64, 102, 46, 9, "#f1e4ee")
+    side_donut(svg, p, 3, 42, 122, 58, seed=21)
+    return svg
+
+
+def donut_top(p):
+    svg = Svg(128, 128)
+    side_donut(svg, p, 4, 36, 120, 55, seed=34, decoration="none")
+    # Whipped cream and a heart sweet on the top donut.
+    cream_swirl(svg, 64, 50, 78, 36)
+    svg.path(heart_d(64, 16, 13), fill=p["glaze_dark"], transform="translate(0 3)")
+    svg.path(heart_d(64, 16, 13), fill=p["glaze"])
+    svg.gloss(58, 11, 4.5, 2.5, -30, 0.7)
+    return svg
+
+
+CREAM = "#fffaf4"
+CREAM_SHADE = "#ecdbe3"
+
+
+def cream_swirl(svg, cx, bottom, width, height):
+    """A dollop of whipped cream: three soft bulges narrowing to a curled tip."""
+    w, h = width / 2, height
+    left = [(-1.0, 0.0), (-1.04, -0.2), (-0.86, -0.36), (-0.7, -0.4), (-0.76, -0.54), (-0.56, -0.68),
+            (-0.42, -0.7), (-0.44, -0.82), (-0.2, -0.94), (0.06, -1.0)]
+    right = [(0.2, -0.86), (0.42, -0.78), (0.5, -0.68), (0.74, -0.6), (0.8, -0.46), (0.72, -0.38),
+             (0.98, -0.3), (1.04, -0.16), (1.0, 0.0)]
+    outline = [(cx + u * w, bottom + v * h) for u, v in left + right]
+    d = smooth_path(outline, closed=True, tension=0.9)
+    svg.path(d, fill=CREAM_SHADE, transform="translate(0 3)")
+    svg.path(d, fill=CREAM)
+    for y0, span in ((-0.36, 0.84), (-0.66, 0.55)):
+        svg.path(f"M{fmt(cx - span * w)} {fmt(bottom + y0 * h)} Q{fmt(cx)} {fmt(bottom + (y0 + 0.2) * h)} "
+                 f"{fmt(cx + span * w)} {fmt(bottom + (y0 + 0.02) * h)}", stroke=CREAM_SHADE, stroke_width="3",
+                 stroke_linecap="round")
+    svg.gloss(cx - w * 0.45, bottom - h * 0.2, w * 0.22, h * 0.07, -10, 0.9)
+    return bottom - h
+
+
+def line_texture(svg, base, rim, stripe, stripe_rim=None, period=32, stripe_width=14, slant=60, edge=3.5,
+                 gloss=0.4):
+    """A seamless 128 x 64 tile for a long note drawn as a line.
+
+    The tile runs along the line from left to right (128 units) and across it
+    from top to bottom (64 units). Stripes repeat every `period` units, which
+    divides 128, and are clipped to the tile here, so its left and right edges
+    meet. Across the line: a dark edge on both sides and a gloss near one."""
+    w, h = 128, 64
+    svg.rect(0, 0, w, h, base)
+    frame = [(0, 0), (w, 0), (w, h), (0, h)]
+    a = math.radians(slant)
+    # Enough stripes to cover the tile wherever their slant takes them.
+    reach = int(h / math.tan(a)) + period if slant != 90 else period
+    for k in range(-(reach // period) - 2, w // period + 3):
+        x0 = k * period
+        quad = [(x0, h), (x0 + stripe_width, h), (x0 + stripe_width + h / math.tan(a), 0), (x0 + h / math.tan(a), 0)]
+        piece = clip_convex(quad, frame)
+        if len(piece) >= 3:
+            if stripe_rim:
+                shadow = clip_convex([(px + 2.5, py) for px, py in quad], frame)
+                if len(shadow) >= 3:
+                    svg.path(pts_path(shadow), fill=stripe_rim)
+            svg.path(pts_path(piece), fill=stripe)
+    shade = svg.linear(0, 0, 0, h, [(0, "#000000", 0.28), (0.12, "#ffffff", gloss), (0.3, "#ffffff", 0),
+                                    (0.7, "#000000", 0), (1, "#000000", 0.3)])
+    svg.rect(0, 0, w, h, shade)
+    svg.rect(0, 0, w, edge, rim)
+    svg.rect(0, h - edge, w, edge, rim)
+    return svg
+
+
+def wrapped(svg, x, draw):
+    """Draws something near a tile edge twice, 128 units apart, so it crosses the seam whole."""
+    draw(x)
+    if x < 16:
+        draw(x + 128)
+    if x > 112:
+        draw(x - 128)
+
+
+def donut_line(p):
+    svg = Svg(128, 64)
+    line_texture(svg, p["dough"], p["dough_rim"], p["glaze"], p["glaze_dark"], period=32, stripe_width=18, slant=62)
+    rnd = random.Random(40)
+    for i in range(6):
+        x, y = 10 + i * 21.3 + rnd.uniform(-3, 3), rnd.uniform(16, 48)
+        ang, col = rnd.uniform(0, 180), p["sprinkles"][i % 4]
+        wrapped(svg, x, lambda xx, y=y, ang=ang, col=col: svg.sprinkle(xx, y, ang, col, length=9, thick=3.6))
+    return svg
+
+
+THEMES = {}
+
+
+def register(theme, folder, mode, brown_text, pink_text, base_offset=0.0):
+    """The theme's entry in themes.json: resource names (no extension), brown first, then pink."""
+    def names(*stems):
+        return [f"art/notes/{folder}/{stem}" for stem in stems]
+    THEMES[theme] = {
+        "ShortNoteSprites": names("short_brown", "short_pink"),
+        "HeavyShortNoteSprites": names("heavy_brown", "heavy_pink"),
+        "BaseLayerSprites": names("long_base_brown", "long_base_pink"),
+        "BrownMidLayerSprites": names(*[f"long_mid_brown_{v}" for v in (1, 2, 3)]),
+        "PinkMidLayerSprites": names(*[f"long_mid_pink_{v}" for v in (1, 2, 3)]),
+        "TopLayerSprites": names("long_top_brown", "long_top_pink"),
+        "LineCandySprites": names("line_candy_brown", "line_candy_pink"),
+        "BrokenSprites": names(*[f"broken_brown_{v}" for v in (1, 2, 3)], *[f"broken_pink_{v}" for v in (1, 2, 3)]),
+        "midLayerMode": mode,
+        "baseOffset": base_offset,
+        "BrownTextColor": brown_text,
+        "PinkTextColor": pink_text,
+    }
+
+
+def write_themes():
+    order = ["Donut", "Ice Cream", "Candy", "Outline_Candy"]
+    themes = {name: THEMES[name] for name in order if name in THEMES}
+    with open(os.path.join(NOTES, "themes.json"), "w", encoding="utf-8") as f:
+        json.dump({"themes": themes}, f, indent=2)
+        f.write("\n")
+
+
+def build_donut():
+    folder = os.path.join(NOTES, "donut")
+    for color, p in DONUT.items():
+        save(donut_short(p), folder, f"short_{color}")
+        save(donut_heavy(p), folder, f"heavy_{color}")
+        for v in (1, 2, 3):
+            save(donut_mid(p, v), folder, f"long_mid_{color}_{v}")
+        save(donut_base(p), folder, f"long_base_{color}")
+        save(donut_top(p), folder, f"long_top_{color}")
+        for v in (1, 2, 3):
+            save(donut_broken(p, v), folder, f"broken_{color}_{v}")
+        save(donut_line(p), folder, f"line_candy_{color}")
+    register("Donut", "donut", "StackingLayers", "#6b3a1e", "#d94f87")
+
+
+def main():
+    build_donut()
+    write_themes()
+
+
+if __name__ == "__main__":
+    main()
