@@ -464,8 +464,246 @@ def build_donut():
     register("Donut", "donut", "StackingLayers", "#6b3a1e", "#d94f87")
 
 
+# --------------------------------------------------------------------------- ice cream
+
+ICE = {
+    "brown": dict(scoop="#8d5530", light="#b97f50", rim="#5a3018", skirt="#7c4726", bits="#4a2410",
+                  bits_light="#6b3a1e", sauce="#f0b458", sauce_rim="#b87a2e",
+                  sprinkles=["#fff1d9", "#ffd54a", "#8fd8ff", "#ffffff"],
+                  cone="#9a5a2c", cone_light="#b8743e", cone_line="#6e3a18", cone_rim="#5a2e12"),
+    "pink": dict(scoop="#f7a0bf", light="#ffcadb", rim="#cf5f8a", skirt="#ee8cb0", bits="#e0457a",
+                 bits_light="#f06a96", sauce="#ffffff", sauce_rim="#e07ea3",
+                 sprinkles=["#7fd6ff", "#fff176", "#ffffff", "#9cf0a0"],
+                 cone="#f0b866", cone_light="#ffd596", cone_line="#c98a45", cone_rim="#b0722f"),
+}
+
+
+def scoop_outline(cx, top, w, h, scallops=6):
+    """Points of a scoop's ruffled skirt: a short wide collar with a scalloped hem."""
+    x0, x1 = cx - w / 2, cx + w / 2
+    ys = top + h * 0.6
+    bottom = top + h
+    depth = h * 0.1
+    hem = bottom - depth
+    pts = [(x0 + w * 0.12, ys - h * 0.04), (x0 + 1.5, ys + h * 0.08)]
+    width = (x1 - x0) / scallops
+    for i in range(scallops):
+        a0 = x0 + i * width
+        for j in range(0, 9):
+            t = j / 8
+            pts.append((a0 + width * t, hem + depth * math.sin(math.pi * t) - (1.5 if j in (0, 8) else 0)))
+    pts += [(x1 - 1.5, ys + h * 0.08), (x1 - w * 0.12, ys - h * 0.04)]
+    return pts
+
+
+def scoop(svg, p, cx, top, w, h, seed, decoration="bits", rim=5, gloss=True):
+    """A scoop of ice cream: a round dome sitting in its ruffled skirt."""
+    skirt = smooth_path(scoop_outline(cx, top, w, h), tension=0.5)
+    dome_cy, dome_rx, dome_ry = top + h * 0.46, w * 0.43, h * 0.46
+    svg.path(skirt, fill=p["rim"], transform=f"translate(0 {fmt(rim)})")
+    svg.ellipse(cx, dome_cy + rim * 0.5, dome_rx, dome_ry, p["rim"])
+    svg.path(skirt, fill=p["skirt"])
+    # The dome's shadow on its collar sets the ball apart from the ruffle.
+    svg.ellipse(cx, dome_cy + h * 0.035, dome_rx * 1.01, dome_ry, p["rim"], fill_opacity="0.55")
+    dome = svg.radial(cx - dome_rx * 0.35, dome_cy - dome_ry * 0.45, max(dome_rx, dome_ry) * 1.35,
+                      [(0, p["light"]), (0.55, p["scoop"]), (1, p["scoop"])])
+    svg.ellipse(cx, dome_cy, dome_rx, dome_ry, dome)
+    rnd = random.Random(seed)
+    spots = []
+    for i in range(7):
+        a = math.radians(-20 + i * 47 + rnd.uniform(-10, 10))
+        rr = rnd.uniform(0.35, 0.75)
+        x, y = cx + dome_rx * rr * math.cos(a), dome_cy + dome_ry * rr * math.sin(a)
+        if x < cx - dome_rx * 0.15 and y < dome_cy - dome_ry * 0.1:
+            continue  # keep the gloss clear
+        spots.append((x, y, rnd.uniform(0, 180)))
+    if decoration == "bits":
+        for x, y, ang in spots:
+            size = w / 128 * 5
+            tri = [(x + size * math.cos(math.radians(ang + k * 120)), y + size * math.sin(math.radians(ang + k * 120)))
+                   for k in range(3)]
+            svg.path(smooth_path(tri, tension=0.45), fill=p["bits"])
+    elif decoration == "sprinkles":
+        for i, (x, y, ang) in enumerate(spots):
+            svg.sprinkle(x, y, ang, p["sprinkles"][i % 4], length=w / 128 * 10, thick=w / 128 * 4)
+    elif decoration == "sauce":
+        # A ribbon of sauce poured across the dome, dripping at both ends.
+        y0 = dome_cy - dome_ry * 0.05
+        pts = [(cx - dome_rx * 0.98, y0 + dome_ry * 0.35), (cx - dome_rx * 0.5, y0 - dome_ry * 0.2),
+               (cx, y0 + dome_ry * 0.12), (cx + dome_rx * 0.5, y0 - dome_ry * 0.25),
+               (cx + dome_rx * 0.98, y0 + dome_ry * 0.3)]
+        d = smooth_path(pts, closed=False)
+        svg.path(d, stroke=p["sauce_rim"], stroke_width=fmt(h * 0.16), stroke_linecap="round",
+                 transform=f"translate(0 {fmt(h * 0.04)})")
+        svg.path(d, stroke=p["sauce"], stroke_width=fmt(h * 0.14), stroke_linecap="round")
+    if gloss:
+        svg.gloss(cx - dome_rx * 0.45, dome_cy - dome_ry * 0.5, dome_rx * 0.3, dome_ry * 0.15, -30, 0.6)
+        svg.circle(cx - dome_rx * 0.08, dome_cy - dome_ry * 0.78, max(2.0, dome_ry * 0.07), WHITE, fill_opacity="0.6")
+    return dome_cy - dome_ry
+
+
+def cherry(svg, cx, cy, r):
+    svg.path(f"M{fmt(cx)} {fmt(cy - r * 0.6)} Q{fmt(cx + r * 0.2)} {fmt(cy - r * 1.6)} {fmt(cx + r * 1.0)} "
+             f"{fmt(cy - r * 2.0)}", stroke="#5c8a2e", stroke_width=fmt(max(2.0, r * 0.28)), stroke_linecap="round")
+    svg.circle(cx, cy + r * 0.14, r, CHERRY_DARK)
+    cher = svg.radial(cx - r * 0.35, cy - r * 0.4, r * 1.3, [(0, "#ff7a8a"), (0.6, CHERRY), (1, CHERRY)])
+    svg.circle(cx, cy, r, cher)
+    svg.gloss(cx - r * 0.38, cy - r * 0.38, r * 0.32, r * 0.18, -40, 0.8)
+
+
+def ice_short(p):
+    svg = Svg(128, 128)
+    scoop(svg, p, 64, 8, 122, 112, seed=1, rim=6)
+    return svg
+
+
+def ice_heavy(p):
+    svg = Svg(128, 128)
+    # Two scoops, the lower one wider, a cherry on top and two twinkles.
+    scoop(svg, p, 64, 54, 126, 68, seed=2, rim=5, decoration="sprinkles", gloss=False)
+    scoop(svg, p, 62, 20, 104, 66, seed=3, rim=5)
+    cherry(svg, 68, 16, 11)
+    twinkle(svg, 110, 24, 15)
+    twinkle(svg, 16, 46, 9)
+    return svg
+
+
+def ice_mid(p, variant):
+    svg = Svg(128, 64)
+    decoration = {1: "bits", 2: "sprinkles", 3: "sauce"}[variant]
+    scoop(svg, p, 64, 2, 124, 57, seed=10 + variant, rim=4, decoration=decoration)
+    return svg
+
+
+def waffle_cone(svg, p, cx, top, w, tip):
+    """A waffle cone from its rim (top, w wide) down to its tip."""
+    tri = [(cx - w / 2, top), (cx + w / 2, top), (cx + 3, tip), (cx - 3, tip)]
+    svg.path(smooth_path([(cx - w / 2, top), (cx + w / 2, top), (cx + 4, tip - 2), (cx, tip + 1), (cx - 4, tip - 2)],
+                         tension=0.3), fill=p["cone_rim"], transform="translate(0 4)")
+    body = svg.linear(cx - w / 2, 0, cx + w / 2, 0, [(0, p["cone_light"]), (0.45, p["cone"]), (1, p["cone"])])
+    svg.path(smooth_path([(cx - w / 2, top), (cx + w / 2, top), (cx + 4, tip - 2), (cx, tip + 1), (cx - 4, tip - 2)],
+                         tension=0.3), fill=body)
+    # Waffle lines both ways, clipped to the cone.
+    inner = [(cx - w / 2 + 3, top), (cx + w / 2 - 3, top), (cx + 1, tip - 4), (cx - 1, tip - 4)]
+    for sign in (1, -1):
+        for k in range(-6, 7):
+            quad = band(sign * 58, k * 13 + 4, 2.6, reach=200, cx=cx, cy=top + (tip - top) * 0.4)
+            piece = clip_convex(quad, inner)
+            if len(piece) >= 3:
+                svg.path(pts_path(piece), fill=p["cone_line"], fill_opacity="0.75")
+    del tri
+
+
+def ice_base(p):
+    svg = Svg(128, 128)
+    waffle_cone(svg, p, 64, 46, 96, 125)
+    # The cone's rolled rim.
+    svg.rect(14, 40, 100, 15, p["cone_rim"], rx=7.5, transform="translate(0 3)")
+    svg.rect(14, 40, 100, 15, p["cone"], rx=7.5)
+    svg.rect(20, 42.5, 72, 4, p["cone_light"], rx=2)
+    scoop(svg, p, 64, 10, 124, 46, seed=20, rim=4, decoration="none", gloss=False)
+    return svg
+
+
+def ice_top(p):
+    svg = Svg(128, 128)
+    scoop(svg, p, 64, 30, 120, 88, seed=30, rim=5)
+    cream_swirl(svg, 64, 46, 50, 26)
+    cherry(svg, 66, 20, 12)
+    return svg
+
+
+def ice_broken(p, variant):
+    svg = Svg(128, 128)
+    rnd = random.Random(50 + variant)
+    if variant == 1:
+        # Squashed: a flattened scoop in its own melted puddle.
+        puddle(svg, p, 64, 84, 44, 20, seed=51)
+        scoop(svg, p, 64, 46, 96, 52, seed=52, rim=4)
+    elif variant == 2:
+        # A splat with drops and bits.
+        puddle(svg, p, 64, 64, 40, 34, seed=53, drops=7)
+        for i in range(6):
+            a = math.radians(i * 60 + rnd.uniform(-20, 20))
+            rr = rnd.uniform(8, 28)
+            x, y = 64 + rr * math.cos(a), 64 + rr * 0.8 * math.sin(a)
+            svg.circle(x, y, 3.6, p["bits"])
+    else:
+        # Broken into lumps that rolled apart.
+        puddle(svg, p, 64, 80, 42, 20, seed=54)
+        for (x, y, w) in ((36, 44, 50), (88, 52, 44), (62, 84, 38)):
+            lump(svg, p, x, y, w, seed=int(x + y))
+    return svg
+
+
+def puddle(svg, p, cx, cy, rx, ry, seed, drops=5):
+    """Melted ice cream spread on the floor: a flat wavy pool and a few drops."""
+    rnd = random.Random(seed)
+    pts = []
+    for i in range(48):
+        a = 2 * math.pi * i / 48
+        k = 1 + 0.1 * math.sin(3 * a + seed) + 0.07 * math.sin(5 * a + 2 * seed)
+        pts.append((cx + rx * k * math.cos(a), cy + ry * k * math.sin(a)))
+    d = smooth_path(pts)
+    svg.path(d, fill=p["rim"], transform="translate(0 3)")
+    svg.path(d, fill=p["skirt"])
+    svg.ellipse(cx - rx * 0.1, cy - ry * 0.15, rx * 0.72, ry * 0.6, p["scoop"])
+    svg.gloss(cx - rx * 0.45, cy - ry * 0.35, rx * 0.22, ry * 0.12, -10, 0.5)
+    for i in range(drops):
+        a = math.radians(i * 360 / drops + rnd.uniform(-15, 15) + 10)
+        x, y = cx + (rx + rnd.uniform(8, 14)) * math.cos(a), cy + (ry + rnd.uniform(6, 12)) * math.sin(a)
+        r = rnd.uniform(3.5, 6)
+        x, y = min(max(x, r + 2), 126 - r), min(max(y, r + 2), 124 - r)
+        svg.circle(x, y + 1.5, r, p["rim"])
+        svg.circle(x, y, r, p["scoop"])
+
+
+def lump(svg, p, cx, cy, w, seed):
+    """A lump broken off a scoop: a round blob with a ragged lower edge."""
+    rnd = random.Random(seed)
+    pts = []
+    for i in range(20):
+        a = 2 * math.pi * i / 20
+        rr = 1 + (rnd.uniform(-0.12, 0.05) if math.sin(a) > 0.2 else 0)
+        pts.append((cx + w / 2 * rr * math.cos(a), cy + w * 0.38 * rr * math.sin(a)))
+    d = smooth_path(pts)
+    svg.path(d, fill=p["rim"], transform="translate(0 4)")
+    shade = svg.radial(cx - w * 0.18, cy - w * 0.18, w * 0.7, [(0, p["light"]), (0.6, p["scoop"]), (1, p["scoop"])])
+    svg.path(d, fill=shade)
+    svg.circle(cx + w * 0.15, cy + w * 0.05, w * 0.06, p["bits"])
+    svg.gloss(cx - w * 0.2, cy - w * 0.18, w * 0.14, w * 0.07, -25, 0.6)
+
+
+def ice_line(p):
+    svg = Svg(128, 64)
+    line_texture(svg, p["scoop"], p["rim"], "#fff6ec", p["skirt"], period=32, stripe_width=12, slant=55)
+    rnd = random.Random(60)
+    for i in range(5):
+        x, y = 12 + i * 25.6 + rnd.uniform(-3, 3), rnd.uniform(18, 46)
+        ang = rnd.uniform(0, 360)
+        wrapped(svg, x, lambda xx, y=y, ang=ang: svg.path(
+            smooth_path([(xx + 4.5 * math.cos(math.radians(ang + k * 120)), y + 4.5 * math.sin(math.radians(ang + k * 120)))
+                         for k in range(3)], tension=0.45), fill=p["bits"]))
+    return svg
+
+
+def build_icecream():
+    folder = os.path.join(NOTES, "icecream")
+    for color, p in ICE.items():
+        save(ice_short(p), folder, f"short_{color}")
+        save(ice_heavy(p), folder, f"heavy_{color}")
+        for v in (1, 2, 3):
+            save(ice_mid(p, v), folder, f"long_mid_{color}_{v}")
+            save(ice_broken(p, v), folder, f"broken_{color}_{v}")
+        save(ice_base(p), folder, f"long_base_{color}")
+        save(ice_top(p), folder, f"long_top_{color}")
+        save(ice_line(p), folder, f"line_candy_{color}")
+    register("Ice Cream", "icecream", "StackingLayers", "#7a4424", "#e0608f")
+
+
 def main():
     build_donut()
+    build_icecream()
     write_themes()
 
 
