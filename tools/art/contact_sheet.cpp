@@ -20,6 +20,11 @@
 //       mid. Drawn twice per background: upper pieces over lower ones (left)
 //       and lower pieces over upper ones (right), so a join that only works in
 //       one drawing order shows up.
+//   contact_sheet line  OUT.png SIZE BASE.svg TEXTURE.svg TOP.svg [NOTES] [WIDTH]
+//       A mock long note drawn as a textured line: the texture turned upright,
+//       WIDTH x SIZE pixels wide (default 0.5), running NOTES note heights
+//       (default 3) from the centre of the base to the centre of the top. Left
+//       column: the line under its ends; right column: the line over them.
 //   contact_sheet tile  OUT.png SIZE TEXTURE.svg [COUNT]
 //       A line texture rasterised SIZE pixels wide and repeated COUNT times
 //       (default 4) side by side, then the same strip turned upright the way a
@@ -191,6 +196,82 @@ int Stack(const std::string& out, int size, const std::vector<std::string>& file
     return result;
 }
 
+// The texture turned a quarter so that its length runs up the screen, repeated
+// `count` times: the far end of the strip at the top, as a long note runs.
+SDL_Surface* Upright(SDL_Surface* texture, int count) {
+    const int stripWidth = texture->w * count;
+    SDL_Surface* upright = NewCanvas(texture->h, stripWidth);
+    SDL_FillRect(upright, nullptr, 0);
+    SDL_LockSurface(texture);
+    SDL_LockSurface(upright);
+    for (int i = 0; i < count; ++i) {
+        for (int y = 0; y < texture->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texture->pixels) + y * texture->pitch);
+            for (int x = 0; x < texture->w; ++x) {
+                // Along the strip becomes up the screen; across it becomes left to right.
+                const int uy = stripWidth - 1 - (i * texture->w + x);
+                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(upright->pixels) + uy * upright->pitch);
+                dst[y] = row[x];
+            }
+        }
+    }
+    SDL_UnlockSurface(upright);
+    SDL_UnlockSurface(texture);
+    SDL_SetSurfaceBlendMode(upright, SDL_BLENDMODE_BLEND);
+    return upright;
+}
+
+int Line(const std::string& out, int size, const std::vector<std::string>& args) {
+    if (args.size() < 3) {
+        std::fprintf(stderr, "line needs a base, a texture and a top\n");
+        return 2;
+    }
+    const float notes = args.size() > 3 ? static_cast<float>(std::atof(args[3].c_str())) : 3.0f;
+    const float widthFraction = args.size() > 4 ? static_cast<float>(std::atof(args[4].c_str())) : 0.5f;
+    if (notes <= 0 || widthFraction <= 0 || widthFraction > 1) {
+        std::fprintf(stderr, "NOTES must be above 0 and WIDTH in (0, 1]\n");
+        return 2;
+    }
+    SDL_Surface* base = Rasterise(args[0], size, 0);
+    SDL_Surface* top = Rasterise(args[2], size, 0);
+    const int lineWidth = std::max(2, static_cast<int>(std::lround(widthFraction * static_cast<float>(size))));
+    // The tile keeps its aspect: across the line it is lineWidth, along it twice that.
+    SDL_Surface* texture = Rasterise(args[1], 2 * lineWidth, lineWidth);
+    const int length = static_cast<int>(std::lround(notes * static_cast<float>(size)));
+    SDL_Surface* strip = texture ? Upright(texture, length / std::max(1, texture->w) + 1) : nullptr;
+    const int columnWidth = size + 2 * kPadding;
+    const int height = length + size + 2 * kPadding;
+    SDL_Surface* canvas = NewCanvas(4 * columnWidth, height);
+    Fill(canvas, 0, 0, 2 * columnWidth, height, kDarkBackground);
+    Fill(canvas, 2 * columnWidth, 0, 2 * columnWidth, height, kLightBackground);
+    const int baseCentreY = height - kPadding - size / 2;
+    const int topCentreY = baseCentreY - length;
+    for (int column = 0; column < 4; ++column) {
+        const int left = column * columnWidth + kPadding;
+        auto drawEnd = [&](SDL_Surface* end, int centreY) {
+            if (end) Blit(end, canvas, left, centreY - end->h / 2);
+        };
+        auto drawLine = [&]() {
+            if (!strip) return;
+            SDL_Rect from{0, strip->h - length, strip->w, length};
+            SDL_Rect to{left + (size - strip->w) / 2, topCentreY, strip->w, length};
+            SDL_BlitSurface(strip, &from, canvas, &to);
+        };
+        const bool lineOver = column % 2 == 1;
+        if (!lineOver) drawLine();
+        drawEnd(base, baseCentreY);
+        drawEnd(top, topCentreY);
+        if (lineOver) drawLine();
+    }
+    SDL_FreeSurface(strip);
+    SDL_FreeSurface(texture);
+    SDL_FreeSurface(base);
+    SDL_FreeSurface(top);
+    const int result = Save(canvas, out);
+    SDL_FreeSurface(canvas);
+    return result;
+}
+
 int Tile(const std::string& out, int size, const std::string& file, int count) {
     SDL_Surface* texture = Rasterise(file, size, 0);
     if (!texture) return 1;
@@ -205,25 +286,7 @@ int Tile(const std::string& out, int size, const std::string& file, int count) {
     Fill(canvas, width / 2, 0, width - width / 2, height, kLightBackground);
     for (int i = 0; i < count; ++i) Blit(texture, canvas, kPadding + i * texture->w, kPadding);
 
-    SDL_Surface* upright = NewCanvas(stripHeight, stripWidth);
-    SDL_FillRect(upright, nullptr, 0);
-    SDL_LockSurface(texture);
-    SDL_LockSurface(upright);
-    for (int i = 0; i < count; ++i) {
-        for (int y = 0; y < texture->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texture->pixels) + y * texture->pitch);
-            for (int x = 0; x < texture->w; ++x) {
-                // Along the strip becomes up the screen; across it becomes left to right.
-                const int ux = y;
-                const int uy = stripWidth - 1 - (i * texture->w + x);
-                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(upright->pixels) + uy * upright->pitch);
-                dst[ux] = row[x];
-            }
-        }
-    }
-    SDL_UnlockSurface(upright);
-    SDL_UnlockSurface(texture);
-    SDL_SetSurfaceBlendMode(upright, SDL_BLENDMODE_BLEND);
+    SDL_Surface* upright = Upright(texture, count);
     const int uprightY = stripHeight + 2 * kPadding;
     Blit(upright, canvas, width / 2 - kPadding - stripHeight, uprightY);
     Blit(upright, canvas, width / 2 + kPadding, uprightY);
@@ -238,6 +301,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: contact_sheet grid  OUT.png SIZE [--cols N] DIR_OR_SVG...\n"
                  "       contact_sheet stack OUT.png SIZE BASE.svg MID.svg... TOP.svg\n"
+                 "       contact_sheet line  OUT.png SIZE BASE.svg TEXTURE.svg TOP.svg [NOTES] [WIDTH]\n"
                  "       contact_sheet tile  OUT.png SIZE TEXTURE.svg [COUNT]\n");
     return 2;
 }
@@ -269,6 +333,8 @@ int main(int argc, char** argv) {
         result = Grid(out, size, cols, rest);
     } else if (mode == "stack") {
         result = Stack(out, size, rest);
+    } else if (mode == "line") {
+        result = Line(out, size, rest);
     } else if (mode == "tile") {
         result = Tile(out, size, rest[0], rest.size() > 1 ? std::max(1, std::atoi(rest[1].c_str())) : 4);
     } else {

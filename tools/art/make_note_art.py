@@ -46,8 +46,12 @@ def save(svg, folder, name):
     svg.save(os.path.join(folder, name + ".svg"))
 
 
-def twinkle(svg, cx, cy, r, color=GOLD, rim=GOLD_DARK):
+def twinkle(svg, cx, cy, r, color=GOLD, rim=GOLD_DARK, ol=None):
     """A gold four-pointed twinkle with a white heart: the mark of a heavy note."""
+    if ol:
+        svg.path(sparkle_d(cx, cy, r), fill=color, stroke=ol, stroke_width="3.5", stroke_linejoin="round")
+        svg.path(sparkle_d(cx, cy, r * 0.45), fill=WHITE)
+        return
     svg.path(sparkle_d(cx, cy + r * 0.12, r * 1.08), fill=rim)
     svg.path(sparkle_d(cx, cy, r), fill=color)
     svg.path(sparkle_d(cx, cy, r * 0.45), fill=WHITE)
@@ -701,9 +705,336 @@ def build_icecream():
     register("Ice Cream", "icecream", "StackingLayers", "#7a4424", "#e0608f")
 
 
+# --------------------------------------------------------------------------- candy (glossy and outlined)
+
+CANDY = {
+    "brown": dict(body="#8e4c22", body_light="#c07a44", body_dark="#6e3616", rim="#52260c", stripe="#ffe7c2",
+                  accent="#d98f45", wrap="#eeb060", wrap_light="#ffd796", wrap_dark="#c3843a", wrap_rim="#8a5222",
+                  knot="#a8672f", outline="#3d2012", sugar="#ffe7c2"),
+    "pink": dict(body="#f2679a", body_light="#ffa3c4", body_dark="#d94c80", rim="#b02f63", stripe="#ffffff",
+                 accent="#ffb3cf", wrap="#ffbfd6", wrap_light="#ffe2ec", wrap_dark="#f08fb4", wrap_rim="#cc5f8a",
+                 knot="#e0709c", outline="#8c2454", sugar="#ffffff"),
+}
+OUTLINE_W = 5.0
+
+
+def rotate_pts(pts, cx, cy, deg):
+    a = math.radians(deg)
+    c, s_ = math.cos(a), math.sin(a)
+    return [(cx + (x - cx) * c - (y - cy) * s_, cy + (x - cx) * s_ + (y - cy) * c) for x, y in pts]
+
+
+def fan_pts(cx, cy, side, r_body, reach, half_h, pleats=3, bump=4.0):
+    """A wrapper end flaring out of its twist beside a candy of radius r_body."""
+    tx, th = cx + side * (r_body * 0.92 + 4), max(4.0, r_body * 0.2)
+    ox = cx + side * reach
+    pts = []
+    for i in range(9):  # upper edge, a soft concave flare
+        t = i / 8
+        x = tx + (ox - tx) * t
+        y = cy - th - (half_h - th) * (t ** 1.6)
+        pts.append((x, y))
+    for i in range(1, 24):  # pleated outer edge
+        t = i / 24
+        pts.append((ox + side * bump * abs(math.sin(pleats * math.pi * t)), cy - half_h + 2 * half_h * t))
+    for i in range(8, -1, -1):
+        t = i / 8
+        pts.append((tx + (ox - tx) * t, cy + th + (half_h - th) * (t ** 1.6)))
+    return pts
+
+
+def fan_pleats(cx, cy, side, r_body, reach, half_h, pleats=3):
+    tx = cx + side * (r_body * 0.92 + 6)
+    ox = cx + side * (reach - 3)
+    lines = []
+    for k in range(1, pleats):
+        t = k / pleats
+        lines.append(((tx, cy + (t - 0.5) * 6), (ox, cy - half_h + 2 * half_h * t)))
+    return lines
+
+
+def candy_wrapped(svg, p, cx, cy, r, reach, half_h, pattern="stripes", ol=None, rim=6, knot=None, turn=0,
+                  pleats=3, seed=1):
+    """A round sweet in a wrapper twisted at both sides; turn=90 stands it upright."""
+    if ol:
+        reach -= 4  # room for the sticker border inside the box
+    fans = [rotate_pts(fan_pts(cx, cy, side, r, reach, half_h, pleats), cx, cy, turn) for side in (-1, 1)]
+    knots = []
+    for side in (-1, 1):
+        kx = cx + side * (r * 0.92 + 3)
+        kh = max(5.0, r * 0.24)
+        knots.append(rotate_pts([(kx - 5, cy - kh), (kx + 5, cy - kh), (kx + 5, cy + kh), (kx - 5, cy + kh)],
+                                cx, cy, turn))
+    knot_fill = knot or p["knot"]
+    if ol:
+        # Sticker style: a white border round the whole sweet keeps it clear on any background.
+        for fan in fans:
+            svg.path(smooth_path(fan, tension=0.4), fill=WHITE, stroke=WHITE, stroke_width=fmt(OUTLINE_W * 2.2),
+                     stroke_linejoin="round")
+        svg.circle(cx, cy, r, WHITE, stroke=WHITE, stroke_width=fmt(OUTLINE_W * 2.2))
+    else:
+        for fan in fans:
+            svg.path(smooth_path(fan, tension=0.4), fill=p["wrap_rim"], transform=f"translate(0 {fmt(rim)})")
+        svg.circle(cx, cy + rim, r, p["rim"])
+    for side, fan in zip((-1, 1), fans):
+        d = smooth_path(fan, tension=0.4)
+        svg.path(d, fill=p["wrap"])
+        # A lighter upper half of the wrapper: the foil catching the light.
+        for (a, b) in fan_pleats(cx, cy, side, r, reach, half_h, pleats):
+            a, b = rotate_pts([a, b], cx, cy, turn)
+            svg.path(f"M{fmt(a[0])} {fmt(a[1])} L{fmt(b[0])} {fmt(b[1])}", stroke=p["wrap_dark"], stroke_width="3",
+                     stroke_linecap="round")
+        hi = rotate_pts([(cx + side * (r + 12), cy - half_h * 0.25), (cx + side * (reach - 8), cy - half_h * 0.7)],
+                        cx, cy, turn)
+        svg.path(f"M{fmt(hi[0][0])} {fmt(hi[0][1])} L{fmt(hi[1][0])} {fmt(hi[1][1])}", stroke=p["wrap_light"],
+                 stroke_width="3.5", stroke_linecap="round")
+        if ol:
+            svg.path(d, stroke=ol, stroke_width=fmt(OUTLINE_W), stroke_linejoin="round")
+    for k in knots:
+        svg.path(smooth_path(k, tension=0.3), fill=knot_fill,
+                 **({"stroke": ol, "stroke_width": fmt(OUTLINE_W * 0.8), "stroke_linejoin": "round"} if ol else {}))
+    candy_ball(svg, p, cx, cy, r, pattern, ol, seed=seed, turn=turn)
+
+
+def candy_ball(svg, p, cx, cy, r, pattern, ol, seed=1, turn=0, rim=None):
+    if rim:
+        svg.circle(cx, cy + rim, r, p["rim"])
+    if ol:
+        svg.circle(cx, cy, r, p["body_dark"])
+        svg.circle(cx - r * 0.07, cy - r * 0.09, r * 0.88, p["body"])
+    else:
+        svg.circle(cx, cy, r, p["body"])
+    disc = ellipse_pts(cx, cy, r - 0.6, r - 0.6, n=72)
+    candy_pattern(svg, p, disc, cx, cy, r, pattern, seed, turn)
+    if not ol:
+        shade = svg.radial(cx - r * 0.35, cy - r * 0.4, r * 1.75,
+                           [(0, WHITE, 0.35), (0.35, WHITE, 0), (0.7, "#000000", 0), (1, "#000000", 0.3)])
+        svg.circle(cx, cy, r, shade)
+        svg.gloss(cx - r * 0.42, cy - r * 0.45, r * 0.36, r * 0.17, -40, 0.75)
+        svg.circle(cx + r * 0.05, cy - r * 0.7, r * 0.08, WHITE, fill_opacity="0.7")
+    else:
+        svg.gloss(cx - r * 0.4, cy - r * 0.42, r * 0.3, r * 0.15, -40, 0.95)
+        svg.circle(cx, cy, r, "none", stroke=ol, stroke_width=fmt(OUTLINE_W))
+
+
+def candy_pattern(svg, p, region, cx, cy, r, pattern, seed, turn=0):
+    """Stripes, a swirl or dots on a sweet, kept inside `region` (a convex polygon)."""
+    if pattern == "stripes":
+        period, width = r * 0.56, r * 0.24
+        k0 = int(-2 * r / period) - 1
+        for k in range(k0, -k0 + 1):
+            piece = clip_convex(band(-40 + turn, k * period, width, reach=3 * r, cx=cx, cy=cy), region)
+            if len(piece) >= 3:
+                svg.path(pts_path(piece), fill=p["stripe"])
+    elif pattern == "swirl":
+        for i in range(6):
+            arm = spiral_arm(cx, cy, r, i * 60 + 10, 26, 110)
+            piece = clip_convex(arm, region) if False else arm
+            svg.path(smooth_path(piece, tension=0.2) if False else pts_path(piece),
+                     fill=p["stripe"] if i % 2 == 0 else p["accent"])
+        svg.circle(cx, cy, r * 0.14, p["stripe"])
+    elif pattern == "dots":
+        rnd = random.Random(seed)
+        for i in range(7):
+            a = 2 * math.pi * i / 7 + rnd.uniform(-0.2, 0.2)
+            rr = r * (0.55 if i % 2 == 0 else 0.62)
+            svg.circle(cx + rr * math.cos(a), cy + rr * math.sin(a), r * 0.13, p["stripe"])
+        svg.circle(cx, cy, r * 0.15, p["stripe"])
+
+
+def candy_short(p, ol=None):
+    svg = Svg(128, 128)
+    candy_wrapped(svg, p, 64, 62, 34, 57, 30, "stripes", ol=ol, rim=6)
+    return svg
+
+
+def candy_heavy(p, ol=None):
+    svg = Svg(128, 128)
+    # A bigger sweet with a swirl, golden twists and twinkles.
+    candy_wrapped(svg, p, 64, 64, 42, 57, 40, "swirl", ol=ol, rim=7, knot=GOLD, pleats=4)
+    twinkle(svg, 106, 18, 14, ol=ol)
+    twinkle(svg, 22, 108, 9, ol=ol)
+    return svg
+
+
+def candy_mid(p, variant, ol=None):
+    svg = Svg(128, 64)
+    pattern = {1: "stripes", 2: "dots", 3: "swirl"}[variant]
+    candy_wrapped(svg, p, 64, 29, 25, 58, 22, pattern, ol=ol, rim=4, seed=variant)
+    return svg
+
+
+def candy_end(p, top, ol=None):
+    """The end of a line candy: a sweet with its wrapper twisted away from the line."""
+    svg = Svg(128, 128)
+    cy = 76 if top else 52
+    turn = 90
+    # Draw the sweet upright; for the top piece the wrapper points up (only the lower fan is hidden
+    # under the ball, so both fans are drawn and the far one pokes out past the ball).
+    fan_side = -1 if top else 1
+    fan = rotate_pts(fan_pts(64, cy, fan_side, 34, 56 if ol else 60, 26, 3), 64, cy, turn)
+    d = smooth_path(fan, tension=0.4)
+    if ol:
+        svg.path(d, fill=WHITE, stroke=WHITE, stroke_width=fmt(OUTLINE_W * 2.2), stroke_linejoin="round")
+        svg.circle(64, cy, 36, WHITE, stroke=WHITE, stroke_width=fmt(OUTLINE_W * 2.2))
+    else:
+        svg.path(d, fill=p["wrap_rim"], transform="translate(0 5)")
+    svg.path(d, fill=p["wrap"])
+    for (a, b) in fan_pleats(64, cy, fan_side, 34, 60, 26, 3):
+        a, b = rotate_pts([a, b], 64, cy, turn)
+        svg.path(f"M{fmt(a[0])} {fmt(a[1])} L{fmt(b[0])} {fmt(b[1])}", stroke=p["wrap_dark"], stroke_width="3",
+                 stroke_linecap="round")
+    if ol:
+        svg.path(d, stroke=ol, stroke_width=fmt(OUTLINE_W), stroke_linejoin="round")
+    kx = 64
+    ky = cy + fan_side * (34 * 0.92 + 3)
+    svg.rect(kx - 8, ky - 5, 16, 10, p["knot"], rx=4,
+             **({"stroke": ol, "stroke_width": fmt(OUTLINE_W * 0.8)} if ol else {}))
+    candy_ball(svg, p, 64, cy, 36, "stripes", ol, rim=None if ol else 5)
+    return svg
+
+
+def candy_line(p, ol=None):
+    svg = Svg(128, 64)
+    line_texture(svg, p["body"], ol or p["rim"], p["stripe"], None if ol else p["body_dark"], period=32,
+                 stripe_width=12, slant=55, edge=OUTLINE_W if ol else 3.5, gloss=0.2 if ol else 0.4)
+    # Thin accent stripes between the wide ones.
+    a = math.radians(55)
+    frame = [(0, OUTLINE_W), (128, OUTLINE_W), (128, 64 - OUTLINE_W), (0, 64 - OUTLINE_W)]
+    for k in range(-4, 6):
+        x0 = k * 32 + 19
+        quad = [(x0, 64), (x0 + 4, 64), (x0 + 4 + 64 / math.tan(a), 0), (x0 + 64 / math.tan(a), 0)]
+        piece = clip_convex(quad, frame)
+        if len(piece) >= 3:
+            svg.path(pts_path(piece), fill=p["accent"])
+    if ol:
+        svg.rect(0, 10, 128, 4, WHITE, fill_opacity="0.6", rx=2)
+    return svg
+
+
+def shard(svg, p, pts, ol=None, rim=4, pattern=True, angle=-40):
+    """A broken bit of hard candy: a convex polygon with the sweet's stripes."""
+    d = pts_path(pts)
+    if not ol:
+        svg.path(d, fill=p["rim"], transform=f"translate(0 {fmt(rim)})")
+    svg.path(d, fill=p["body"])
+    if pattern:
+        cx = sum(x for x, _ in pts) / len(pts)
+        cy = sum(y for _, y in pts) / len(pts)
+        for k in range(-4, 5):
+            piece = clip_convex(band(angle, k * 14, 6, reach=80, cx=cx, cy=cy), pts)
+            if len(piece) >= 3:
+                svg.path(pts_path(piece), fill=p["stripe"])
+    if not ol:
+        shade = svg.linear(0, min(y for _, y in pts), 0, max(y for _, y in pts),
+                           [(0, WHITE, 0.3), (0.5, WHITE, 0), (1, "#000000", 0.2)])
+        svg.path(d, fill=shade)
+    else:
+        svg.path(d, stroke=ol, stroke_width=fmt(OUTLINE_W * 0.85), stroke_linejoin="round")
+
+
+def half_ball(svg, p, cx, cy, r, side, ol, rim=5):
+    """Half a striped sweet, broken along a jagged line, side -1 the left half."""
+    pts = [(cx + side * r * math.sin(math.pi * i / 30), cy - r * math.cos(math.pi * i / 30)) for i in range(31)]
+    jag = [(cx + (2.8 if i % 2 else -2.8), cy + r - 2 * r * i / 8) for i in range(1, 8)]
+    outline = pts + jag
+    d = pts_path(outline)
+    if not ol:
+        svg.path(d, fill=p["rim"], transform=f"translate(0 {fmt(rim)})")
+    svg.path(d, fill=p["body"])
+    region = [(cx + side * 3.5, cy - r + 1)] + \
+             [(cx + side * (r - 0.8) * math.sin(math.pi * i / 30), cy - (r - 0.8) * math.cos(math.pi * i / 30))
+              for i in range(3, 28)] + [(cx + side * 3.5, cy + r - 1)]
+    candy_pattern(svg, p, region, cx, cy, r, "stripes", 1)
+    if not ol:
+        shade = svg.radial(cx - r * 0.35, cy - r * 0.4, r * 1.75,
+                           [(0, WHITE, 0.35), (0.35, WHITE, 0), (0.7, "#000000", 0), (1, "#000000", 0.3)])
+        svg.path(d, fill=shade)
+    else:
+        svg.path(d, stroke=ol, stroke_width=fmt(OUTLINE_W), stroke_linejoin="round")
+
+
+def candy_broken(p, variant, ol=None):
+    svg = Svg(128, 128)
+    if variant == 1:
+        # Cracked in two; each half keeps its wrapper end.
+        for side, turn in ((-1, -10), (1, 10)):
+            svg.add(f'<g transform="translate({fmt(side * 7)} 2) rotate({fmt(turn)} 64 64)">')
+            fan = fan_pts(64, 64, side, 30, 58, 26, 3)
+            d = smooth_path(fan, tension=0.4)
+            if not ol:
+                svg.path(d, fill=p["wrap_rim"], transform="translate(0 5)")
+            svg.path(d, fill=p["wrap"])
+            for (a, b) in fan_pleats(64, 64, side, 30, 58, 26, 3):
+                svg.path(f"M{fmt(a[0])} {fmt(a[1])} L{fmt(b[0])} {fmt(b[1])}", stroke=p["wrap_dark"],
+                         stroke_width="3", stroke_linecap="round")
+            if ol:
+                svg.path(d, stroke=ol, stroke_width=fmt(OUTLINE_W), stroke_linejoin="round")
+            half_ball(svg, p, 64, 64, 30, side, ol)
+            svg.add("</g>")
+        sugar(svg, p, [(64, 22, 3), (58, 108, 3.5), (70, 112, 2.5)], ol)
+    elif variant == 2:
+        # Shattered: sharp bits and the empty wrapper ends.
+        for side in (-1, 1):
+            fan = fan_pts(64, 84, side, 16, 56, 20, 3)
+            d = smooth_path(fan, tension=0.4)
+            if not ol:
+                svg.path(d, fill=p["wrap_rim"], transform="translate(0 4)")
+            svg.path(d, fill=p["wrap"])
+            if ol:
+                svg.path(d, stroke=ol, stroke_width=fmt(OUTLINE_W * 0.85), stroke_linejoin="round")
+        svg.rect(44, 78, 40, 12, p["wrap_dark"], rx=6,
+                 **({"stroke": ol, "stroke_width": fmt(OUTLINE_W * 0.8)} if ol else {}))
+        shard(svg, p, [(30, 36), (56, 22), (58, 54), (36, 60)], ol)
+        shard(svg, p, [(66, 26), (96, 32), (90, 58), (68, 52)], ol, angle=-20)
+        shard(svg, p, [(50, 62), (76, 60), (64, 78)], ol, angle=-60)
+        sugar(svg, p, [(18, 24, 3.5), (110, 20, 3), (104, 66, 4), (20, 66, 3)], ol)
+    else:
+        # Crumbled: small bits in a ring round a sugary dust.
+        rnd = random.Random(77)
+        for i in range(7):
+            a = math.radians(i * 360 / 7 + rnd.uniform(-12, 12) - 90)
+            rr = rnd.uniform(26, 40)
+            x, y = 64 + rr * math.cos(a), 66 + rr * 0.85 * math.sin(a)
+            size = rnd.uniform(9, 14)
+            pts = [(x + size * math.cos(math.radians(b)), y + size * math.sin(math.radians(b)))
+                   for b in (rnd.uniform(0, 40), rnd.uniform(110, 150), rnd.uniform(220, 260), rnd.uniform(300, 330))]
+            shard(svg, p, pts, ol, rim=3, angle=rnd.uniform(-60, 0))
+        sugar(svg, p, [(60, 62, 4), (70, 70, 3), (56, 74, 2.5), (72, 56, 2.5)], ol)
+    return svg
+
+
+def sugar(svg, p, spots, ol=None):
+    """Glittering sugar specks."""
+    for x, y, r in spots:
+        if ol:
+            svg.circle(x, y, r + 1.6, ol)
+        svg.circle(x, y, r, p["stripe"] if ol else p["body_light"])
+
+
+def build_candy(theme, folder, ol_of=None):
+    out = os.path.join(NOTES, folder)
+    for color, p in CANDY.items():
+        ol = p["outline"] if ol_of else None
+        save(candy_short(p, ol), out, f"short_{color}")
+        save(candy_heavy(p, ol), out, f"heavy_{color}")
+        for v in (1, 2, 3):
+            save(candy_mid(p, v, ol), out, f"long_mid_{color}_{v}")
+            save(candy_broken(p, v, ol), out, f"broken_{color}_{v}")
+        save(candy_end(p, False, ol), out, f"long_base_{color}")
+        save(candy_end(p, True, ol), out, f"long_top_{color}")
+        save(candy_line(p, ol), out, f"line_candy_{color}")
+    if ol_of:
+        register(theme, folder, "Texture", "#3d2012", "#c2185b")
+    else:
+        register(theme, folder, "Texture", "#8a4a1c", "#e84a8a")
+
+
 def main():
     build_donut()
     build_icecream()
+    build_candy("Candy", "candy")
+    build_candy("Outline_Candy", "outline_candy", ol_of=True)
     write_themes()
 
 
