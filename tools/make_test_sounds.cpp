@@ -1,10 +1,10 @@
-// Writes the small test sounds in this folder. The audio tests check clip
+// Writes the small test sounds in assets/audio/test. The audio tests check clip
 // lengths against the exact sample counts chosen here, so the files are
-// committed, and this program is kept beside them to show how they were made.
+// committed, and this program shows how they were made.
 // It is not part of the build; run it by hand after changing a sound:
 //
-//   g++ -std=c++20 -O2 make_test_sounds.cpp -lvorbisenc -lvorbis -logg -o /tmp/make_test_sounds
-//   /tmp/make_test_sounds <this folder>
+//   g++ -std=c++20 -O2 tools/make_test_sounds.cpp -lvorbisenc -lvorbis -logg -o /tmp/make_test_sounds
+//   /tmp/make_test_sounds assets/audio/test
 //
 // Needs libvorbis-dev (for the .ogg). Output is deterministic: fixed Ogg
 // serial number, no random input, fixed vendor comments.
