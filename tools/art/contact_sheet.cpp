@@ -25,6 +25,12 @@
 //       WIDTH x SIZE pixels wide (default 0.5), running NOTES note heights
 //       (default 3) from the centre of the base to the centre of the top. Left
 //       column: the line under its ends; right column: the line over them.
+//   contact_sheet field OUT.png NOTE_PX THEME_DIR FIELD_DIR [stack|line]
+//       A mock phone screen (540 x 960, six lanes of 90 pixels) with the theme's
+//       notes NOTE_PX wide falling onto the sync bar: short, heavy and long
+//       notes of both cats, broken pieces and splats on the floor, the crown
+//       on a last note, sparks. Long notes are stacked layers, or a line of the
+//       line-candy texture between their ends with "line".
 //   contact_sheet tile  OUT.png SIZE TEXTURE.svg [COUNT]
 //       A line texture rasterised SIZE pixels wide and repeated COUNT times
 //       (default 4) side by side, then the same strip turned upright the way a
@@ -272,6 +278,75 @@ int Line(const std::string& out, int size, const std::vector<std::string>& args)
     return result;
 }
 
+int Field(const std::string& out, int size, const std::vector<std::string>& args) {
+    if (args.size() < 2) {
+        std::fprintf(stderr, "field needs a theme folder and the field folder\n");
+        return 2;
+    }
+    const std::string theme = args[0] + "/";
+    const std::string field = args[1] + "/";
+    const bool asLine = args.size() > 2 && args[2] == "line";
+    constexpr int kWidth = 540, kHeight = 960, kLane = 90, kBarY = 800;
+    SDL_Surface* canvas = NewCanvas(kWidth, kHeight);
+    Fill(canvas, 0, 0, kWidth, kHeight, kDarkBackground);
+    for (int lane = 1; lane < 6; ++lane) Fill(canvas, lane * kLane, 0, 1, kHeight, 0xff3a2d4c);
+    auto laneX = [&](int lane) { return lane * kLane + kLane / 2; };
+    auto draw = [&](const std::string& file, int width, int cx, int cy) {
+        SDL_Surface* picture = Rasterise(file, width, 0);
+        if (!picture) return;
+        Blit(picture, canvas, cx - picture->w / 2, cy - picture->h / 2);
+        SDL_FreeSurface(picture);
+    };
+    draw(field + "sync_bar.svg", kWidth, kWidth / 2, kBarY);
+    // Floor: what is left of two missed notes.
+    draw(field + "floor_splat_brown.svg", size, laneX(0), kBarY + 90);
+    draw(theme + "broken_brown_1.svg", size, laneX(0), kBarY + 90);
+    draw(field + "floor_splat_pink.svg", size, laneX(5), kBarY + 95);
+    draw(theme + "broken_pink_2.svg", size, laneX(5), kBarY + 95);
+    draw(theme + "broken_brown_3.svg", size, laneX(1), kBarY + 110);
+    draw(theme + "broken_pink_3.svg", size, laneX(4), kBarY + 105);
+    // Falling notes.
+    draw(theme + "short_brown.svg", size, laneX(0), kBarY - 20);
+    draw(theme + "heavy_brown.svg", size, laneX(1), kBarY - 260);
+    draw(theme + "short_brown.svg", size, laneX(2), kBarY - 520);
+    draw(theme + "short_pink.svg", size, laneX(3), kBarY - 120);
+    draw(theme + "heavy_pink.svg", size, laneX(5), kBarY - 360);
+    draw(theme + "short_pink.svg", size, laneX(4), kBarY - 640);
+    draw(theme + "short_brown.svg", size, laneX(1), kBarY - 700);
+    draw(field + "last_note_star.svg", size / 2, laneX(1), kBarY - 700 - size / 2);
+    auto longNote = [&](const std::string& colour, int lane, int startY, int layers) {
+        const float pitch = kLayerPitch * static_cast<float>(size);
+        const int topY = startY - static_cast<int>(std::lround(pitch * static_cast<float>(layers + 1)));
+        if (asLine) {
+            SDL_Surface* texture = Rasterise(theme + "line_candy_" + colour + ".svg", size, size / 2);
+            if (texture) {
+                SDL_Surface* strip = Upright(texture, (startY - topY) / texture->w + 1);
+                SDL_Rect from{0, strip->h - (startY - topY), strip->w, startY - topY};
+                SDL_Rect to{laneX(lane) - strip->w / 2, topY, strip->w, startY - topY};
+                SDL_BlitSurface(strip, &from, canvas, &to);
+                SDL_FreeSurface(strip);
+                SDL_FreeSurface(texture);
+            }
+        }
+        draw(theme + "long_base_" + colour + ".svg", size, laneX(lane), startY);
+        if (!asLine) {
+            for (int i = 1; i <= layers; ++i) {
+                draw(theme + "long_mid_" + colour + "_" + std::to_string((i - 1) % 3 + 1) + ".svg", size, laneX(lane),
+                     startY - static_cast<int>(std::lround(pitch * static_cast<float>(i))));
+            }
+        }
+        draw(theme + "long_top_" + colour + ".svg", size, laneX(lane), topY);
+    };
+    longNote("brown", 2, kBarY - 40, 6);
+    longNote("pink", 4, kBarY - 300, 8);
+    draw(field + "spark.svg", size / 3, laneX(0) + 30, kBarY - 50);
+    draw(field + "spark.svg", size / 5, laneX(0) - 28, kBarY - 10);
+    draw(field + "spark.svg", size / 4, laneX(3) + 26, kBarY - 150);
+    const int result = Save(canvas, out);
+    SDL_FreeSurface(canvas);
+    return result;
+}
+
 int Tile(const std::string& out, int size, const std::string& file, int count) {
     SDL_Surface* texture = Rasterise(file, size, 0);
     if (!texture) return 1;
@@ -302,6 +377,7 @@ int Usage() {
                  "usage: contact_sheet grid  OUT.png SIZE [--cols N] DIR_OR_SVG...\n"
                  "       contact_sheet stack OUT.png SIZE BASE.svg MID.svg... TOP.svg\n"
                  "       contact_sheet line  OUT.png SIZE BASE.svg TEXTURE.svg TOP.svg [NOTES] [WIDTH]\n"
+                 "       contact_sheet field OUT.png NOTE_PX THEME_DIR FIELD_DIR [stack|line]\n"
                  "       contact_sheet tile  OUT.png SIZE TEXTURE.svg [COUNT]\n");
     return 2;
 }
@@ -333,6 +409,8 @@ int main(int argc, char** argv) {
         result = Grid(out, size, cols, rest);
     } else if (mode == "stack") {
         result = Stack(out, size, rest);
+    } else if (mode == "field") {
+        result = Field(out, size, rest);
     } else if (mode == "line") {
         result = Line(out, size, rest);
     } else if (mode == "tile") {

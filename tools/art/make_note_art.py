@@ -28,7 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svg_kit import (Svg, band, circle_d, clip_convex, ellipse_pts, fmt, heart_d, lune_d, pts_path,  # noqa: E402
-                     round_star_d, smooth_path, sparkle_d, spiral_arm, star_d, wobbly_ring)
+                     smooth_path, sparkle_d, spiral_arm, wobbly_ring)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NOTES = os.path.join(ROOT, "assets", "art", "notes")
@@ -49,8 +49,10 @@ def save(svg, folder, name):
 def twinkle(svg, cx, cy, r, color=GOLD, rim=GOLD_DARK, ol=None):
     """A gold four-pointed twinkle with a white heart: the mark of a heavy note."""
     if ol:
-        svg.path(sparkle_d(cx, cy, r), fill=color, stroke=ol, stroke_width="3.5", stroke_linejoin="round")
-        svg.path(sparkle_d(cx, cy, r * 0.45), fill=WHITE)
+        r *= 1.15
+        svg.path(sparkle_d(cx, cy, r, waist=0.28), fill=WHITE, stroke=WHITE, stroke_width="8", stroke_linejoin="round")
+        svg.path(sparkle_d(cx, cy, r, waist=0.28), fill=color, stroke=ol, stroke_width="3", stroke_linejoin="round")
+        svg.path(sparkle_d(cx, cy, r * 0.4, waist=0.3), fill=WHITE)
         return
     svg.path(sparkle_d(cx, cy + r * 0.12, r * 1.08), fill=rim)
     svg.path(sparkle_d(cx, cy, r), fill=color)
@@ -144,13 +146,7 @@ def side_donut(svg, p, x, y, w, h, seed, glaze=None, decoration="sprinkles", rim
     svg.rect(x, y, w, h, dough, rx=r)
     # Glaze cap: the upper outline of the pill, then a dripping lower edge.
     rnd = random.Random(seed)
-    top = []
-    steps = 28
-    for i in range(steps + 1):
-        a = math.pi + math.pi * i / steps  # left to right over the top
-        # Top edge of the pill: straight middle, round ends (inset 1.5 so the dough shows as a lip).
-        px = x + r + (w - 2 * r) * (i / steps) if 0 < i < steps else (x + 1.5 if i == 0 else x + w - 1.5)
-        top.append(px)
+    # Top edge of the pill, 1.5 units inside it so the dough shows as a lip.
     edge = [(x + 1.5, y + r)]
     edge += [(px, y + r - math.sqrt(max(r * r - (px - (x + r)) ** 2, 0)) + 1.5) if px < x + r else
              (px, y + r - math.sqrt(max(r * r - (px - (x + w - r)) ** 2, 0)) + 1.5) if px > x + w - r else
@@ -557,18 +553,18 @@ def cherry(svg, cx, cy, r):
 
 def ice_short(p):
     svg = Svg(128, 128)
-    scoop(svg, p, 64, 8, 122, 112, seed=1, rim=6)
+    scoop(svg, p, 64, 10, 114, 106, seed=1, rim=6)
     return svg
 
 
 def ice_heavy(p):
     svg = Svg(128, 128)
     # Two scoops, the lower one wider, a cherry on top and two twinkles.
-    scoop(svg, p, 64, 54, 126, 68, seed=2, rim=5, decoration="sprinkles", gloss=False)
-    scoop(svg, p, 62, 20, 104, 66, seed=3, rim=5)
-    cherry(svg, 68, 16, 11)
-    twinkle(svg, 110, 24, 15)
-    twinkle(svg, 16, 46, 9)
+    scoop(svg, p, 64, 50, 128, 72, seed=2, rim=6, decoration="sprinkles", gloss=False)
+    scoop(svg, p, 63, 13, 114, 74, seed=3, rim=5)
+    cherry(svg, 70, 14, 11)
+    twinkle(svg, 112, 20, 14)
+    twinkle(svg, 14, 30, 9)
     return svg
 
 
@@ -581,12 +577,11 @@ def ice_mid(p, variant):
 
 def waffle_cone(svg, p, cx, top, w, tip):
     """A waffle cone from its rim (top, w wide) down to its tip."""
-    tri = [(cx - w / 2, top), (cx + w / 2, top), (cx + 3, tip), (cx - 3, tip)]
-    svg.path(smooth_path([(cx - w / 2, top), (cx + w / 2, top), (cx + 4, tip - 2), (cx, tip + 1), (cx - 4, tip - 2)],
-                         tension=0.3), fill=p["cone_rim"], transform="translate(0 4)")
+    outline = smooth_path([(cx - w / 2, top), (cx + w / 2, top), (cx + 4, tip - 2), (cx, tip + 1), (cx - 4, tip - 2)],
+                          tension=0.3)
+    svg.path(outline, fill=p["cone_rim"], transform="translate(0 4)")
     body = svg.linear(cx - w / 2, 0, cx + w / 2, 0, [(0, p["cone_light"]), (0.45, p["cone"]), (1, p["cone"])])
-    svg.path(smooth_path([(cx - w / 2, top), (cx + w / 2, top), (cx + 4, tip - 2), (cx, tip + 1), (cx - 4, tip - 2)],
-                         tension=0.3), fill=body)
+    svg.path(outline, fill=body)
     # Waffle lines both ways, clipped to the cone.
     inner = [(cx - w / 2 + 3, top), (cx + w / 2 - 3, top), (cx + 1, tip - 4), (cx - 1, tip - 4)]
     for sign in (1, -1):
@@ -595,7 +590,6 @@ def waffle_cone(svg, p, cx, top, w, tip):
             piece = clip_convex(quad, inner)
             if len(piece) >= 3:
                 svg.path(pts_path(piece), fill=p["cone_line"], fill_opacity="0.75")
-    del tri
 
 
 def ice_base(p):
@@ -828,10 +822,9 @@ def candy_pattern(svg, p, region, cx, cy, r, pattern, seed, turn=0):
                 svg.path(pts_path(piece), fill=p["stripe"])
     elif pattern == "swirl":
         for i in range(6):
-            arm = spiral_arm(cx, cy, r, i * 60 + 10, 26, 110)
-            piece = clip_convex(arm, region) if False else arm
-            svg.path(smooth_path(piece, tension=0.2) if False else pts_path(piece),
-                     fill=p["stripe"] if i % 2 == 0 else p["accent"])
+            # The arms end on the rim itself, so they need no clipping.
+            arm = spiral_arm(cx, cy, r - 0.6, i * 60 + 10, 26, 110)
+            svg.path(pts_path(arm), fill=p["stripe"] if i % 2 == 0 else p["accent"])
         svg.circle(cx, cy, r * 0.14, p["stripe"])
     elif pattern == "dots":
         rnd = random.Random(seed)
@@ -909,6 +902,9 @@ def candy_line(p, ol=None):
             svg.path(pts_path(piece), fill=p["accent"])
     if ol:
         svg.rect(0, 10, 128, 4, WHITE, fill_opacity="0.6", rx=2)
+        # The sticker border of the outlined sweets, along both sides of the line.
+        svg.rect(0, 0, 128, 2.5, WHITE)
+        svg.rect(0, 61.5, 128, 2.5, WHITE)
     return svg
 
 
@@ -1030,11 +1026,120 @@ def build_candy(theme, folder, ol_of=None):
         register(theme, folder, "Texture", "#8a4a1c", "#e84a8a")
 
 
+# --------------------------------------------------------------------------- field pieces
+
+
+def sync_bar():
+    """The line where notes are eaten: a soft ribbon of light, quiet beside the notes."""
+    svg = Svg(1024, 48)
+    glow = svg.linear(0, 4, 0, 44, [(0, "#ff9cc8", 0), (0.5, "#ff9cc8", 0.32), (1, "#ff9cc8", 0)])
+    svg.rect(0, 4, 1024, 40, glow, rx=20)
+    inner = svg.linear(0, 14, 0, 34, [(0, WHITE, 0), (0.5, WHITE, 0.35), (1, WHITE, 0)])
+    svg.rect(0, 14, 1024, 20, inner, rx=10)
+    core = svg.linear(0, 0, 1024, 0, [(0, WHITE, 0.25), (0.08, WHITE, 0.85), (0.92, WHITE, 0.85), (1, WHITE, 0.25)])
+    # A lilac shade under the core keeps the line readable on a light floor too.
+    svg.rect(0, 25, 1024, 3, "#b48ad0", fill_opacity="0.45", rx=1.5)
+    svg.rect(0, 21.5, 1024, 4, core, rx=2)
+    # Small soft twinkles along the ribbon, spaced unevenly so it does not look like a ruler.
+    for x, r in ((92, 6), (250, 4), (430, 5.5), (600, 4), (780, 6), (936, 4.5)):
+        svg.path(sparkle_d(x, 24, r * 1.7), fill=WHITE, fill_opacity="0.55")
+        svg.circle(x, 24, r * 0.5, WHITE, fill_opacity="0.85")
+    return svg
+
+
+def floor_splat(p):
+    """A splash on the floor where a note broke: a flattened pool with tongues and flying drops."""
+    svg = Svg(128, 128)
+    rnd = random.Random(90)
+    cx, cy = 64, 78
+    pts = []
+    tongues = [(a + rnd.uniform(-10, 10), rnd.uniform(12, 20), rnd.uniform(6, 9)) for a in range(0, 360, 40)]
+    for i in range(96):
+        a = 2 * math.pi * i / 96
+        rr = 38
+        for ang, extra, width in tongues:
+            da = math.atan2(math.sin(a - math.radians(ang)), math.cos(a - math.radians(ang)))
+            rr += extra * math.exp(-(math.degrees(da) / width) ** 2)
+        pts.append((cx + rr * math.cos(a), cy + rr * 0.62 * math.sin(a)))
+    d = smooth_path(pts)
+    svg.path(d, fill=p["glaze_dark"], transform="translate(0 4)")
+    pool = svg.radial(cx - 14, cy - 10, 56, [(0, p["glaze_light"]), (0.5, p["glaze"]), (1, p["glaze"])])
+    svg.path(d, fill=pool)
+    svg.ellipse(cx, cy + 2, 22, 10, p["glaze_dark"], fill_opacity="0.3")
+    # Drops thrown up out of the splash, in a crown over it.
+    drops = []
+    for i, ang in enumerate(range(195, 350, 22)):
+        a = math.radians(ang + rnd.uniform(-5, 5))
+        rr = 56 + rnd.uniform(-4, 4) - (6 if i % 2 else 0)
+        drops.append((cx + rr * math.cos(a), cy + rr * 0.95 * math.sin(a) + 4, rnd.uniform(4, 7) if i % 2 == 0 else 3.5))
+    for x, y, r in drops:
+        svg.circle(x, y + 2, r, p["glaze_dark"])
+        svg.circle(x, y, r, p["glaze"])
+        svg.circle(x - r * 0.3, y - r * 0.35, r * 0.3, WHITE, fill_opacity="0.6")
+    svg.gloss(cx - 22, cy - 10, 14, 4.5, -8, 0.55)
+    return svg
+
+
+def spark():
+    """A white twinkle for particles: soft halo, four points and a small cross glint."""
+    svg = Svg(64, 64)
+    halo = svg.radial(32, 32, 30, [(0, WHITE, 0.55), (0.45, WHITE, 0.18), (1, WHITE, 0)])
+    svg.circle(32, 32, 30, halo)
+    svg.path(sparkle_d(32, 32, 29, waist=0.14), fill=WHITE)
+    svg.path(sparkle_d(32, 32, 14, waist=0.2), fill=WHITE, fill_opacity="0.8", transform="rotate(45 32 32)")
+    svg.circle(32, 32, 5, WHITE)
+    return svg
+
+
+def last_note_crown():
+    """A golden crown that sits on the song's last note."""
+    svg = Svg(128, 128)
+    body = [(20, 86), (14, 40), (42, 62), (64, 26), (86, 62), (114, 40), (108, 86)]
+    tips = [(14, 36, 8), (64, 22, 9), (114, 36, 8)]
+    band_y, band_h = 82, 24
+    # White sticker border so the crown reads on a note of any colour.
+    svg.path(pts_path(body), fill=WHITE, stroke=WHITE, stroke_width="14", stroke_linejoin="round")
+    svg.rect(16, band_y, 96, band_h, WHITE, rx=12, stroke=WHITE, stroke_width="14")
+    for x, y, r in tips:
+        svg.circle(x, y, r, WHITE, stroke=WHITE, stroke_width="14")
+    # Rim, then the gold.
+    svg.path(pts_path(body), fill="#b86a12", stroke="#b86a12", stroke_width="4", stroke_linejoin="round",
+             transform="translate(0 5)")
+    svg.rect(16, band_y + 5, 96, band_h, "#b86a12", rx=12)
+    gold = svg.linear(0, 20, 0, 110, [(0, "#fff2a8"), (0.45, GOLD), (1, "#f0a830")])
+    svg.path(pts_path(body), fill=gold, stroke="#c77a18", stroke_width="3.5", stroke_linejoin="round")
+    for x, y, r in tips:
+        svg.circle(x, y + 3, r, "#b86a12")
+        svg.circle(x, y, r, gold, stroke="#c77a18", stroke_width="3")
+        svg.circle(x - r * 0.3, y - r * 0.35, r * 0.3, WHITE, fill_opacity="0.8")
+    svg.rect(16, band_y, 96, band_h, GOLD, rx=12, stroke="#c77a18", stroke_width="3.5")
+    svg.rect(24, band_y + 4, 60, 5, "#fff2a8", rx=2.5)
+    # Gems: a pink heart between two sky-blue drops.
+    svg.path(heart_d(64, band_y + 12, 9), fill="#b02f63", transform="translate(0 2)")
+    svg.path(heart_d(64, band_y + 12, 9), fill="#f2679a")
+    svg.circle(61, band_y + 8, 2.4, WHITE, fill_opacity="0.8")
+    for x in (34, 94):
+        svg.circle(x, band_y + 13, 6, "#2f86c9")
+        svg.circle(x, band_y + 12, 5.5, "#7fd6ff")
+        svg.circle(x - 2, band_y + 10, 1.8, WHITE)
+    svg.gloss(44, 58, 9, 4, -50, 0.6)
+    return svg
+
+
+def build_field():
+    save(sync_bar(), FIELD, "sync_bar")
+    for color, p in DONUT.items():
+        save(floor_splat(p), FIELD, f"floor_splat_{color}")
+    save(spark(), FIELD, "spark")
+    save(last_note_crown(), FIELD, "last_note_star")
+
+
 def main():
     build_donut()
     build_icecream()
     build_candy("Candy", "candy")
     build_candy("Outline_Candy", "outline_candy", ol_of=True)
+    build_field()
     write_themes()
 
 

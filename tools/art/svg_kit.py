@@ -137,25 +137,6 @@ def spiral_arm(cx, cy, r, a0, width, turn, n=24):
     return edge1 + rim + edge2
 
 
-def star_d(cx, cy, r_out, r_in, points=5, rot=-90.0):
-    pts = []
-    for i in range(points * 2):
-        rr = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + 180.0 * i / points)
-        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    return pts_path(pts)
-
-
-def round_star_d(cx, cy, r_out, r_in, points=5, rot=-90.0):
-    """A plump star: its points and dents are rounded, cuter than a sharp one."""
-    pts = []
-    for i in range(points * 2):
-        rr = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + 180.0 * i / points)
-        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    return smooth_path(pts, tension=0.55)
-
-
 def sparkle_d(cx, cy, r, waist=0.18):
     """A four-pointed twinkle with concave sides."""
     w = r * waist
