@@ -28,7 +28,7 @@ constexpr int kMidTom = 47;
 constexpr int kLowTom = 43;
 
 int BaseVelocity(int level) {
-    static const int kByLevel[5] = {42, 56, 74, 90, 104};
+    static const int kByLevel[5] = {46, 62, 76, 90, 104};
     return kByLevel[std::clamp(level, 0, 4)];
 }
 

@@ -21,8 +21,9 @@ struct AudioFacts {
 
 class AudioCheck {
 public:
-    // -40 dBFS: far above FluidSynth's exact digital silence before the first note,
-    // reached within a millisecond or two by the attack of any General MIDI sound.
+    // -40 dBFS: far above what FluidSynth writes before the first note (dither of one
+    // or two least significant bits, about -90 dBFS), and reached within a few
+    // milliseconds by the attack of the General MIDI sounds the songs start with.
     static constexpr double kOnsetThreshold = 0.01;
 
     // Reads a 16-bit PCM or 32-bit float WAV file.
