@@ -147,11 +147,17 @@ void BuildScene(World& world, const std::string& songId) {
         GameObject& marker = world.CreateObject("lane " + std::to_string(lane));
         marker.GetTransform().SetLocalPosition({kLaneX[lane], kLaneY});
         auto& sprite = marker.AddComponent<SpriteRenderer>();
-        sprite.sprite.picture = lane < 3 ? "art/demo/note_brown" : "art/demo/note_pink";
+        sprite.sprite.picture = lane < 3 ? "art/notes/donut/short_brown" : "art/notes/donut/short_pink";
         sprite.sprite.size = {0.65f, 0.65f};
         sprite.sortingLayer = "Notes";
         director.lanes[lane] = &sprite;
     }
+    GameObject& bar = world.CreateObject("sync bar");
+    bar.GetTransform().SetLocalPosition({0, kLaneY});
+    auto& barSprite = bar.AddComponent<SpriteRenderer>();
+    barSprite.sprite.picture = "art/field/sync_bar";
+    barSprite.sprite.size = {5.8f, 0.27f};
+    barSprite.sortingLayer = "Background";
     directorObject.SetActive(true);
 }
 

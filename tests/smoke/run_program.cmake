@@ -1,6 +1,6 @@
 # Runs the program once and checks what a person would check: it exits with 0,
 # prints its summary line, and writes a PNG of a sensible size.
-#   cmake -DPROGRAM=... -DARGS="a;b" -DPNG=path [-DWRAPPER="xvfb-run;-a"] -P run_program.cmake
+#   cmake -DPROGRAM=... -DARGS="a;b" -DPNG=path [-DWRAPPER="xvfb-run;-a"] [-DSUMMARY=regex] -P run_program.cmake
 file(REMOVE "${PNG}")
 execute_process(COMMAND ${WRAPPER} ${PROGRAM} ${ARGS}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
@@ -8,8 +8,11 @@ message("${out}${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit status ${rc}")
 endif()
-if(NOT out MATCHES "mivocats: scene [^,]+, [0-9]+ frames")
+if(NOT out MATCHES "mivocats: (scene|song) [^,]+, ")
   message(FATAL_ERROR "no summary line")
+endif()
+if(DEFINED SUMMARY AND NOT out MATCHES "${SUMMARY}")
+  message(FATAL_ERROR "the summary does not say '${SUMMARY}'")
 endif()
 if(NOT EXISTS "${PNG}")
   message(FATAL_ERROR "no screenshot at ${PNG}")
