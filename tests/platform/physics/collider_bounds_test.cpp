@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaledColliderProbe,
 
 TEST(ColliderLayers, OutOfRangeLayerKeepsTheOldOneWithALogLine) {
 #ifndef NDEBUG
-    GTEST_SKIP() << "asserts first in debug builds";
+    // A debug build stops at the misuse first, naming it.
+    EXPECT_DEATH(
+        {
+            Engine engine;
+            engine.GetWorld().CreateObject("note").AddComponent<Collider2D>().SetLayer(32);
+        },
+        "layer must be 0..31");
 #else
     Engine engine;
     Collider2D& collider = engine.GetWorld().CreateObject("note").AddComponent<Collider2D>();
