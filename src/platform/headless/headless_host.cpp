@@ -104,9 +104,9 @@ void HeadlessHost::RunUntil(double seconds) {
 }
 
 void HeadlessHost::DrawFrame() {
-    DrawList list;
-    RenderSystem::Build(m_engine->GetWorld(), {m_options.width, m_options.height}, list);
-    m_renderDevice->Render(list, RenderSystem::BackgroundColor(m_engine->GetWorld()));
+    m_drawList.Clear();
+    RenderSystem::Build(m_engine->GetWorld(), {m_options.width, m_options.height}, m_drawList);
+    m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
 }
 
 bool HeadlessHost::SaveScreenshot(const std::string& path) {

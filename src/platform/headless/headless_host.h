@@ -14,6 +14,7 @@
 #include "platform/engine/math.h"
 #include "platform/host/game_host.h"
 #include "platform/input/input.h"
+#include "platform/render/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -58,7 +59,7 @@ public:
     long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) override;
     // Runs one frame of options.fixedStep.
     void StepFrame();
-    // Runs frames until virtual time reaches `seconds` (at least one frame if behind).
+    // Runs frames until virtual time reaches `seconds`; always at least one frame.
     void RunUntil(double seconds);
     double VirtualTime() const { return m_virtualTime; }
     long long FramesRun() const { return m_frames; }
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<SdlRenderDevice> m_renderDevice;
     // Declared last so it goes first: objects' OnDestroy may use every service above.
     std::unique_ptr<Engine> m_engine;
+    DrawList m_drawList;  // reused between screenshots
     std::vector<ScriptedInput> m_script;
     std::size_t m_nextScripted = 0;
     double m_virtualTime = 0;
