@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/scene_parts.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
@@ -22,29 +23,6 @@ namespace {
 constexpr const char* kTune = "audio/demo/demo_tune.wav";
 // The tune is 100 beats per minute; bursts and bounces follow its beat.
 constexpr double kBeatSeconds = 60.0 / 100.0;
-
-SpriteRenderer& AddSprite(World& world, const char* name, const char* picture, Vec2 position, Vec2 size,
-                          const char* layer, int order, GameObject* parent = nullptr) {
-    GameObject& object = world.CreateObject(name, parent);
-    object.GetTransform().SetLocalPosition(position);
-    auto& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.sprite.picture = picture;
-    sprite.sprite.size = size;
-    sprite.sortingLayer = layer;
-    sprite.sortingOrder = order;
-    return sprite;
-}
-
-TextRenderer& AddText(World& world, const char* name, Vec2 position, float size, Color color, int order) {
-    GameObject& object = world.CreateObject(name);
-    object.GetTransform().SetLocalPosition(position);
-    auto& text = object.AddComponent<TextRenderer>();
-    text.size = size;
-    text.color = color;
-    text.sortingLayer = "UI";
-    text.sortingOrder = order;
-    return text;
-}
 
 // Plays the tune in a loop, shows its position, and drives the beat effects.
 class DemoDirector : public Component {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/scene_parts.h"
 #include "catalogue/song_list_file.h"
 #include "chart/helper_note_format.h"
 #include "chart/mivo_midi_loader.h"
@@ -117,16 +118,6 @@ private:
     bool m_lastNoteHit = false;
 };
 
-TextRenderer& AddText(World& world, const char* name, Vec2 at, float size, Color color) {
-    GameObject& object = world.CreateObject(name);
-    object.GetTransform().SetLocalPosition(at);
-    auto& text = object.AddComponent<TextRenderer>();
-    text.size = size;
-    text.color = color;
-    text.sortingLayer = "UI";
-    return text;
-}
-
 void BuildScene(World& world, const std::string& songId) {
     auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
     camera.isMain = true;
@@ -144,20 +135,12 @@ void BuildScene(World& world, const std::string& songId) {
     director.title = &AddText(world, "title", {0, 3.9f}, 0.5f, Color::FromHex(0xffe6f2));
     director.status = &AddText(world, "status", {0, 3.3f}, 0.3f, Color::White());
     for (int lane = 0; lane < kLaneCount; ++lane) {
-        GameObject& marker = world.CreateObject("lane " + std::to_string(lane));
-        marker.GetTransform().SetLocalPosition({kLaneX[lane], kLaneY});
-        auto& sprite = marker.AddComponent<SpriteRenderer>();
-        sprite.sprite.picture = lane < 3 ? "art/notes/donut/short_brown" : "art/notes/donut/short_pink";
-        sprite.sprite.size = {0.65f, 0.65f};
-        sprite.sortingLayer = "Notes";
-        director.lanes[lane] = &sprite;
+        director.lanes[lane] =
+            &AddSprite(world, "lane " + std::to_string(lane),
+                       lane < 3 ? "art/notes/donut/short_brown" : "art/notes/donut/short_pink", {kLaneX[lane], kLaneY},
+                       {0.65f, 0.65f}, "Notes");
     }
-    GameObject& bar = world.CreateObject("sync bar");
-    bar.GetTransform().SetLocalPosition({0, kLaneY});
-    auto& barSprite = bar.AddComponent<SpriteRenderer>();
-    barSprite.sprite.picture = "art/field/sync_bar";
-    barSprite.sprite.size = {5.8f, 0.27f};
-    barSprite.sortingLayer = "Background";
+    AddSprite(world, "sync bar", "art/field/sync_bar", {0, kLaneY}, {5.8f, 0.27f}, "Background");
     directorObject.SetActive(true);
 }
 
