@@ -66,6 +66,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
+        {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -100,6 +101,7 @@ std::string CommandLineHelp() {
            "\n"
            "  --song ID                play the built-in song ID (default: the first one)\n"
            "  --until-song-end         stop when the song is complete\n"
+           "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"
            "  --step SECONDS           frame time of a headless run (default 1/60)\n"

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string logLevel = "error";
     std::optional<std::string> song;  // play this song (empty text: the first one)
     bool untilSongEnd = false;       // stop when the song is complete
+    std::string trace;               // empty: no trace; else one JSON line per game event here
     int width = 540;
     int height = 960;
 };

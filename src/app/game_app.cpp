@@ -6,6 +6,8 @@
 #include "app/app_services.h"
 #include "app/demo_scene.h"
 #include "app/song_check_scene.h"
+#include "core/game_trace.h"
+#include "core/game_trace_listener.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
@@ -72,6 +74,12 @@ int RunGame(const CommandLine& options) {
     }
 
     Engine& engine = host->GetEngine();
+    // Opened before the services start so the trace holds the very first state change.
+    std::unique_ptr<GameTraceListener> traceListener;
+    if (!options.trace.empty()) {
+        if (!GameTrace::Open(options.trace)) return 1;  // Open logged the reason
+        traceListener = std::make_unique<GameTraceListener>();
+    }
     StartAppServices(engine, options);
     const bool playSong = options.song.has_value() || options.untilSongEnd;
     RegisterDemoScene(engine);
@@ -92,6 +100,8 @@ int RunGame(const CommandLine& options) {
         stopWhen = [&] { return screenshots.AllTaken(); };
     }
     const long long ran = host->Run(maxFrames, stopWhen);
+    traceListener.reset();
+    GameTrace::Close();
 
     const bool reachedEnd = !screenshots.Failed() && screenshots.AllTaken() &&
                             (options.untilSongEnd ? songComplete() : (maxFrames < 0 || ran == maxFrames));

@@ -11,12 +11,13 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_FALSE(result.options->headless);
     EXPECT_EQ(result.options->frames, -1);
     EXPECT_TRUE(result.options->screenshots.empty());
+    EXPECT_TRUE(result.options->trace.empty()) << "no trace unless asked for";
 }
 
 TEST(CommandLine, ReadsValuesInBothForms) {
     auto result = ParseCommandLine({"--headless", "--frames", "120", "--screenshot", "1.5:shot.png",
                                     "--screenshot=3:later.png", "--data-dir=/tmp/d", "--log-level", "verbose",
-                                    "--size", "270x480"});
+                                    "--size", "270x480", "--trace=/tmp/run.jsonl"});
     ASSERT_TRUE(result.options) << result.error;
     const CommandLine& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -29,6 +30,15 @@ TEST(CommandLine, ReadsValuesInBothForms) {
     EXPECT_EQ(o.logLevel, "verbose");
     EXPECT_EQ(o.width, 270);
     EXPECT_EQ(o.height, 480);
+    EXPECT_EQ(o.trace, "/tmp/run.jsonl");
+}
+
+TEST(CommandLine, TraceTakesItsFileAsTheNextArgument) {
+    auto result = ParseCommandLine({"--trace", "run.jsonl", "--headless"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->trace, "run.jsonl");
+    EXPECT_TRUE(result.options->headless);
+    EXPECT_NE(CommandLineHelp().find("--trace FILE"), std::string::npos);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {
@@ -43,6 +53,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--headless=yes"},            // flag with a value
         {"--step", "0"},               // no time would pass
         {"--size", "10x10"},           // too small to show anything
+        {"--trace"},                   // no file
+        {"--trace="},                  // empty file name
         {"--frobnicate"},              // unknown option
     };
     for (const auto& args : bad) {
