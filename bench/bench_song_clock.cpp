@@ -349,7 +349,7 @@ void BM_SongClockAgainstHandedOutAudio(benchmark::State& state) {
         csv.precision(9);
         csv << "time_s,clock_s,heard_s,error_ms,advance_ms,real_ms\n";
     }
-    if (csv) {
+    if (csv.is_open()) {
         std::ofstream stampCsv(g_options.csv + ".stamps.csv");
         stampCsv.precision(9);
         stampCsv << "time_s,song_s\n";
@@ -381,7 +381,7 @@ void BM_SongClockAgainstHandedOutAudio(benchmark::State& state) {
             jitters.push_back(std::abs(advance - real) * 1000.0);
             rateJitters.push_back(std::abs(advance - rate * real) * 1000.0);
         }
-        if (csv) {
+        if (csv.is_open()) {
             csv << t << ',' << read.position << ',' << heard << ',' << error * 1000.0 << ',' << advance * 1000.0
                 << ',' << real * 1000.0 << '\n';
         }
