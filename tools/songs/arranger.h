@@ -8,7 +8,7 @@
 // never from a random source, so a rerun writes identical files.
 
 #include "score.h"
-#include "song_spec.h"
+#include "song_description.h"
 
 namespace mivo::songs {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "score.h"
-#include "song_spec.h"
+#include "song_description.h"
 
 namespace mivo::songs {
 

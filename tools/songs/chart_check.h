@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "song_spec.h"
+#include "song_description.h"
 
 namespace mivo::songs {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Parses the text notation of song_spec.h: melodies, chord symbols and chord
+// Parses the text notation of song_description.h: melodies, chord symbols and chord
 // progressions. Errors throw std::runtime_error naming the token, so a typo in a song
 // stops the tool with a message instead of writing a wrong chart.
 

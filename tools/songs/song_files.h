@@ -9,7 +9,7 @@
 
 #include "chart_builder.h"
 #include "score.h"
-#include "song_spec.h"
+#include "song_description.h"
 
 namespace mivo::songs {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "song_spec.h"
+#include "song_description.h"
 
 namespace mivo::songs {
 
