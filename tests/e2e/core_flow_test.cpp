@@ -95,7 +95,7 @@ TEST_F(CoreFlow, SavingSettingsReloadsMainWithFreshSceneObjectsAndTheSameStateMa
     EXPECT_EQ(State(), GameState::ActionPhase);
 
     // The saved value is on disk: a fresh store over the same file reads it back.
-    auto reopened = KeyValueStore::Open((dataDir / "mivocats.db").string());
+    auto reopened = KeyValueStore::Open((dataDir / kStoreFileName).string());
     EXPECT_FLOAT_EQ(reopened->GetFloat("MoveSpeed"), 8.0f);
 }
 

@@ -24,8 +24,7 @@ constexpr double kScriptSlack = 1e-9;
 
 HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) {
     m_resources = std::make_unique<Resources>(m_options.assetDir);
-    m_store = m_options.dataDir.empty() ? KeyValueStore::OpenInMemory()
-                                        : KeyValueStore::Open(m_options.dataDir + "/mivocats.db");
+    m_store = OpenGameStore(m_options.dataDir);
     m_audio = std::make_unique<HeadlessAudioDevice>();
 
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_options.width, m_options.height, 32, SDL_PIXELFORMAT_RGBA32);

@@ -4,12 +4,20 @@
 // set up the game on GetEngine() and then call Run().
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace mivo {
 
 class Engine;
+class KeyValueStore;
 class RenderDevice;
+
+// The file of the saved progress inside a data folder.
+inline constexpr const char* kStoreFileName = "mivocats.db";
+
+// The store both hosts use: the file in `dataDir`, or memory when dataDir is empty.
+std::unique_ptr<KeyValueStore> OpenGameStore(const std::string& dataDir);
 
 struct HostOptions {
     std::string assetDir;  // packaged assets

@@ -86,8 +86,7 @@ SdlHost::SdlHost(HostOptions options) : m_options(std::move(options)) {
     }
 
     m_resources = std::make_unique<Resources>(m_options.assetDir);
-    m_store = m_options.dataDir.empty() ? KeyValueStore::OpenInMemory()
-                                        : KeyValueStore::Open(m_options.dataDir + "/mivocats.db");
+    m_store = OpenGameStore(m_options.dataDir);
     m_audio = std::make_unique<SdlAudioDevice>();
     m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
     m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "frame_probe.h"
 #include "platform/log/platform_log.h"
 #include "platform/routines/routine_runner.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-struct FrameProbe {
-    explicit FrameProbe(int& live) : live(live) { ++live; }
-    ~FrameProbe() { --live; }
-    int& live;
-};
 
 Routine Ticks(int& ticks, int& live) {
     FrameProbe probe(live);

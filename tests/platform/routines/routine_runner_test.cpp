@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/time.h"
+#include "frame_probe.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
@@ -14,12 +15,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Counts live coroutine frames: a local of a routine lives exactly as long as its frame.
-struct FrameProbe {
-    explicit FrameProbe(int& live) : live(live) { ++live; }
-    ~FrameProbe() { --live; }
-    int& live;
-};
 
 class Routines : public testing::Test {
 protected:
