@@ -1,0 +1,53 @@
+#pragma once
+// The score keeper: the score of the current song and the best score of each song
+// ("song_highscore_" + id in the store, written to disk at once when it improves).
+// One live instance, kept across scene loads.
+#include <string>
+#include <vector>
+#include "catalogue/song_info.h"
+#include "core/game_state.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+
+namespace mivo {
+
+class ScoresManager : public Component {
+public:
+    static constexpr const char* SONG_HIGHSCORE = "song_highscore_";
+    static constexpr int DEF_HIGHSCORE = -1;
+
+    static ScoresManager* Instance();
+    // The new score after every change and reset.
+    static inline Event<int> OnPlayerScoreThisSongChanged;
+
+    int Score() const { return m_score; }
+    // Called by the notes. add <= 0: false, nothing changes.
+    bool AddScoreCurrentSong(int add);
+    // Score 0, raises OnPlayerScoreThisSongChanged(0).
+    void InitScoreCurrentSongZero();
+    // The best score stored for a song, DEF_HIGHSCORE when none.
+    static int GetHighScore(const std::string& songId);
+    // Records `score` as the best score of `songId` when it is higher (never
+    // lowers; never stores a negative score).
+    static void RecordHighScore(const std::string& songId, int score);
+
+    // The song being played and the song list it came from, given by whoever loads
+    // the song for playing (the gameplay scene's loader now, the catalogue later).
+    // Complete and Failed record the score for this song (and, for the tutorial
+    // song, for every listed song whose id is part of the tutorial's id).
+    static void SetCurrentSong(const SongInfo& song, std::vector<SongInfo> songList);
+    static const SongInfo* CurrentSong();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    // Private members are the implementer's to change.
+    void OnGameStateChanged(GameState state);
+    int m_score = 0;
+};
+
+}  // namespace mivo

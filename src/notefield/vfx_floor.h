@@ -1,0 +1,63 @@
+#pragma once
+// The floor under the cats: turns a note that fell past them into a broken-note
+// effect and hands it to the gameplay scene controller, which plays the impact
+// sound, removes the note and applies the lives rule.
+//
+// Short notes are handed over at once; a long note is handed over when one of its
+// logic layers has come down to the contact point (LongNote::FloorCheckLayerHit).
+// Broken sprites come from the theme's BrokenSprites (colour x 3 + kind: short,
+// long, heavy); each effect is flipped at random by 0 or 180 degrees.
+#include <array>
+#include <string>
+#include <vector>
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/template.h"
+
+namespace mivo {
+
+class EatableObject;
+class LongNote;
+class Transform;
+
+class VFXFloor : public Component {
+public:
+    static constexpr float contactPointY = -3.5f;
+    static constexpr float contactPointY_ShortNote = -4.0f;
+    static constexpr float contactPointY_LongNote = -4.0f;
+
+    static VFXFloor* Instance();
+
+    // Set by the scene.
+    const Template* shortAnim = nullptr;
+    const Template* heavyAnim = nullptr;
+    const Template* longAnim = nullptr;
+    Transform* contactPosition = nullptr;
+    std::array<int, 2> rotate{0, 180};
+
+    // Called by a note's floor check while the game is Playing.
+    void EatableCollisionEnter(EatableObject& eatable);
+    Vec2 GetContactPostion() const;
+    int RandomRotate() const { return m_randomRotate; }
+    // The broken sprite last given to an effect of each kind (tests, tools).
+    const std::vector<std::string>& BrokenSprite() const { return m_brokenSprite; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnTriggerExit2D(Collider2D& other) override;
+
+private:
+    // Private members are the implementer's to change.
+    void OnFinishReadingValues();
+    void OnLongNoteHitFloor(LongNote& note, Vec2 point);
+
+    std::vector<std::string> m_brokenSprite;
+    int m_randomRotate = 0;
+    float m_noteScale = 1.0f;
+};
+
+}  // namespace mivo
