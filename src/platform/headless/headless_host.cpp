@@ -75,9 +75,10 @@ void HeadlessHost::ApplyScriptUpTo(double seconds) {
 }
 
 void HeadlessHost::StepFrame() {
-    const double step = m_options.fixedStep;
-    // The clock is frames times step, not a running sum, so it never drifts.
-    const double next = static_cast<double>(m_frames + 1) * step;
+    // With the fixed step the clock is frames times step, not a running sum, so it
+    // never drifts.
+    const double next = frameStep ? m_virtualTime + std::max(0.0, frameStep(m_frames))
+                                  : static_cast<double>(m_frames + 1) * m_options.fixedStep;
     m_engine->GetInput().BeginFrame();
     ApplyScriptUpTo(next);
     m_engine->RunFrame(next - m_virtualTime);

@@ -57,6 +57,11 @@ public:
     KeyValueStore& Store() { return *m_store; }
 
     long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) override;
+
+    // Uneven frames: when set, frame n (from 0) lasts frameStep(n) seconds instead of
+    // the fixed step, and virtual time is the sum of the steps run. Sync tests use
+    // it for jittery frame rates and hitches.
+    std::function<double(long long frame)> frameStep;
     // Runs one frame of options.fixedStep.
     void StepFrame();
     // Runs frames until virtual time reaches `seconds`; always at least one frame.

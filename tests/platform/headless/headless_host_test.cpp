@@ -55,6 +55,28 @@ TEST(HeadlessHost, VirtualTimeIsFramesTimesTheStepWithoutDrift) {
     EXPECT_NEAR(host.GetEngine().GetTime().RealtimeSinceStartup(), 60.0, 1e-9);
 }
 
+TEST(HeadlessHost, UnevenFramesAdvanceTimeAndMusicByTheirOwnSteps) {
+    HeadlessHost host(TestOptions());
+    // 8 ms and 25 ms frames in turn, with one 200 ms hitch as the tenth frame.
+    host.frameStep = [](long long frame) { return frame == 9 ? 0.2 : frame % 2 == 0 ? 0.008 : 0.025; };
+    AudioDevice& audio = host.GetEngine().Audio();
+    AudioClipId clip = 0;
+    audio.RequestClip(std::string(MIVO_SOURCE_DIR) + "/assets/audio/test/tone_440hz_2s_44100.ogg",
+                      [&](bool ok, AudioClipId id, const std::string&) { clip = ok ? id : 0; });
+    host.StepFrame();  // 8 ms: the clip answers
+    ASSERT_NE(clip, 0);
+    audio.SetMusic(clip);
+    audio.PlayMusic();
+    std::vector<double> deltas;
+    host.afterFrame = [&] { deltas.push_back(host.GetEngine().GetTime().UnscaledDeltaTimeExact()); };
+    host.Run(11);
+    const double expected = 4 * 0.025 + 4 * 0.008 + 0.025 + 0.2 + 0.008;  // frames 1..11
+    EXPECT_NEAR(host.VirtualTime(), 0.008 + expected, 1e-12);
+    EXPECT_NEAR(audio.MusicPosition(), expected, 1e-12);
+    ASSERT_EQ(deltas.size(), 11u);
+    EXPECT_NEAR(deltas[8], 0.2, 1e-12) << "the hitch reaches the game as one long frame";
+}
+
 TEST(HeadlessHost, ScriptedPointersArriveInTheFrameThatReachesTheirTime) {
     HeadlessHost host(TestOptions());
     auto& log = host.GetEngine().GetWorld().CreateObject("log").AddComponent<PointerLog>();
