@@ -9,6 +9,12 @@
 //   Playing                                       false   true
 // OnRewindFinished sets canEndSong; OnEndSongWaitStopped applies the table again
 // for the current state.
+//
+// The song player hears OnLastNoteHit through one link, made in
+// last_note_hit_signifier.cpp when the first marker wakes: every raise calls the
+// live Mivo_SongPlayer's OnLastNoteHit() (a line is logged when no player lives).
+#include <memory>
+
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -16,6 +22,7 @@
 namespace mivo {
 
 class EatableObject;
+class SpriteRenderer;
 
 class LastNoteHitSignifier : public Component {
 public:
@@ -39,13 +46,19 @@ protected:
 
 private:
     // Private members are the implementer's to change.
+    void LateUpdate() override;
+    void OnDestroy() override;
     void OnGameStateChanged(GameState state);
     void ApplyState(GameState state);
+    // The star drawn on a marked short note (a child of its sprite object).
+    void AddStar();
 
     bool m_hit = false;
     bool m_canEndSong = true;
     bool m_isInvincible = false;
     EatableObject* m_eatable = nullptr;
+    SpriteRenderer* m_star = nullptr;
+    std::weak_ptr<const bool> m_starAlive;
 };
 
 }  // namespace mivo

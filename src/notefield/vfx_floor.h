@@ -8,6 +8,9 @@
 // Broken sprites come from the theme's BrokenSprites (colour x 3 + kind: short,
 // long, heavy); each effect is flipped at random by 0 or 180 degrees.
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 #include "platform/engine/component.h"
@@ -17,6 +20,7 @@
 namespace mivo {
 
 class EatableObject;
+class GameObject;
 class LongNote;
 class Transform;
 
@@ -25,6 +29,13 @@ public:
     static constexpr float contactPointY = -3.5f;
     static constexpr float contactPointY_ShortNote = -4.0f;
     static constexpr float contactPointY_LongNote = -4.0f;
+
+    // How a copy of an effect template is dressed for the note that broke: every
+    // SpriteRenderer on an object of the first name shows the broken sprite, every
+    // one on an object of the second name the floor splat of the note's colour, and
+    // every ParticleSystem takes the broken sprite as its texture.
+    static constexpr const char* kBrokenObjectName = "Broken";
+    static constexpr const char* kSplatObjectName = "Splat";
 
     static VFXFloor* Instance();
 
@@ -39,6 +50,9 @@ public:
     void EatableCollisionEnter(EatableObject& eatable);
     Vec2 GetContactPostion() const;
     int RandomRotate() const { return m_randomRotate; }
+    // The flips are drawn from a generator of this floor's own (fixed seed at
+    // creation), so a run and its replay, and every test, see the same flips.
+    void SetRandomSeed(std::uint32_t seed);
     // The broken sprite last given to an effect of each kind (tests, tools).
     const std::vector<std::string>& BrokenSprite() const { return m_brokenSprite; }
 
@@ -54,10 +68,26 @@ private:
     // Private members are the implementer's to change.
     void OnFinishReadingValues();
     void OnLongNoteHitFloor(LongNote& note, Vec2 point);
+    void ReadTheme();
+    // The theme's broken sprite at `index`, or the empty name past its end.
+    const std::string& ThemeBroken(int index) const;
+    // m_brokenSprite = the short, long and heavy sprites of `colour`.
+    void PrepareSprites(int colour);
+    int PickRotation();
+    GameObject* SpawnEffect(const Template* recipe, const char* kind, const std::string& sprite, int colour,
+                            Vec2 at);
+    // To the scene controller's ObjectHitFloor (or straight to the note without one).
+    void HandOver(EatableObject& eatable);
 
-    std::vector<std::string> m_brokenSprite;
+    // The theme's BrokenSprites: brown short, long, heavy, then pink.
+    std::vector<std::string> m_themeBroken;
+    bool m_themeRead = false;
+    // The sprites last given to the effects: short, long, heavy.
+    std::vector<std::string> m_brokenSprite = std::vector<std::string>(3);
     int m_randomRotate = 0;
     float m_noteScale = 1.0f;
+    std::mt19937 m_random{0x5EEDF100u};
+    bool m_isDuplicate = false;
 };
 
 }  // namespace mivo
