@@ -1,0 +1,290 @@
+#include "cats/cat_builder.h"
+
+#include <cassert>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "cats/cat_body_anim_collision.h"
+#include "cats/cat_body_logic_collision.h"
+#include "cats/cat_eatable_awareness.h"
+#include "cats/cat_movement.h"
+#include "cats/cat_scalable.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/log/platform_log.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/resources/resources.h"
+
+namespace mivo {
+namespace {
+
+constexpr const char* kCatTag = "Cat";
+constexpr const char* kCatLayer = "Cats";
+
+// Seconds the open mouth stays open: after a short note is swallowed, after a
+// long note has left, and when an anticipated note never arrives (the cat moved).
+constexpr float kSwallowSeconds = 0.15f;
+constexpr float kAfterLongSeconds = 0.1f;
+constexpr float kAnticipationSeconds = 0.6f;
+
+// Where the art parts are and where the mouth sits on their shared canvas.
+struct CatArt {
+    std::map<std::string, std::string> parts;
+    Vec2 viewBox{256, 320};
+    Vec2 mouthCenter{128, 168};  // pixels from the top-left, as in the SVG files
+};
+
+CatArt DefaultArt(const std::string& folder, bool isLeft) {
+    CatArt art;
+    for (const char* part : {"shadow", "body", "head", "eyes_open", "mouth_closed", "mouth_open"}) {
+        art.parts[part] = CatPartPicture(folder, isLeft, part);
+    }
+    return art;
+}
+
+std::optional<Vec2> ReadPair(const nlohmann::json& side, const char* key) {
+    const auto found = side.find(key);
+    if (found == side.end() || !found->is_array() || found->size() != 2 || !(*found)[0].is_number() ||
+        !(*found)[1].is_number()) {
+        return std::nullopt;
+    }
+    return Vec2{(*found)[0].get<float>(), (*found)[1].get<float>()};
+}
+
+// The art description of one side from "<folder>/cats.json"; a missing or broken
+// entry gives one log line and the standard layout.
+CatArt LoadArt(Engine& engine, const std::string& folder, bool isLeft) {
+    CatArt art = DefaultArt(folder, isLeft);
+    if (!engine.HasResources()) return art;  // tools and tests without an asset folder
+    const std::string listName = folder + "/cats";
+    const std::optional<nlohmann::json> list = engine.GetResources().LoadJson(listName);
+    const char* sideName = isLeft ? "left" : "right";
+    if (!list || !list->is_object() || !list->contains(sideName) || !(*list)[sideName].is_object()) {
+        PlatformLog::Warning("Cat art list " + listName + " has no entry \"" + std::string(sideName) +
+                             "\"; using the standard cat parts");
+        return art;
+    }
+    const nlohmann::json& side = (*list)[sideName];
+    if (const auto parts = side.find("parts"); parts != side.end() && parts->is_object()) {
+        for (auto& [part, picture] : art.parts) {
+            const auto found = parts->find(part);
+            if (found != parts->end() && found->is_string()) {
+                picture = found->get<std::string>();
+            } else {
+                PlatformLog::Warning("Cat art list " + listName + " (" + sideName + ") lacks the part \"" + part +
+                                     "\"; using " + picture);
+            }
+        }
+    }
+    const std::optional<Vec2> viewBox = ReadPair(side, "viewBox");
+    const std::optional<Vec2> mouth = ReadPair(side, "mouthCenter");
+    if (viewBox && viewBox->x > 0 && viewBox->y > 0) art.viewBox = *viewBox;
+    if (mouth) art.mouthCenter = *mouth;
+    if (!viewBox || !mouth) {
+        PlatformLog::Warning("Cat art list " + listName + " (" + sideName +
+                             ") lacks viewBox or mouthCenter; using 256 x 320 with the mouth at 128, 168");
+    }
+    return art;
+}
+
+// Opens the mouth while the cat eats: from the anticipation (or the eat itself)
+// until the note is swallowed. Still pictures: MouthOpen and MouthClosed.
+class CatMouthFace : public Component {
+public:
+    CatBodyLogicCollision* mouth = nullptr;
+    CatBodyAnimCollision* anticipation = nullptr;
+    SpriteRenderer* closed = nullptr;
+    SpriteRenderer* open = nullptr;
+
+protected:
+    void Awake() override {
+        if (mouth) {
+            ListenWhileEnabled(mouth->onCatEatingShortNoteLogicEvent, [this](int) { OpenFor(kSwallowSeconds); });
+            ListenWhileEnabled(mouth->onCatEatingLongNoteStart, [this](int) { OpenWhileEatingLong(); });
+            ListenWhileEnabled(mouth->onCatExitCollision, [this](EatableObject&) { EndLong(); });
+        }
+        if (anticipation) {
+            ListenWhileEnabled(anticipation->onCatEatingShortNoteAnimEvent,
+                               [this](int) { OpenFor(kAnticipationSeconds); });
+            ListenWhileEnabled(anticipation->onCatStartEatingLongNoteAnimEvent,
+                               [this](int) { OpenFor(kAnticipationSeconds); });
+        }
+        Show(false);
+    }
+
+    void Update() override {
+        if (m_holdingLong) {
+            // Eating stopped under the candy (a miss, a rewind): no exit will come.
+            if (mouth && !mouth->IsCheckingEating()) EndLong();
+            return;
+        }
+        if (m_openSeconds <= 0) return;
+        m_openSeconds -= GetEngine().GetTime().DeltaTime();
+        if (m_openSeconds <= 0) Show(false);
+    }
+
+private:
+    void OpenFor(float seconds) {
+        if (m_holdingLong) return;
+        m_openSeconds = seconds;
+        Show(true);
+    }
+    void OpenWhileEatingLong() {
+        m_holdingLong = true;
+        Show(true);
+    }
+    void EndLong() {
+        m_holdingLong = false;
+        OpenFor(kAfterLongSeconds);
+    }
+    void Show(bool isOpen) {
+        if (open) open->SetEnabled(isOpen);
+        if (closed) closed->SetEnabled(!isOpen);
+    }
+
+    float m_openSeconds = 0;
+    bool m_holdingLong = false;
+};
+
+SpriteRenderer& AddPart(World& world, GameObject& parent, const std::string& name, const std::string& picture,
+                        const CatBuildOptions& options, const CatArt& art, int order) {
+    GameObject& object = world.CreateObject(name, &parent);
+    object.GetTransform().SetLocalPosition({0, 0});
+    Sprite sprite;
+    sprite.picture = picture;
+    sprite.size = options.catSize;
+    // Every part is drawn on the same canvas; the pivot puts the canvas' mouth point
+    // on the object's origin, so the parts line up around the mouth.
+    sprite.pivot = {art.mouthCenter.x / art.viewBox.x, 1.0f - art.mouthCenter.y / art.viewBox.y};
+    SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>(sprite);
+    renderer.sortingLayer = kCatLayer;
+    renderer.sortingOrder = order;
+    return renderer;
+}
+
+}  // namespace
+
+std::string CatPartPicture(const std::string& artFolder, bool isLeft, const std::string& part) {
+    return artFolder + (isLeft ? "/left/" : "/right/") + part;
+}
+
+CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* parent) {
+    Engine& engine = world.GetEngine();
+    const CatArt art = LoadArt(engine, options.artFolder, options.isLeft);
+    const std::string name = options.name.empty() ? (options.isLeft ? "LeftCat" : "RightCat") : options.name;
+    if (options.colliderLayer >= 0 && options.colliderLayer < PhysicsWorld::kLayerCount) {
+        engine.Physics().SetLayersCollide(options.colliderLayer, options.colliderLayer, false);
+    } else {
+        assert(false && "cat collider layer out of range");
+        PlatformLog::Error("Cat " + name + ": collider layer " + std::to_string(options.colliderLayer) +
+                           " is out of range; using 0");
+    }
+    const int layer = (options.colliderLayer >= 0 && options.colliderLayer < PhysicsWorld::kLayerCount)
+                          ? options.colliderLayer
+                          : 0;
+
+    CatParts parts;
+    GameObject& root = world.CreateObject(name, parent);
+    // Built asleep: every component wakes once its fields are set (CatMovement reads
+    // isLeft at Awake, the mouth and the scaling subscribe to each other).
+    root.SetActive(false);
+    root.SetTag(kCatTag);
+    parts.root = &root;
+
+    CatMovement& movement = root.AddComponent<CatMovement>();
+    movement.isLeft = options.isLeft;
+    const float side = options.isLeft ? -1.0f : 1.0f;
+    const float startX = options.startAtHome ? side * std::abs(movement.homeX) : options.startX;
+    root.GetTransform().SetLocalPosition({startX, options.mouthY});
+    parts.movement = &movement;
+
+    CatEatableAwareness& awareness = root.AddComponent<CatEatableAwareness>();
+    awareness.catMovement = &movement;
+    parts.awareness = &awareness;
+
+    // --- Art ---------------------------------------------------------------------------
+    GameObject& body = world.CreateObject("Body", &root);
+    body.GetTransform().SetLocalPosition({0, 0});
+    movement.body = &body.GetTransform();
+    parts.body = &body;
+    auto picture = [&](const char* part) { return art.parts.at(part); };
+    AddPart(world, body, "Shadow", picture("shadow"), options, art, 0);
+    AddPart(world, body, "LowerBody", picture("body"), options, art, 1);
+
+    GameObject& upper = world.CreateObject("UpperBody", &body);
+    upper.GetTransform().SetLocalPosition({0, 0});
+    parts.upperBody = &upper;
+    AddPart(world, upper, "Head", picture("head"), options, art, 2);
+    AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, 3);
+    parts.mouthClosed = &AddPart(world, upper, "MouthClosed", picture("mouth_closed"), options, art, 4);
+    parts.mouthOpen = &AddPart(world, upper, "MouthOpen", picture("mouth_open"), options, art, 4);
+
+    GameObject& eatObject = world.CreateObject("EatPosition", &upper);
+    eatObject.GetTransform().SetLocalPosition({0, 0});
+    Sprite marker;
+    const float pixelsPerUnit = art.viewBox.x / options.catSize.x;
+    marker.size = {64.0f / pixelsPerUnit, 44.0f / pixelsPerUnit};  // the art's mouth opening
+    SpriteRenderer& eatPosition = eatObject.AddComponent<SpriteRenderer>(marker);
+    eatPosition.sortingLayer = kCatLayer;
+    eatPosition.sortingOrder = 5;
+    eatPosition.color = Color{1, 1, 1, 0};  // a marker: effects start here, nothing shows
+    parts.eatPosition = &eatPosition;
+    awareness.eatPosition = &eatObject.GetTransform();
+
+    // --- Mouth ----------------------------------------------------------------------------
+    GameObject& mouthObject = world.CreateObject("Mouth", &root);
+    mouthObject.GetTransform().SetLocalPosition({0, 0});
+    Collider2D& mouthCollider = mouthObject.AddComponent<Collider2D>(options.mouthSize, Vec2{0, 0});
+    mouthCollider.SetLayer(layer);
+    CatBodyLogicCollision& mouth = mouthObject.AddComponent<CatBodyLogicCollision>();
+    mouth.catMovement = &movement;
+    mouth.eatPosition = &eatPosition;
+    parts.mouth = &mouth;
+    parts.mouthCollider = &mouthCollider;
+
+    CatScalable& scalable = upper.AddComponent<CatScalable>();
+    scalable.objectName = CatScalable::ScaleObject::UpperBodies;
+    scalable.catBody = &mouth;
+    scalable.catCollider = &mouthCollider;
+    parts.upperBodyScale = &scalable;
+
+    // --- Anticipation -----------------------------------------------------------------------
+    GameObject& leftLimit = world.CreateObject("AutoHitLeft", &root);
+    leftLimit.GetTransform().SetLocalPosition({-options.autoHitHalfWidth, 0});
+    GameObject& rightLimit = world.CreateObject("AutoHitRight", &root);
+    rightLimit.GetTransform().SetLocalPosition({options.autoHitHalfWidth, 0});
+
+    GameObject& anticipationObject = world.CreateObject("Anticipation", &root);
+    anticipationObject.GetTransform().SetLocalPosition({0, 0});
+    // From the bottom of the mouth (the floor line at home) up.
+    const float bottom = -options.mouthSize.y / 2;
+    Collider2D& anticipationCollider = anticipationObject.AddComponent<Collider2D>(
+        Vec2{options.anticipationWidth, options.anticipationHeight}, Vec2{0, bottom + options.anticipationHeight / 2});
+    anticipationCollider.SetLayer(layer);
+    CatBodyAnimCollision& anticipation = anticipationObject.AddComponent<CatBodyAnimCollision>();
+    anticipation.autoHitLeftLimit = &leftLimit.GetTransform();
+    anticipation.autoHitRightLimit = &rightLimit.GetTransform();
+    anticipation.catMovement = &movement;
+    anticipation.catAwareness = &awareness;
+    parts.anticipation = &anticipation;
+    parts.anticipationCollider = &anticipationCollider;
+
+    CatMouthFace& face = upper.AddComponent<CatMouthFace>();
+    face.mouth = &mouth;
+    face.anticipation = &anticipation;
+    face.closed = parts.mouthClosed;
+    face.open = parts.mouthOpen;
+
+    root.SetActive(true);
+    return parts;
+}
+
+}  // namespace mivo

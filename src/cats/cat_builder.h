@@ -1,0 +1,94 @@
+#pragma once
+// Builds one cat of the play field into a World: the object the scene controller
+// finds by its tag "Cat", with its steering, its mouth, its anticipation and its art.
+// Called by the gameplay scene (and tools, tests) once per cat, before the first
+// frame of the scene, so every part hears the first state change and the tuning
+// values being read.
+//
+// Object tree (world units; the cat is 1.6 wide and 2.0 tall, its art 256 x 320
+// pixels, so 160 pixels per unit; y = 0 of the cat is its mouth):
+//   <name>          tag "Cat", at (home x, mouthY); CatMovement, CatEatableAwareness
+//     Body          CatMovement::body (mirrored to face the movement)
+//       Shadow, LowerBody        sprites: shadow, body (tail, legs, belly)
+//       UpperBody   CatScalable (UpperBodies): grows around the mouth
+//         Head, Eyes, MouthClosed, MouthOpen   sprites
+//         EatPosition            invisible SpriteRenderer at the mouth (eatPosition)
+//     Mouth         Collider2D mouthSize, centred on the mouth; CatBodyLogicCollision
+//     Anticipation  Collider2D anticipationSize, from the floor line up; CatBodyAnimCollision
+//     AutoHitLeft, AutoHitRight   x = -/+ autoHitHalfWidth
+// Every sprite is on the sorting layer "Cats". The mouth shows MouthOpen from the
+// anticipation event (or the eat) until the note is swallowed, MouthClosed otherwise.
+//
+// Sizes, for lanes 0.95 apart and notes with a 0.7 x 0.7 collider:
+//   mouth 0.6 wide: a cat on a lane overlaps a note only within 0.65 of its x, so
+//     never the next lane's note (0.95 away), even grown to 1.2 (0.71).
+//   mouth from 0.5 below to 0.5 above the mouth line (the floor line y = -3.5 to
+//     0.5 above the sync bar): a note at the song speed (a few units per second)
+//     crosses its 1.7 of overlap in many frames, and one that the cat reaches only
+//     after the sync bar still meets the box down to the floor line.
+//   anticipation 2.4 wide, from the floor line to 2.5 above it: about 0.25 s of
+//     warning at the default speed of 6.5 units per second.
+#include <string>
+
+#include "platform/engine/math.h"
+
+namespace mivo {
+
+class CatBodyAnimCollision;
+class CatBodyLogicCollision;
+class CatEatableAwareness;
+class CatMovement;
+class CatScalable;
+class Collider2D;
+class GameObject;
+class SpriteRenderer;
+class World;
+
+struct CatBuildOptions {
+    bool isLeft = true;
+    // Object name; empty: "LeftCat" / "RightCat".
+    std::string name;
+    // World y of the mouth at home: the sync line.
+    float mouthY = -3.0f;
+    // World x at build time; NaN-free default: the steering's home x of its side.
+    float startX = 0;
+    bool startAtHome = true;
+    // Art folder and parts as assets/art/cats/cats.json lists them.
+    std::string artFolder = "art/cats";
+
+    // Layout (see the top of this file).
+    Vec2 catSize{1.6f, 2.0f};
+    Vec2 mouthSize{0.6f, 1.0f};
+    float anticipationWidth = 2.4f;
+    float anticipationHeight = 2.5f;
+    float autoHitHalfWidth = 0.35f;
+    // Physics layer of the cat's triggers; the builder makes it not meet itself, so
+    // a cat's own triggers (and the two cats) never report each other.
+    int colliderLayer = 8;
+};
+
+// What BuildCat made, for the scene and tests.
+struct CatParts {
+    GameObject* root = nullptr;
+    CatMovement* movement = nullptr;
+    CatEatableAwareness* awareness = nullptr;
+    CatBodyLogicCollision* mouth = nullptr;
+    Collider2D* mouthCollider = nullptr;
+    CatBodyAnimCollision* anticipation = nullptr;
+    Collider2D* anticipationCollider = nullptr;
+    CatScalable* upperBodyScale = nullptr;
+    GameObject* body = nullptr;
+    GameObject* upperBody = nullptr;
+    SpriteRenderer* eatPosition = nullptr;
+    SpriteRenderer* mouthClosed = nullptr;
+    SpriteRenderer* mouthOpen = nullptr;
+};
+
+// The cat's art part "<artFolder>/<left|right>/<part>", e.g. "art/cats/left/head".
+std::string CatPartPicture(const std::string& artFolder, bool isLeft, const std::string& part);
+
+// Builds the cat as a root object of `world` (or under `parent`). The cat's
+// components wake when it is complete, so CatMovement sees isLeft at Awake.
+CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* parent = nullptr);
+
+}  // namespace mivo
