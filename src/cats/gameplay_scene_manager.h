@@ -6,10 +6,17 @@
 // completion effect. The shop moves (cats and shelves to the shop position) are
 // ready for the shop screen: OnShopOpen / OnShopClose / the swipe handlers.
 //
+// While it lives it fills StatesManager::Hooks().resetGame, .currentLifes and
+// .isTutorialRunning (the current song is the tutorial song), and empties them
+// when it goes.
+//
 // One live instance per loaded scene (not kept across loads).
+#include <functional>
 #include <string>
 #include <vector>
+#include "chart/gameplay_scene_tester_setting.h"
 #include "chart/note_data.h"
+#include "chart/screen_percentage_position.h"
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -17,12 +24,32 @@
 
 namespace mivo {
 
+class CatSwipeControl;
 class EatableObject;
 class GameObject;
 class LifeManager;
+class Transform;
 
-class GameplaySceneManager : public Component {
+class GameplaySceneManager : public Component, public IScreenPercentagePosition {
 public:
+    using CatIndex = GameplaySceneTesterSetting::CatIndex;
+
+    // Fraction of the screen height the cats stand at in the shop.
+    static constexpr float SHOP_CAT_SCREEN_PCT = 0.8f;
+    // Screen pixels of a shop swipe to world units of the character group.
+    static constexpr float convertFactor = 0.0062f;
+    static constexpr const char* tweenIdShop = "shop_tween";
+    // Seconds (real time) of the shop moves.
+    static constexpr float shopMoveSeconds = 0.2f;
+    static constexpr float shopSwipeSettleSeconds = 0.1f;
+    // Seconds (real time) after the tuning values place the cats before their play
+    // heights are read (the placement settles first).
+    static constexpr double updatePositionDelay = 0.1;
+    // The states in which a touch of both halves may start or continue play.
+    static constexpr GameState AllowedGameStatesToCheckInput[] = {GameState::ActionPhase, GameState::Continue,
+                                                                  GameState::Restart, GameState::Revive,
+                                                                  GameState::Resume};
+
     static GameplaySceneManager* Instance();
     // Raised after the cats were found.
     static inline Event<> OnFindObjectsFinish;
@@ -31,6 +58,24 @@ public:
     LifeManager* lifeManager = nullptr;
     GameObject* completedVfx = nullptr;
     std::string completedSfx;  // sound name, played through the sound service
+
+    // --- The shop (set by the scene once the shop exists; every step skips what is null)
+    GameObject* leftCharacter = nullptr;
+    GameObject* rightCharacter = nullptr;
+    Transform* characterGroup = nullptr;  // parent of both characters
+    Transform* leftShelf = nullptr;
+    Transform* rightShelf = nullptr;
+    GameObject* leftShelfHighlight = nullptr;
+    GameObject* rightShelfHighlight = nullptr;
+    // The left character's point that touches the shop table (a child of it).
+    Transform* leftTableContact = nullptr;
+    float deltaX = 3.0f;  // half the sideways travel of characterGroup in the shop
+    float deltaY = -3.862222f;
+    // The shop screen's side: switch its selection without raising its own switch
+    // event (SwitchToLeft(false) / SwitchToRight(false)), and play the arrow
+    // animation for a side. Empty: skipped.
+    std::function<void(bool isLeft)> shopSwitchWithoutEvent;
+    std::function<void(bool isLeft)> shopShowArrowAnimation;
 
     // The floor hands over a note that fell past the cats during Playing: impact
     // sound (when sound is on), the note's OnCollidingWithFLoor, then the lives rule.
@@ -47,16 +92,77 @@ public:
     bool IsLeftActive() const { return m_isLeftActive; }
     bool IsRightActive() const { return m_isRightActive; }
     double LastMissedMidiTime() const { return m_lastMissedMidiTimeDouble; }
+    double LastMissedRealTime() const { return m_lastMissedRealTimeDouble; }
+    const std::vector<GameObject*>& Cats() const { return m_cats; }
+    // The current song is the tutorial song (ScoresManager::CurrentSong()).
+    static bool IsTutorialSong();
+
+    // --- The shop ---------------------------------------------------------------------
+    // The gameplay canvas, when the shop opens / closes.
+    void OnShopOpen();
+    void OnShopClose();
+    // The shop screen's swipe between the two cats: start, move by d screen pixels
+    // from the start, stop.
+    void OnSwipeStart();
+    void OnCharacterMove(float d);
+    void OnSwipeStop();
+    // The shop screen's selection changed (only heard in Shop).
+    void OnCharacterSwitch(CatIndex selectedCat);
+    void TurnOffShelfHighlights();
+    GameObject* GetCharacter(bool isLeft) const { return isLeft ? leftCharacter : rightCharacter; }
+    // The tuning values place the screen-proportional objects: the play heights of
+    // the left shelf and character are read 0.1 s (real time) later. The argument is
+    // not used.
+    void SetPosition(float catScreenPercentage) override;
+    bool IsShopSetUp() const { return m_isSetUp; }
+    float CatYInShop() const { return m_catYInShop; }
+    float ShelfYShop() const { return m_shelfYShop; }
+    float ShelfPosition() const { return m_shelfPosition; }
+    float CharacterPosition() const { return m_characterPosition; }
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
     // Private members are the implementer's to change.
+    void FindCats();
+    void FindSwipeControls();
+    void RestoreLives();
+    void LoseLife(const NoteData& note);
+    bool IsForgiven(const NoteData& note, bool isLastNote) const;
+    void OnGameStateChanged(GameState state);
+    void StartCheckingInput();
+    void StopCheckingInput();
+    void OnPointerDown(bool isLeft);
+    void OnPointerUp(bool isLeft);
+    void TryStartPlaying();
+    void OnRewindFinish();
+    void SetUpShopHeights();
+    void MoveGroupToCat(bool isLeft, float duration);
+    void TweenWorldY(Transform* transform, float y, float duration);
+    void SetCatMovementsEnabled(bool enabled);
+
+    std::vector<GameObject*> m_cats;
+    CatSwipeControl* m_leftControl = nullptr;
+    CatSwipeControl* m_rightControl = nullptr;
+    int m_leftDowns = 0;
+    int m_rightDowns = 0;
+    RoutineHandle m_waitToCheckInput;
+    RoutineHandle m_updatePosition;
+    bool m_isSetUp = false;
+    float m_catYInShop = 0;
+    float m_shelfYShop = 0;
+    float m_tableContactLocalPositionFromCat = 0;
+    float m_shelfPosition = 0;
+    float m_characterPosition = 0;
+    float m_leftShelfX = 0;
+    float m_rightShelfX = 0;
+    float m_startX = 0;
     int m_currentLifes = 0;
     double m_lastMissedMidiTimeDouble = 0;
     double m_lastMissedRealTimeDouble = -1;

@@ -47,6 +47,8 @@ protected:
 private:
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
+    // Complete / Failed: the best score of the current song (and the tutorial's songs).
+    void RecordCurrentSong() const;
     int m_score = 0;
 };
 

@@ -1,0 +1,449 @@
+#include "cats/gameplay_scene_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "cats/cat_body_logic_collision.h"
+#include "cats/cat_movement.h"
+#include "cats/cat_swipe_control.h"
+#include "cats/impact_audio.h"
+#include "cats/life_manager.h"
+#include "cats/scores_manager.h"
+#include "chart/mivo_midi_loader.h"
+#include "chart/mivo_song_player.h"
+#include "core/game_system.h"
+#include "core/setting_manager.h"
+#include "core/setting_name.h"
+#include "core/sound_manager.h"
+#include "core/states_manager.h"
+#include "notefield/eatable_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/render/camera.h"
+#include "platform/routines/routine_runner.h"
+#include "platform/tween/tween_manager.h"
+
+namespace mivo {
+namespace {
+
+GameplaySceneManager* g_instance = nullptr;
+
+// Above this InvincibleTime (seconds) no miss costs a life: the tuning panel's
+// invincible mode.
+constexpr float kInvincibleModeTime = 9.9f;
+
+bool InputState(GameState state) {
+    const auto& allowed = GameplaySceneManager::AllowedGameStatesToCheckInput;
+    return std::find(std::begin(allowed), std::end(allowed), state) != std::end(allowed);
+}
+
+}  // namespace
+
+GameplaySceneManager* GameplaySceneManager::Instance() { return g_instance; }
+
+bool GameplaySceneManager::IsTutorialSong() {
+    const SongInfo* song = ScoresManager::CurrentSong();
+    return song && song->tutorial;
+}
+
+// --- Lifecycle -------------------------------------------------------------------------
+
+void GameplaySceneManager::Awake() {
+    if (g_instance && g_instance != this) {
+        GetGameObject().GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    g_instance = this;
+
+    GameFlowHooks& hooks = StatesManager::Hooks();
+    hooks.resetGame = [this] { ResetGame(); };
+    // The state machine asks this 2 s after a miss to choose between Continue and
+    // ShowRevive. The tutorial never costs a life and never offers a revive, also
+    // with no lives at all: there the answer is at least 1.
+    hooks.currentLifes = [this] { return IsTutorialSong() ? std::max(m_currentLifes, 1) : m_currentLifes; };
+    hooks.isTutorialRunning = [] { return IsTutorialSong(); };
+
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
+    ListenWhileEnabled(CatSwipeControl::OnPointerLeftDown, [this] { OnPointerDown(true); });
+    ListenWhileEnabled(CatSwipeControl::OnPointerRightDown, [this] { OnPointerDown(false); });
+    ListenWhileEnabled(CatSwipeControl::OnPointerLeftUp, [this] { OnPointerUp(true); });
+    ListenWhileEnabled(CatSwipeControl::OnPointerRightUp, [this] { OnPointerUp(false); });
+    ListenWhileEnabled(Mivo_SongPlayer::OnRewindFinish, [this] { OnRewindFinish(); });
+    ListenWhileEnabled(Mivo_MidiLoader::OnFinishReadingMidi, [this](const std::vector<NoteData>& notes) {
+        if (!notes.empty()) m_lastEatenNoteData = notes.front();
+    });
+    ListenWhileEnabled(CatBodyLogicCollision::OnCatEatANote,
+                       [this](const NoteData& note) { m_lastEatenNoteData = note; });
+}
+
+void GameplaySceneManager::OnEnable() {}
+
+void GameplaySceneManager::Start() {
+    if (g_instance != this) return;
+    m_isPlaying = false;
+    FindCats();
+    FindSwipeControls();
+    OnFindObjectsFinish.Raise();
+    RestoreLives();
+    SetUpShopHeights();
+}
+
+void GameplaySceneManager::Update() {
+    // The touch areas know best which of their pointers are down (a half stays
+    // pressed while any of its pointers is): follow them once per frame, so a
+    // release missed while this controller was not listening cannot keep a half
+    // pressed for ever.
+    if (m_leftControl && !m_leftControl->IsActiveAndEnabled()) m_leftControl = nullptr;
+    if (m_rightControl && !m_rightControl->IsActiveAndEnabled()) m_rightControl = nullptr;
+    if (m_leftControl) {
+        const bool pressed = m_leftControl->IsPressed();
+        m_leftDowns = pressed ? std::max(m_leftDowns, 1) : 0;
+        m_isLeftActive = pressed;
+    }
+    if (m_rightControl) {
+        const bool pressed = m_rightControl->IsPressed();
+        m_rightDowns = pressed ? std::max(m_rightDowns, 1) : 0;
+        m_isRightActive = pressed;
+    }
+}
+
+void GameplaySceneManager::OnDisable() {
+    // The pointer events stop reaching us: whatever is down now is forgotten rather
+    // than kept pressed without its release.
+    m_leftDowns = 0;
+    m_rightDowns = 0;
+    m_isLeftActive = false;
+    m_isRightActive = false;
+    m_waitToCheckInput.Stop();
+    m_updatePosition.Stop();
+}
+
+void GameplaySceneManager::OnDestroy() {
+    if (g_instance != this) return;
+    g_instance = nullptr;
+    GameFlowHooks& hooks = StatesManager::Hooks();
+    hooks.resetGame = {};
+    hooks.currentLifes = {};
+    hooks.isTutorialRunning = {};
+}
+
+// --- Scene start -------------------------------------------------------------------------
+
+void GameplaySceneManager::FindCats() {
+    m_cats.clear();
+    m_leftCat = nullptr;
+    m_rightCat = nullptr;
+    m_cats = GetGameObject().GetWorld().FindAllWithTag("Cat");
+    if (m_cats.size() == 2) {
+        for (GameObject* cat : m_cats) {
+            const CatMovement* movement = cat->GetComponent<CatMovement>();
+            if (!movement) {
+                GameSystem::Log("Missing Cat movement in " + cat->Name(), LogLevel::Error);
+                continue;
+            }
+            (movement->IsLeft() ? m_leftCat : m_rightCat) = cat;
+        }
+    } else {
+        GameSystem::Log("Should we have exactly 2 cats on the scene?", LogLevel::Error);
+    }
+    if (!m_leftCat || !m_rightCat) GameSystem::Log("Missing cats", LogLevel::Error);
+}
+
+void GameplaySceneManager::FindSwipeControls() {
+    m_leftControl = nullptr;
+    m_rightControl = nullptr;
+    for (CatSwipeControl* control : GetGameObject().GetWorld().FindObjectsOfType<CatSwipeControl>()) {
+        CatSwipeControl*& slot =
+            control->swipeType == CatSwipeControl::SwipeType::LEFT ? m_leftControl : m_rightControl;
+        if (!slot) slot = control;
+    }
+}
+
+// --- Lives -------------------------------------------------------------------------------
+
+void GameplaySceneManager::RestoreLives() {
+    // Read at every song start: the remote configuration may change LifeCount
+    // after the scene was built.
+    m_currentLifes = SettingManager::GetInt(SettingName::LifeCount);
+    if (lifeManager) lifeManager->Initialize(m_currentLifes);
+}
+
+void GameplaySceneManager::ResetGame() { RestoreLives(); }
+
+void GameplaySceneManager::ObjectHitFloor(EatableObject& note) {
+    // What the rule needs is read first: the floor handling may give the object
+    // back to its pool.
+    const NoteData data = note.GetNoteData();
+    const bool isLastNote = note.Signifier() != nullptr;
+    const std::string name = note.GetGameObject().Name();
+
+    if (ImpactAudio* impact = ImpactAudio::Instance()) impact->PlayImpact();
+    note.OnCollidingWithFLoor();
+    if (IsForgiven(data, isLastNote)) {
+        GameSystem::Log("Invincible", LogLevel::Error);
+    } else {
+        LoseLife(data);
+    }
+    GameSystem::Log(name + " On Player Lose health", LogLevel::Warning);
+}
+
+bool GameplaySceneManager::IsForgiven(const NoteData& note, bool isLastNote) const {
+    if (isLastNote) return false;
+    const double t = SettingManager::GetFloat(SettingName::InvincibleTime);
+    if (t > kInvincibleModeTime) return true;
+    // With t = 0 this forgives the notes before the last costly one: those that
+    // pass the floor a second time after the rewind.
+    return note.timeSinceMidiPlayed - m_lastMissedMidiTimeDouble < t * 1000.0;
+}
+
+void GameplaySceneManager::LoseLife(const NoteData& note) {
+    m_lastMissedMidiTimeDouble = note.timeSinceMidiPlayed;
+    m_lastMissedRealTimeDouble = GetEngine().GetTime().RealtimeSinceStartup();
+    StatesManager* machine = StatesManager::Instance();
+    if (IsTutorialSong()) {
+        // The tutorial teaches; it never takes a life or offers a revive.
+        if (machine) machine->ChangeToMissed();
+        return;
+    }
+    m_currentLifes -= 1;
+    if (lifeManager) lifeManager->SetLife(m_currentLifes);
+    if (!machine) {
+        GameSystem::Log("No state machine: a lost life changes no state", LogLevel::Error);
+        return;
+    }
+    if (m_currentLifes <= 0) {
+        machine->ChangeToShowRevive();
+    } else {
+        machine->ChangeToMissed();
+    }
+}
+
+// --- States and input ----------------------------------------------------------------------
+
+void GameplaySceneManager::OnGameStateChanged(GameState state) {
+    // A wait begun for an earlier state must not open the input in this one.
+    m_waitToCheckInput.Stop();
+    switch (state) {
+        case GameState::Home:
+        case GameState::SelectSkin:
+            m_lastMissedMidiTimeDouble = 0;
+            StopCheckingInput();
+            break;
+        case GameState::Continue:
+        case GameState::Resume:
+        case GameState::Revive:
+            // Opened again by the song player's OnRewindFinish.
+            StopCheckingInput();
+            break;
+        case GameState::ActionPhase:
+        case GameState::Restart:
+            RestoreLives();
+            m_lastMissedMidiTimeDouble = 0;
+            m_isPlaying = false;
+            m_readyForPlaying = false;
+            m_waitToCheckInput = GetEngine().Routines().DelayCall(
+                StatesManager::timeDelayFromActionPhaseToCheckingInput, [this] { StartCheckingInput(); },
+                TimeKind::Real, &GetGameObject());
+            break;
+        case GameState::Complete:
+            if (completedVfx) completedVfx->SetActive(true);
+            if (!completedSfx.empty()) SoundManager::PlaySound(completedSfx);
+            m_lastMissedMidiTimeDouble = 0;
+            break;
+        default:
+            m_readyForPlaying = false;
+            break;
+    }
+}
+
+void GameplaySceneManager::StartCheckingInput() {
+    GameSystem::Log(GetGameObject().Name() + " start checking input", LogLevel::Debug);
+    m_isPlaying = false;
+    m_readyForPlaying = true;
+}
+
+void GameplaySceneManager::StopCheckingInput() {
+    GameSystem::Log(GetGameObject().Name() + " stop checking input", LogLevel::Debug);
+    m_isPlaying = false;
+    m_readyForPlaying = false;
+}
+
+void GameplaySceneManager::OnRewindFinish() {
+    const StatesManager* machine = StatesManager::Instance();
+    // A rewind that ends after the game has moved on (Home, a pause) opens nothing.
+    if (!machine) return;
+    const GameState state = machine->GAMESTATE();
+    if (state == GameState::Continue || state == GameState::Resume || state == GameState::Revive) {
+        StartCheckingInput();
+    }
+}
+
+void GameplaySceneManager::OnPointerDown(bool isLeft) {
+    if (isLeft) {
+        ++m_leftDowns;
+        m_isLeftActive = true;
+    } else {
+        ++m_rightDowns;
+        m_isRightActive = true;
+    }
+    TryStartPlaying();
+}
+
+void GameplaySceneManager::OnPointerUp(bool isLeft) {
+    // Each pointer raises its own up: the half stays pressed while another of its
+    // pointers is still down.
+    int& downs = isLeft ? m_leftDowns : m_rightDowns;
+    downs = std::max(0, downs - 1);
+    (isLeft ? m_isLeftActive : m_isRightActive) = downs > 0;
+}
+
+void GameplaySceneManager::TryStartPlaying() {
+    if (m_isPlaying || !m_readyForPlaying) return;
+    StatesManager* machine = StatesManager::Instance();
+    if (!machine || !InputState(machine->GAMESTATE())) return;
+    // A finger on each half: the game is played with two thumbs.
+    if (!m_isLeftActive || !m_isRightActive) return;
+    m_isPlaying = true;
+    machine->StartPlaying();
+}
+
+// --- The shop -----------------------------------------------------------------------------
+
+void GameplaySceneManager::SetUpShopHeights() {
+    if (m_isSetUp || !leftCharacter || !rightCharacter) return;
+    const Camera* camera = Camera::Main(GetGameObject().GetWorld());
+    if (!camera) return;
+    const float pixelHeight = static_cast<float>(GetEngine().GetInput().Screen().height);
+    m_catYInShop = camera->ScreenToWorld(Vec2{0, SHOP_CAT_SCREEN_PCT * pixelHeight}).y;
+    m_tableContactLocalPositionFromCat = leftTableContact ? leftTableContact->LocalPosition().y : 0.0f;
+    m_shelfYShop = m_tableContactLocalPositionFromCat + m_catYInShop;
+    m_isSetUp = true;
+}
+
+void GameplaySceneManager::TweenWorldY(Transform* transform, float y, float duration) {
+    if (!transform) return;
+    GetEngine()
+        .Tweens()
+        .FloatTo([transform] { return transform->Position().y; },
+                 [transform](float value) {
+                     Vec2 p = transform->Position();
+                     p.y = value;
+                     transform->SetPosition(p);
+                 },
+                 y, duration, &transform->Owner())
+        .SetId(std::string(tweenIdShop))
+        .SetRealTime();
+}
+
+void GameplaySceneManager::SetCatMovementsEnabled(bool enabled) {
+    for (GameObject* character : {leftCharacter, rightCharacter}) {
+        if (!character) continue;
+        if (CatMovement* movement = character->GetComponentInChildren<CatMovement>(true)) movement->SetEnabled(enabled);
+    }
+}
+
+void GameplaySceneManager::OnShopOpen() {
+    SetUpShopHeights();
+    if (leftShelf) m_leftShelfX = leftShelf->LocalPosition().x;
+    if (rightShelf) m_rightShelfX = rightShelf->LocalPosition().x;
+    // A close still on its way back would otherwise land the cats in play position.
+    GetEngine().Tweens().Kill(std::string(tweenIdShop));
+    if (m_isSetUp) {
+        TweenWorldY(leftShelf, m_shelfYShop, shopMoveSeconds);
+        TweenWorldY(rightShelf, m_shelfYShop, shopMoveSeconds);
+        TweenWorldY(leftCharacter ? &leftCharacter->GetTransform() : nullptr, m_catYInShop, shopMoveSeconds);
+        TweenWorldY(rightCharacter ? &rightCharacter->GetTransform() : nullptr, m_catYInShop, shopMoveSeconds);
+    }
+    SetCatMovementsEnabled(false);
+}
+
+void GameplaySceneManager::OnShopClose() {
+    TweenManager& tweens = GetEngine().Tweens();
+    tweens.Kill(std::string(tweenIdShop));
+    auto backToPlay = [this] {
+        TweenWorldY(leftShelf, m_shelfPosition, shopMoveSeconds);
+        TweenWorldY(rightShelf, m_shelfPosition, shopMoveSeconds);
+        TweenWorldY(leftCharacter ? &leftCharacter->GetTransform() : nullptr, m_characterPosition, shopMoveSeconds);
+        TweenWorldY(rightCharacter ? &rightCharacter->GetTransform() : nullptr, m_characterPosition,
+                    shopMoveSeconds);
+        SetCatMovementsEnabled(true);
+    };
+    if (!characterGroup) {
+        backToPlay();
+        return;
+    }
+    Transform* group = characterGroup;
+    tweens
+        .FloatTo([group] { return group->LocalPosition().x; },
+                 [group](float x) { group->SetLocalPosition({x, group->LocalPosition().y}); }, 0.0f,
+                 shopMoveSeconds, &group->Owner())
+        .SetId(std::string(tweenIdShop))
+        .SetRealTime()
+        .OnComplete(backToPlay);
+}
+
+void GameplaySceneManager::OnSwipeStart() {
+    if (characterGroup) m_startX = characterGroup->LocalPosition().x;
+}
+
+void GameplaySceneManager::OnCharacterMove(float d) {
+    if (!characterGroup) return;
+    const float x = std::clamp(m_startX + d * convertFactor, -deltaX, deltaX);
+    characterGroup->SetLocalPosition({x, characterGroup->LocalPosition().y});
+}
+
+void GameplaySceneManager::OnSwipeStop() {
+    if (!characterGroup) return;
+    // The group stands at +deltaX for the left cat and -deltaX for the right one.
+    const bool toLeft = characterGroup->LocalPosition().x >= 0;
+    if (shopSwitchWithoutEvent) shopSwitchWithoutEvent(toLeft);
+    MoveGroupToCat(toLeft, shopSwipeSettleSeconds);
+}
+
+void GameplaySceneManager::OnCharacterSwitch(CatIndex selectedCat) {
+    const StatesManager* machine = StatesManager::Instance();
+    if (!machine || machine->GAMESTATE() != GameState::Shop) {
+        GameSystem::Log("Should not read event when not in shop", LogLevel::Error);
+        return;
+    }
+    MoveGroupToCat(selectedCat == CatIndex::Left, shopMoveSeconds);
+}
+
+void GameplaySceneManager::MoveGroupToCat(bool isLeft, float duration) {
+    TweenManager& tweens = GetEngine().Tweens();
+    tweens.Kill(std::string(tweenIdShop));
+    if (characterGroup) {
+        Transform* group = characterGroup;
+        tweens
+            .FloatTo([group] { return group->LocalPosition().x; },
+                     [group](float x) { group->SetLocalPosition({x, group->LocalPosition().y}); },
+                     isLeft ? deltaX : -deltaX, duration, &group->Owner())
+            .SetId(std::string(tweenIdShop))
+            .SetRealTime()
+            .OnComplete([this, isLeft] {
+                if (shopShowArrowAnimation) shopShowArrowAnimation(isLeft);
+            });
+    }
+    if (leftShelfHighlight) leftShelfHighlight->SetActive(isLeft);
+    if (rightShelfHighlight) rightShelfHighlight->SetActive(!isLeft);
+}
+
+void GameplaySceneManager::TurnOffShelfHighlights() {
+    if (leftShelfHighlight) leftShelfHighlight->SetActive(false);
+    if (rightShelfHighlight) rightShelfHighlight->SetActive(false);
+}
+
+void GameplaySceneManager::SetPosition(float /*catScreenPercentage*/) {
+    m_updatePosition.Stop();
+    m_updatePosition = GetEngine().Routines().DelayCall(
+        updatePositionDelay,
+        [this] {
+            if (leftShelf) m_shelfPosition = leftShelf->Position().y;
+            if (leftCharacter) m_characterPosition = leftCharacter->GetTransform().Position().y;
+        },
+        TimeKind::Real, &GetGameObject());
+}
+
+}  // namespace mivo

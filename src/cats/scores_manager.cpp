@@ -1,0 +1,136 @@
+#include "cats/scores_manager.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/setting_manager.h"
+#include "core/states_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/log/platform_log.h"
+#include "platform/store/key_value_store.h"
+
+namespace mivo {
+namespace {
+
+ScoresManager* g_instance = nullptr;
+
+// The song being played and its list: class-wide, because the loader that sets
+// them may run before the score keeper wakes, and they must survive scene loads.
+std::optional<SongInfo>& CurrentSongSlot() {
+    static std::optional<SongInfo> song;
+    return song;
+}
+std::vector<SongInfo>& CurrentSongList() {
+    static std::vector<SongInfo> list;
+    return list;
+}
+
+// Best scores sit in the same store as the settings: the app installs the engine's
+// store there at start-up, tests an in-memory one.
+KeyValueStore& ScoreStore() { return SettingManager::Store(); }
+
+std::string HighScoreKey(const std::string& songId) { return std::string(ScoresManager::SONG_HIGHSCORE) + songId; }
+
+}  // namespace
+
+ScoresManager* ScoresManager::Instance() { return g_instance; }
+
+void ScoresManager::Awake() {
+    if (g_instance && g_instance != this) {
+        GetGameObject().GetWorld().Destroy(GetGameObject());
+        return;
+    }
+    g_instance = this;
+    GameObject& object = GetGameObject();
+    if (object.Parent() == nullptr) {
+        object.GetWorld().KeepAcrossLoads(object);
+    } else {
+        // Only root objects can be kept: a score keeper under another object lives
+        // and dies with its scene, and the scores of the next scene start again.
+        PlatformLog::Warning("ScoresManager on '" + object.Name() +
+                             "' is not a root object: it is not kept across scene loads");
+    }
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
+    ListenWhileEnabled(GetEngine().Scenes().SceneLoaded, [this](const std::string&) { InitScoreCurrentSongZero(); });
+    InitScoreCurrentSongZero();
+}
+
+void ScoresManager::OnEnable() {}
+
+void ScoresManager::OnDisable() {}
+
+void ScoresManager::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+bool ScoresManager::AddScoreCurrentSong(int add) {
+    if (add <= 0) return false;
+    m_score += add;
+    OnPlayerScoreThisSongChanged.Raise(m_score);
+    return true;
+}
+
+void ScoresManager::InitScoreCurrentSongZero() {
+    m_score = 0;
+    OnPlayerScoreThisSongChanged.Raise(0);
+}
+
+int ScoresManager::GetHighScore(const std::string& songId) {
+    return ScoreStore().GetInt(HighScoreKey(songId), DEF_HIGHSCORE);
+}
+
+void ScoresManager::RecordHighScore(const std::string& songId, int score) {
+    if (score < 0 || GetHighScore(songId) >= score) return;
+    PlatformLog::Error("RecordHighScore:" + songId + "=" + std::to_string(score));
+    KeyValueStore& store = ScoreStore();
+    store.SetInt(HighScoreKey(songId), score);
+    // A best score is progress the player must not lose: on disk at once.
+    store.Save();
+}
+
+void ScoresManager::SetCurrentSong(const SongInfo& song, std::vector<SongInfo> songList) {
+    CurrentSongSlot() = song;
+    CurrentSongList() = std::move(songList);
+}
+
+const SongInfo* ScoresManager::CurrentSong() {
+    const std::optional<SongInfo>& song = CurrentSongSlot();
+    return song ? &*song : nullptr;
+}
+
+void ScoresManager::OnGameStateChanged(GameState state) {
+    switch (state) {
+        case GameState::Home:
+        case GameState::Restart:
+            InitScoreCurrentSongZero();
+            break;
+        case GameState::Complete:
+        case GameState::Failed:
+            RecordCurrentSong();
+            break;
+        default:
+            break;
+    }
+}
+
+void ScoresManager::RecordCurrentSong() const {
+    const SongInfo* song = CurrentSong();
+    if (!song) {
+        PlatformLog::Warning("ScoresManager: no current song to record the score " + std::to_string(m_score) + " for");
+        return;
+    }
+    RecordHighScore(song->id, m_score);
+    if (!song->tutorial) return;
+    // The tutorial plays pieces of real songs: their ids are part of its id, and
+    // finishing it counts for each of them.
+    for (const SongInfo& listed : CurrentSongList()) {
+        if (listed.id.empty() || listed.id == song->id) continue;
+        if (song->id.find(listed.id) != std::string::npos) RecordHighScore(listed.id, m_score);
+    }
+}
+
+}  // namespace mivo
