@@ -87,6 +87,11 @@ private:
     float m_slideOffset = 0;
     TweenHandle m_slide;
     bool m_crossedSyncLine = false;
+    // The chart time of the note, in seconds (T / 1000), read by RefreshNoteData.
+    double m_chartSeconds = 0;
+    // Set by IncreaseMove; the fall itself waits for the sync line.
+    bool m_fallArmed = false;
+    float m_debugTimer = 0;
 };
 
 }  // namespace mivo

@@ -1,0 +1,33 @@
+#pragma once
+// The recipes of the short and heavy short notes, as the scene hands them to the
+// note generator and the two short-note pools.
+//
+// Object layout (both):
+//   root      tag "Eatable"; ShortNote (isHeavy on the heavy one), EatableMove,
+//             Collider2D 0.7 x 0.7 (the food collider the cats and the sync bar touch)
+//   "Sprite"  child with a SpriteRenderer 0.8 x 0.8 on the sorting layer "Notes";
+//             its picture comes from the theme at InitNote
+// Long notes have their own template (long_note_template.h).
+#include <string>
+
+#include "platform/engine/template.h"
+
+namespace mivo {
+
+class TemplateLibrary;
+
+inline constexpr const char* kShortNoteTemplateName = "ShortNote";
+inline constexpr const char* kHeavyNoteTemplateName = "HeavyNote";
+// Sizes in world units at note scale 1.
+inline constexpr float kShortNoteSpriteSize = 0.8f;
+inline constexpr float kShortNoteColliderSize = 0.7f;
+// Seconds from being eaten to the sprite hiding (the eat effect covers it).
+inline constexpr float kShortNoteHitEffectDelay = 0.05f;
+
+Template MakeShortNoteTemplate(std::string name = kShortNoteTemplateName);
+Template MakeHeavyNoteTemplate(std::string name = kHeavyNoteTemplateName);
+
+// Registers both under their names; the scene builder calls it once.
+void RegisterNoteTemplates(TemplateLibrary& library);
+
+}  // namespace mivo
