@@ -59,7 +59,18 @@ protected:
 
 private:
     // Private members are the implementer's to change.
+    void Start() override;
     void OnGameStateChanged(GameState state);
+    // Limits from the field's edges, the lane offset and the screen ratio.
+    void RefreshLimits();
+    // A target magnitude on this cat's side of the field.
+    float SideX(float magnitude) const;
+    // +1 faces right, -1 left: the mirrored part's x scale, magnitude kept.
+    void SetFacing(float facing);
+    // The left cat faces right, the right cat left.
+    void LookInside();
+    // Downs heard minus ups heard: the half may hold several fingers (and keys).
+    int m_pressCount = 0;
     bool m_isCheckingMovement = false;
     bool m_isPointerValid = false;
     float m_targetX = 0;

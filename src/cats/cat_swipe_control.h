@@ -13,10 +13,15 @@
 // Desktop and pad: the keys (A / D left cat, Left / Right right cat) and the pad's
 // two sticks produce the same events: holding one counts as a pointer of that half
 // (down when it starts, up when it ends) and drags at a steady speed.
+#include <memory>
+#include <vector>
+
 #include "core/game_state.h"
+#include "core/log_level.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
+#include "platform/routines/routine_handle.h"
 
 namespace mivo {
 
@@ -27,6 +32,15 @@ public:
     enum class SwipeType : int { LEFT = 0, RIGHT = 1 };
     static constexpr int UnPressedID = -999;
     static constexpr float ABS_DELTA_MOVE_REQUIRED = 100.0f;
+    // Canvas units per second of drag while a key is held (or a stick is pushed
+    // all the way): 1.65 / 0.4 / (3.5 * 0.0062), so that at TouchSensitivity 3.5
+    // the cat's target crosses the 1.65 between its limits in about 0.4 s; a higher
+    // sensitivity speeds it up as it does a finger.
+    static constexpr float keyDragSpeed = 190.0f;
+    // Stick travel (of 1) that counts as no push; the rest is rescaled to 0..1.
+    static constexpr float stickDeadZone = 0.25f;
+    // The canvas the drags are measured in is this wide, whatever the screen.
+    static constexpr float referenceCanvasWidth = 1080.0f;
 
     static inline Event<> OnPointerLeftDown;
     static inline Event<> OnPointerRightDown;
@@ -54,8 +68,65 @@ protected:
 
 private:
     // Private members are the implementer's to change.
+    friend struct CatSwipeControlTestPeer;
+
+    // A pointer that went down on this half. `announced`: its down was raised (the
+    // areas were enabled then); only announced pointers raise moves and their up.
+    struct OwnedPointer {
+        int id = 0;
+        Vec2 last;
+        bool announced = false;
+    };
+    // The keys of this half, or its stick, as one more pointer.
+    struct HeldInput {
+        bool down = false;
+        bool announced = false;
+    };
+
     void OnGameStateChanged(GameState state);
+    // The cat of this half, from the gameplay scene controller (OnFindObjectsFinish).
+    void GetCatTransform();
+    // Places the tap rectangle over the cat (0.1 s after each state change).
+    void UpdateRectPositionBasedOnCat();
+    bool OnThisHalf(Vec2 screenPosition) const;
+    OwnedPointer* FindOwned(int id);
+    void HandleDown(int id, Vec2 position);
+    void HandleMove(OwnedPointer& pointer, Vec2 position);
+    void HandleUp(int id);
+    // Forgets the pointer; raises its up when its down was raised (enabled or not).
+    void ReleasePointer(int id);
+    void UpdateHeld(HeldInput& held, bool down, float direction);
+    void RaiseDown() const;
+    void RaiseMove(Vec2 canvasDelta) const;
+    void RaiseUp() const;
+    void InteractionPress(Vec2 position);
+    void InteractionMove(Vec2 position, Vec2 delta);
+    void InteractionRelease();
+    float ScaleFactor() const;
+
     int m_registeredPointerID = UnPressedID;
+    std::vector<OwnedPointer> m_pointers;
+    HeldInput m_keys;
+    HeldInput m_stick;
+
+    // Tap and swipe on the cat (screen pixels).
+    bool m_checkInteraction = false;
+    bool m_isInteracting = false;
+    bool m_touchCatOnDown = false;
+    bool m_touchCatOnMove = false;
+    float m_absSumDeltaMove = 0;
+    Rect m_catInteractionRect;
+    bool m_rectShown = false;
+    bool m_rectPlaced = false;
+    LogLevel m_level = LogLevel::Verbose;
+    Transform* m_catTransform = nullptr;
+    std::weak_ptr<const bool> m_catAlive;
+    float m_offsetXFromCat = 25.0f;
+    // Size of the tap rectangle in canvas units (about the cat's 1.6 x 2.0 world units).
+    Vec2 m_catRectCanvasSize{260.0f, 300.0f};
+    RoutineHandle m_placeRect;
+    Subscription m_stateChanged;
+    Subscription m_catsFound;
 };
 
 }  // namespace mivo
