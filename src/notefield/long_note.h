@@ -5,11 +5,27 @@
 // touches it the layers below the mouth disappear and it scores once per time step;
 // when the cat lets go the rest of it is gone. It answers the floor layer by layer
 // and restores its layers on a rewind. Never pooled.
+//
+// Layout (note-local y, L = song speed x duration): the base is centred on the
+// note's origin (its chart time, like a short note), the logic layers go up from
+// it and the last one ends offsetLength below L. StackingLayers draws every layer
+// (base, middle layers 0.35 apart, the theme's top piece above the last one);
+// Texture draws the base, the top piece on the last logic layer and a strip of the
+// line-candy texture between their centres, the logic layers in between
+// invisible; TextureWithoutBaseLayer draws only the strip (a LongCandy line in the
+// Candy theme) from the origin up to L - offsetLength. Sprite sizes come from the
+// art files (128 art pixels = 0.8 world units, the short notes' size).
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 #include "chart/helper_note_format.h"
+#include "chart/note_theme.h"
+#include "core/game_state.h"
 #include "notefield/eatable_object.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
+#include "platform/engine/template.h"
 
 namespace mivo {
 
@@ -24,7 +40,14 @@ public:
     Event<> OnCatHit;
     Event<> OnCatExit;
 
+    LongNote();
     bool IsLongNote() const override { return true; }
+
+    // --- Set by the long-note template (long_note_template.h) -------------------
+    // Recipes copied to make the layers. No base template: the middle one serves.
+    Template baseLayerTemplate;
+    Template midLayerTemplate;
+    Template sourCandyTemplate;
 
     // After InitNote, from the note generator; duration in seconds.
     void InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFormat);
@@ -51,11 +74,76 @@ public:
     void Disable() override;
     void Enable() override;
 
+    // --- Read by tests and tools ------------------------------------------------
+    NoteThemeSO::MidLayerGenerateMode MidLayerMode() const { return m_midLayerMode; }
+    // The layer objects made by InitLongNote (the note's children), bottom first:
+    // base, logic layers, the stacking mode's top piece, then the strip or candy line.
+    std::vector<GameObject*> Layers() const;
+    // The note's length on screen: song speed x duration.
+    float Length() const { return m_length; }
+    float TimeInContactWithCat() const { return static_cast<float>(m_timeInContactWithCat); }
+    float SavedTimeInContactWithCat() const { return static_cast<float>(m_savedTimeInContactWithCat); }
+
+    // The layer count InitLongNote computes for `mode`, from the layer and base
+    // heights, the speed and the tuning values; at least 2.
+    static int CalculateLayerCount(NoteThemeSO::MidLayerGenerateMode mode, float speed, float duration,
+                                   float baseHeight, float midHeight);
+
 protected:
     // Private and protected members below are the implementer's to change.
+    void Update() override;
+
     bool m_isInitiated = false;
     int m_layerCount = 5;
     bool m_isHittingCat = false;
+
+private:
+    void OnGameStateChanged(GameState state);
+    void OnRewindStarted(float duration, float position);
+    float MoveSpeed() const;
+    int LaneColour() const;
+    // Copies a layer recipe under the note at local height y; null (logged) without a recipe.
+    GameObject* MakeLayer(const Template& recipe, const std::string& name, float y);
+    bool InitLongNoteStackingLayer(bool isUI, bool isLogic, bool haveBase);
+    void GenerateLayers(bool isUI, bool isLogic, bool haveBase);
+    bool GenerateTextureUILayer(bool haveBase);
+    bool GenerateTextureUILayerSourCandy();
+    // The collider: the box of every layer, in the note's own space.
+    void ScaleBound();
+    void ClearLayers();
+    bool IsLogicLayer(const GameObject& layer) const;
+    // Hides every active logic layer whose bottom edge is below worldY.
+    void HideLayersBelow(float worldY);
+    void ScoreContact(float deltaTime);
+    void AddScore(int points) const;
+    bool MouthCentre(Vec2& out) const;
+    void DestroyNote(const char* why);
+
+    NoteThemeSO::MidLayerGenerateMode m_midLayerMode = NoteThemeSO::MidLayerGenerateMode::StackingLayers;
+    HelperNoteFormat::NoteFormat m_noteFormat;
+    float m_duration = 0;
+    float m_length = 0;
+    float m_timeStep = 0.25f;
+    float m_midSpriteBoundY = 0;
+    float m_baseSpriteBoundY = 0;
+    float m_topSpriteBoundY = 0;
+    int m_colour = 0;
+    // The mouth touching the note, and its object's life (the cat may go first).
+    SpriteRenderer* m_catMouth = nullptr;
+    std::weak_ptr<const bool> m_catMouthAlive;
+    bool m_isHittingFloor = false;
+    bool m_recheckPosition = false;
+    Vec2 m_checkPosition;
+    LayerHitCallback m_layerHitCallback;
+    bool m_addedOneScoreOnHit = false;
+    // Sums of frame times: double, so 60 frames of 1/60 s land on 1 s.
+    double m_timeInContactWithCat = 0;
+    double m_savedTimeInContactWithCat = 0;
+    int m_scoredTimestepCount = 1;
+    bool m_addedScoreOnceWhenTimePassSavedTime = false;
+    bool m_isCoutingTime = false;
+    float m_startPointY = 0;
+    float m_endPointY = 0;
 };
 
 }  // namespace mivo

@@ -1,0 +1,718 @@
+#include "notefield/long_note.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "cats/scores_manager.h"
+#include "chart/gameplay_scene_tester_setting.h"
+#include "chart/mivo_song_player.h"
+#include "core/game_system.h"
+#include "core/states_manager.h"
+#include "notefield/eatable_collection.h"
+#include "notefield/eatable_move.h"
+#include "notefield/last_note_hit_signifier.h"
+#include "notefield/long_candy.h"
+#include "notefield/long_note_mid_layer.h"
+#include "notefield/vfx_floor.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/resources/resources.h"
+
+namespace mivo {
+namespace {
+
+using Mode = NoteThemeSO::MidLayerGenerateMode;
+using Tuning = GameplaySceneTesterSetting;
+
+// Note art is drawn 128 pixels wide for a note 0.8 world units wide, the size
+// of the short notes; every long-note piece keeps that scale.
+constexpr float kArtPixelsPerUnit = 160.0f;
+// Sizes used when a picture cannot be measured: the shapes the note art comes in.
+constexpr Vec2 kPieceFallback{0.8f, 0.8f};  // base and top pieces
+constexpr Vec2 kLayerFallback{0.8f, 0.4f};  // middle layers and the line-candy tile
+// A song's longest note is a few seconds: more layers than this is a broken
+// duration or speed, cut so one note cannot fill the scene with objects.
+constexpr int kMaxLayers = 4096;
+// Stacked layers spread further apart than the pitch they were drawn for are
+// stretched up to this much, so the stack stays closed.
+constexpr float kMaxLayerStretch = 1.5f;
+// A sum of frame times meant to reach a time step exactly may fall short of it
+// by rounding; it still counts.
+constexpr double kStepSlack = 1e-6;
+// Drawing order of the strip and the candy line: under the base and top pieces.
+constexpr int kTailOrder = -1;
+
+std::string Number(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<float> ParseLength(std::string_view text) {
+    float value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || !(value > 0)) return std::nullopt;
+    return value;
+}
+
+// The value of `name="..."` inside an SVG's opening tag.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    std::size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool wordStart = at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
+                               tag[at - 1] == '\r';
+        const std::size_t eq = at + name.size();
+        if (wordStart && eq + 1 < tag.size() && tag[eq] == '=' && (tag[eq + 1] == '"' || tag[eq + 1] == '\'')) {
+            const char quote = tag[eq + 1];
+            const std::size_t close = tag.find(quote, eq + 2);
+            if (close == std::string_view::npos) return std::nullopt;
+            return tag.substr(eq + 2, close - eq - 2);
+        }
+        at = eq;
+    }
+    return std::nullopt;
+}
+
+// Pixel size of an SVG: its width and height, else its viewBox.
+std::optional<Vec2> SvgSize(std::string_view text) {
+    const std::size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    const auto width = Attribute(tag, "width");
+    const auto height = Attribute(tag, "height");
+    if (width && height) {
+        const auto w = ParseLength(*width);
+        const auto h = ParseLength(*height);
+        if (w && h) return Vec2{*w, *h};
+    }
+    if (const auto box = Attribute(tag, "viewBox")) {
+        float values[4] = {};
+        std::string_view rest = *box;
+        for (float& value : values) {
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
+            const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+            if (result.ec != std::errc()) return std::nullopt;
+            rest.remove_prefix(static_cast<std::size_t>(result.ptr - rest.data()));
+        }
+        if (values[2] > 0 && values[3] > 0) return Vec2{values[2], values[3]};
+    }
+    return std::nullopt;
+}
+
+// Pixel size of a PNG from its header.
+std::optional<Vec2> PngSize(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {
+        return std::nullopt;
+    }
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0) return std::nullopt;
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+// World size of a note picture, from its art file. Measured once per picture;
+// a picture that cannot be measured is reported once and gets `fallback`.
+Vec2 ArtSize(Engine& engine, const std::string& picture, Vec2 fallback) {
+    if (picture.empty() || !engine.HasResources()) return fallback;
+    const Resources& resources = engine.GetResources();
+    static std::map<std::string, Vec2> cache;
+    const std::string key = resources.Root() + "|" + picture;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::optional<Vec2> pixels;
+    const auto path = resources.PathOf(picture);
+    if (path && path->size() >= 4 && path->compare(path->size() - 4, 4, ".svg") == 0) {
+        if (const auto text = resources.LoadText(picture)) pixels = SvgSize(*text);
+    } else if (path) {
+        if (const auto bytes = resources.LoadBytes(picture)) pixels = PngSize(*bytes);
+    }
+    Vec2 size = fallback;
+    if (pixels) {
+        size = *pixels / kArtPixelsPerUnit;
+    } else {
+        GameSystem::Log("Long note art '" + picture + "' has no size that can be read; drawn " + Number(fallback.x) +
+                            " x " + Number(fallback.y),
+                        LogLevel::Warning);
+    }
+    cache[key] = size;
+    return size;
+}
+
+// The drawn box of a layer object, if it draws anything.
+std::optional<Rect> LayerBox(const GameObject& layer) {
+    if (const auto* sprite = layer.GetComponent<SpriteRenderer>(); sprite && sprite->Enabled()) {
+        return sprite->WorldBounds();
+    }
+    if (const auto* line = layer.GetComponent<LineRenderer>(); line && line->Enabled()) {
+        const std::vector<Vec2> points = line->WorldPoints();
+        if (points.empty()) return std::nullopt;
+        const float half = std::max(std::fabs(line->startWidth), std::fabs(line->endWidth)) / 2;
+        float left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
+        for (Vec2 p : points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        return Rect{left - half, bottom - half, right - left + 2 * half, top - bottom + 2 * half};
+    }
+    return std::nullopt;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    const float left = std::min(a.Left(), b.Left());
+    const float bottom = std::min(a.Bottom(), b.Bottom());
+    const float right = std::max(a.Right(), b.Right());
+    const float top = std::max(a.Top(), b.Top());
+    return {left, bottom, right - left, top - bottom};
+}
+
+}  // namespace
+
+LongNote::LongNote() {
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
+    ListenWhileEnabled(Mivo_SongPlayer::OnRewindStarted,
+                       [this](float duration, float position) { OnRewindStarted(duration, position); });
+}
+
+// --- Building -------------------------------------------------------------------------
+
+int LongNote::CalculateLayerCount(Mode mode, float speed, float duration, float baseHeight, float midHeight) {
+    const double v = speed;
+    const double length = v * duration;
+    const double step = Tuning::LongNoteTimestep();
+    const double scale = Tuning::NoteScale();
+    double count = 2;
+    switch (mode) {
+        case Mode::StackingLayers:
+            count = std::floor((length - baseHeight - midHeight - offsetLength) / timestepForIcecream + 1);
+            break;
+        case Mode::Texture:
+        case Mode::TextureWithoutBaseLayer:
+            // One logic layer per time step of travel.
+            if (v > 0 && step > 0 && scale > 0) {
+                count = std::trunc(((length - offsetLength) / scale - midHeight) / step / v + 1);
+            }
+            if (mode == Mode::TextureWithoutBaseLayer) count *= Tuning::StacksPerScoreStep();
+            break;
+    }
+    if (!(count >= 2)) return 2;  // also a NaN from a broken tuning value
+    if (count > kMaxLayers) {
+        GameSystem::Log("Long note of " + Number(duration) + " s needs " + Number(static_cast<float>(count)) +
+                            " layers; cut to " + std::to_string(kMaxLayers),
+                        LogLevel::Warning);
+        return kMaxLayers;
+    }
+    return static_cast<int>(count);
+}
+
+void LongNote::InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFormat) {
+    ClearLayers();
+    m_isInitiated = false;
+    m_addedOneScoreOnHit = false;
+    m_timeInContactWithCat = 0;
+    m_savedTimeInContactWithCat = 0;
+    m_scoredTimestepCount = 1;
+    m_addedScoreOnceWhenTimePassSavedTime = false;
+    m_isCoutingTime = false;
+    m_duration = duration;
+    m_noteFormat = noteFormat;
+    m_length = MoveSpeed() * duration;
+    m_timeStep = Tuning::LongNoteTimestep();
+    m_colour = LaneColour();
+    m_checkPosition = {GetTransform().Position().x, VFXFloor::contactPointY_LongNote};
+    if (!m_theme) {
+        GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " has no note theme; nothing to draw",
+                        LogLevel::Error);
+        return;
+    }
+    m_midLayerMode = m_theme->midLayerMode;
+    Engine& engine = GetEngine();
+    m_baseSpriteBoundY = ArtSize(engine, m_theme->BaseLayerSprite(0), kPieceFallback).y;
+    m_midSpriteBoundY = ArtSize(engine, m_theme->MidLayerSprite(1, 0), kLayerFallback).y;
+    m_topSpriteBoundY = ArtSize(engine, m_theme->TopLayerSprite(m_colour), kPieceFallback).y;
+
+    switch (m_midLayerMode) {
+        case Mode::StackingLayers:
+            if (InitLongNoteStackingLayer(true, true, true)) {
+                ScaleBound();
+                m_isInitiated = true;
+            }
+            return;
+        case Mode::Texture: {
+            const bool ok = InitLongNoteStackingLayer(false, true, true) && GenerateTextureUILayer(true);
+            if (ok) ScaleBound();
+            m_isInitiated = ok;
+            break;
+        }
+        case Mode::TextureWithoutBaseLayer: {
+            const Tuning* tuning = Tuning::Instance();
+            const bool sour = tuning && tuning->Theme() == Tuning::ArtTheme::Candy;
+            bool ok = InitLongNoteStackingLayer(false, true, false);
+            ok = ok && (sour ? GenerateTextureUILayerSourCandy() : GenerateTextureUILayer(false));
+            if (ok) ScaleBound();
+            m_isInitiated = ok;
+            break;
+        }
+        default:
+            return;
+    }
+    if (!m_isInitiated) GameSystem::Log("Fail to initiate long note by Texture", LogLevel::Error);
+}
+
+bool LongNote::InitLongNoteStackingLayer(bool isUI, bool isLogic, bool haveBase) {
+    if (!midLayerTemplate) {
+        GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " has no middle-layer template",
+                        LogLevel::Error);
+        return false;
+    }
+    m_layerCount = CalculateLayerCount(m_midLayerMode, MoveSpeed(), m_duration, m_baseSpriteBoundY, m_midSpriteBoundY);
+    GenerateLayers(isUI, isLogic, haveBase);
+    return true;
+}
+
+GameObject* LongNote::MakeLayer(const Template& recipe, const std::string& name, float y) {
+    const Template& use = recipe ? recipe : midLayerTemplate;
+    if (!use) return nullptr;
+    GameObject& layer = GetGameObject().GetWorld().Instantiate(use, &GetGameObject());
+    layer.SetName(name);
+    layer.GetTransform().SetLocalPosition({0, y});
+    layer.GetTransform().SetLocalRotation(0);
+    return &layer;
+}
+
+void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
+    const int count = std::max(2, m_layerCount);
+    const float o = m_theme->baseOffset;
+    const float h = m_midSpriteBoundY;
+    const float length = m_length;
+    const bool stacking = m_midLayerMode == Mode::StackingLayers;
+    const std::string& topPicture = m_theme->TopLayerSprite(m_colour);
+    // Stacked layers: evenly up to the top piece, whose top edge is offsetLength
+    // below the note's end, so the candy is as long as the note lasts. The layers
+    // were counted for a pitch of timestepForIcecream; a wider spread stretches them.
+    const float topHeight = topPicture.empty() ? h : m_topSpriteBoundY;
+    const float stackEnd = length - offsetLength - topHeight / 2;
+    const float stackPitch = (stackEnd - o) / static_cast<float>(count);
+    const float stretch = std::clamp(stackPitch / timestepForIcecream, 1.0f, kMaxLayerStretch);
+    // Texture modes: the logic layers one time step of travel apart.
+    const float spacing = (length - o - h - offsetLength) / static_cast<float>(count - 1);
+    Engine& engine = GetEngine();
+
+    auto setUp = [&](GameObject& layer, const std::string& picture, Vec2 fallback, int order, bool visible) {
+        if (auto* renderer = layer.GetComponent<SpriteRenderer>()) {
+            renderer->sprite.picture = picture;
+            renderer->sprite.size = ArtSize(engine, picture, fallback);
+            renderer->sortingLayer = NOTE_LAYER_NAME;
+            renderer->sortingOrder = order;
+        }
+        if (auto* mid = layer.GetComponent<LongNoteMidLayer>()) {
+            mid->SetIsUITexture(visible);
+            mid->isLogic = isLogic;
+        }
+    };
+
+    float lastY = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool isBase = i == 0;
+        float d = 0;
+        if (!isBase) {
+            d = stacking ? o + stackPitch * static_cast<float>(i) : spacing * static_cast<float>(i - 1) + (o != 0 ? o : spacing);
+        }
+        if (d < 0 && haveBase) {
+            GameSystem::Log("Long note negative layer, Y = " + Number(d), LogLevel::Debug);
+            continue;
+        }
+        const bool isLast = i == count - 1;
+        GameObject* layer = MakeLayer(isBase ? baseLayerTemplate : midLayerTemplate,
+                                      isBase ? "Base Layer" : "Layer " + std::to_string(i), d);
+        if (!layer) continue;
+        lastY = d;
+        if (isBase) {
+            setUp(*layer, m_theme->BaseLayerSprite(m_colour), kPieceFallback, i + 1, isUI || haveBase);
+            if (!haveBase) {
+                if (auto* renderer = layer->GetComponent<SpriteRenderer>()) renderer->SetEnabled(false);
+            }
+        } else if (!stacking && haveBase && isLast && !topPicture.empty()) {
+            // The texture mode's top piece sits on its last logic layer.
+            setUp(*layer, topPicture, kPieceFallback, i + 1, true);
+        } else {
+            setUp(*layer, m_theme->MidLayerSprite(m_colour, i - 1), kLayerFallback, i + 1, isUI);
+            if (stacking) layer->GetTransform().SetLocalScale({1, stretch});
+        }
+    }
+    if (stacking && !topPicture.empty()) {
+        const float d = o + stackPitch * static_cast<float>(count);
+        if (d < lastY) return;  // a note too short for its own top piece
+        if (GameObject* top = MakeLayer(midLayerTemplate, "Top Layer", d)) {
+            setUp(*top, topPicture, kPieceFallback, count + 1, isUI);
+        }
+    }
+}
+
+bool LongNote::GenerateTextureUILayer(bool haveBase) {
+    const float o = haveBase ? m_theme->baseOffset : 0.0f;
+    // With a base the strip joins the centres of the base and the top piece; alone
+    // it runs from the note's origin to offsetLength below its end.
+    float from = o;
+    float to = m_length - offsetLength;
+    if (haveBase) {
+        const std::vector<GameObject*> layers = Layers();
+        if (!layers.empty()) to = layers.back()->GetTransform().LocalPosition().y;
+    }
+    GameObject* layer = MakeLayer(midLayerTemplate, "Tail", from);
+    if (!layer) return false;
+    auto* renderer = layer->GetComponent<SpriteRenderer>();
+    if (!renderer) {
+        GameSystem::Log("Long note tail template has no sprite renderer", LogLevel::Error);
+        return false;
+    }
+    const float length = std::max(0.0f, to - from);
+    const std::string& line = m_theme->LineCandySprite(m_colour);
+    renderer->sortingLayer = NOTE_LAYER_NAME;
+    renderer->sortingOrder = kTailOrder;
+    if (!line.empty()) {
+        // The line-candy tile runs along its width: turned a quarter, repeated up the note.
+        const Vec2 tile = ArtSize(GetEngine(), line, kLayerFallback);
+        renderer->sprite.picture = line;
+        renderer->sprite.size = tile;
+        renderer->sprite.pivot = {0.0f, 0.5f};
+        renderer->drawMode = SpriteRenderer::DrawMode::Tiled;
+        renderer->size = Vec2{length, tile.y};
+        layer->GetTransform().SetLocalRotation(90);
+    } else {
+        // No line texture: the first middle layer stretched over the length.
+        const std::string& mid = m_theme->MidLayerSprite(m_colour, 0);
+        const Vec2 size = ArtSize(GetEngine(), mid, kLayerFallback);
+        renderer->sprite.picture = mid;
+        renderer->sprite.size = size;
+        renderer->sprite.pivot = {0.5f, 0.0f};
+        const float h = size.y > 0 ? size.y : 1.0f;
+        layer->GetTransform().SetLocalScale({1, length / h});
+    }
+    if (auto* mid = layer->GetComponent<LongNoteMidLayer>()) {
+        mid->SetIsUITexture(true);
+        mid->isLogic = false;
+        mid->SetLayer(LongNoteMidLayer::LayerMode::OneTail);
+    }
+    return length > 0;
+}
+
+bool LongNote::GenerateTextureUILayerSourCandy() {
+    if (!sourCandyTemplate) {
+        GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " has no sour-candy template",
+                        LogLevel::Error);
+        return false;
+    }
+    GameObject* layer = MakeLayer(sourCandyTemplate, "Sour Candy", 0);
+    if (!layer) return false;
+    auto* candy = layer->GetComponent<LongCandy>();
+    if (!candy) {
+        GameSystem::Log("Missing Long Candy component for Sour theme.", LogLevel::Error);
+        return false;
+    }
+    m_startPointY = 0;
+    m_endPointY = m_length - offsetLength;
+    const std::string& texture = m_theme->LineCandySprite(m_colour);
+    const Vec2 tile = ArtSize(GetEngine(), texture, kLayerFallback);
+    if (candy->line) {
+        candy->line->texture = texture;
+        candy->line->SetWidth(tile.y);
+        candy->line->sortingLayer = NOTE_LAYER_NAME;
+        candy->line->sortingOrder = kTailOrder;
+    }
+    // One tile per tile length along the line keeps the picture's proportions.
+    if (tile.x > 0) candy->textureLengthScale = 1.0f / tile.x;
+    candy->SetEnds(m_startPointY, m_endPointY);
+    if (auto* mid = layer->GetComponent<LongNoteMidLayer>()) {
+        mid->SetIsUITexture(true);
+        mid->isLogic = false;
+        mid->SetLayer(LongNoteMidLayer::LayerMode::OneTail);
+    }
+    return m_endPointY > m_startPointY;
+}
+
+void LongNote::ScaleBound() {
+    Collider2D* collider = foodCollider ? foodCollider : GetGameObject().GetComponent<Collider2D>();
+    if (!collider) {
+        GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " has no collider to size", LogLevel::Error);
+        return;
+    }
+    std::optional<Rect> bounds;
+    for (GameObject* layer : Layers()) {
+        if (const auto box = LayerBox(*layer)) bounds = bounds ? Union(*bounds, *box) : *box;
+    }
+    if (!bounds) return;
+    const Transform& transform = GetTransform();
+    const Vec2 scale = transform.LossyScale();
+    const float sx = scale.x != 0 ? std::fabs(scale.x) : 1.0f;
+    const float sy = scale.y != 0 ? std::fabs(scale.y) : 1.0f;
+    collider->SetSize({bounds->width / sx, bounds->height / sy});
+    collider->SetOffset(transform.InverseTransformPoint(bounds->Center()));
+}
+
+void LongNote::ClearLayers() {
+    World& world = GetGameObject().GetWorld();
+    for (GameObject* layer : Layers()) world.Destroy(*layer);
+}
+
+std::vector<GameObject*> LongNote::Layers() const {
+    std::vector<GameObject*> layers;
+    for (Transform* child : GetTransform().Children()) {
+        if (!child->Owner().DestroyRequested()) layers.push_back(&child->Owner());
+    }
+    return layers;
+}
+
+bool LongNote::IsLogicLayer(const GameObject& layer) const {
+    const auto* mid = layer.GetComponent<LongNoteMidLayer>();
+    return !mid || mid->isLogic;
+}
+
+// --- Every frame ----------------------------------------------------------------------
+
+void LongNote::Update() {
+    if (!m_isInitiated) GameSystem::Log("Note is not initiated", LogLevel::Error);
+
+    CheckHitFloor();
+    const float y = GetTransform().Position().y;
+    if (m_recheckPosition && y > floorLineY) {
+        // Back above the floor line (a rewind): the floor may be met again.
+        m_isHittingFloor = false;
+        m_recheckPosition = false;
+        m_floorHit = false;
+        m_isHittingCat = false;
+    }
+    if (m_isHittingFloor) {
+        bool reached = false;
+        for (GameObject* layer : Layers()) {
+            if (layer->ActiveSelf() && IsLogicLayer(*layer) && layer->GetTransform().Position().y <= m_checkPosition.y) {
+                reached = true;
+                break;
+            }
+        }
+        if (reached) {
+            m_isHittingFloor = false;
+            // One call per floor contact; the callback may hand the note over to be removed.
+            LayerHitCallback callback = std::move(m_layerHitCallback);
+            m_layerHitCallback = nullptr;
+            if (callback) callback(*this, m_checkPosition);
+        }
+    }
+    if (m_isHittingCat) {
+        ScoreContact(GetEngine().GetTime().DeltaTime());
+        Vec2 mouth;
+        if (MouthCentre(mouth)) HideLayersBelow(mouth.y);
+        if (EatableMove* move = Move()) move->ResetSpeed();
+    }
+}
+
+void LongNote::CheckHitFloor() {
+    // A note a cat is eating is not missed, wherever its bottom is.
+    if (m_isHittingCat) return;
+    const bool before = m_floorHit;
+    EatableObject::CheckHitFloor();
+    if (!before && m_floorHit) {
+        m_isHittingFloor = true;
+        m_recheckPosition = true;
+    }
+}
+
+void LongNote::ScoreContact(float deltaTime) {
+    if (!m_isCoutingTime) return;
+    m_timeInContactWithCat += deltaTime;
+    // Time already scored before an interruption scores nothing again.
+    if (m_timeInContactWithCat < m_savedTimeInContactWithCat) return;
+    if (m_savedTimeInContactWithCat > 0 && !m_addedScoreOnceWhenTimePassSavedTime) {
+        m_addedScoreOnceWhenTimePassSavedTime = true;
+        AddScore(1);
+    }
+    // At most one step per frame: a hitch does not pay several at once.
+    if (m_timeInContactWithCat + kStepSlack >= static_cast<double>(m_timeStep) * m_scoredTimestepCount) {
+        ++m_scoredTimestepCount;
+        AddScore(Tuning::LongNoteScorePerTimestep());
+    }
+}
+
+void LongNote::AddScore(int points) const {
+    ScoresManager* scores = ScoresManager::Instance();
+    if (!scores) {
+        GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " scored " + std::to_string(points) +
+                            " with no score keeper",
+                        LogLevel::Warning);
+        return;
+    }
+    scores->AddScoreCurrentSong(points);
+}
+
+bool LongNote::MouthCentre(Vec2& out) const {
+    if (!m_catMouth || m_catMouthAlive.expired()) return false;
+    out = m_catMouth->WorldBounds().Center();
+    return true;
+}
+
+void LongNote::HideLayersBelow(float worldY) {
+    for (GameObject* layer : Layers()) {
+        if (!layer->ActiveSelf() || !IsLogicLayer(*layer)) continue;
+        const auto box = LayerBox(*layer);
+        const float bottom = box ? box->Bottom() : layer->GetTransform().Position().y;
+        if (worldY > bottom) layer->SetActive(false);
+    }
+}
+
+// --- Cats --------------------------------------------------------------------------------
+
+void LongNote::GetNoteSprite(CatIndex /*catIndex*/) {
+    // The layers carry the sprites; InitLongNote picks them.
+}
+
+void LongNote::OnCollidingWithCat(SpriteRenderer* catMouth) {
+    m_isHittingCat = true;
+    m_isCoutingTime = true;
+    OnCatHit.Raise();
+    if (!m_addedOneScoreOnHit) {
+        m_addedOneScoreOnHit = true;
+        AddScore(1);
+    }
+    m_catMouth = catMouth;
+    m_catMouthAlive = catMouth ? catMouth->GetGameObject().AliveToken() : std::weak_ptr<const bool>{};
+    Vec2 mouth;
+    if (MouthCentre(mouth)) HideLayersBelow(mouth.y);
+}
+
+void LongNote::OnStayCollidingWithCat() { m_isHittingCat = true; }
+
+void LongNote::OnExitCollidingWithCat(SpriteRenderer* /*catMouth*/) {
+    m_isHittingCat = false;
+    m_isCoutingTime = false;
+    if (GetGameObject().DestroyRequested()) return;
+    if (Signifier()) SetCheckingEndSong(true);
+    if (EndSong()) {
+        OnCatExit.Raise();
+        Disable();
+    } else {
+        OnCatExit.Raise();
+        // What the cat did not eat is gone with it.
+        DestroyNote("released by the cat");
+    }
+}
+
+void LongNote::OnCollidingWithFLoor() {
+    if (m_isHittingCat) return;
+    if (Signifier()) {
+        GameSystem::Log("Last note collide with floor", LogLevel::Debug);
+        Disable();
+        return;
+    }
+    DestroyNote("fell to the floor");
+}
+
+void LongNote::TryRelease() { EatableObject::TryRelease(); }
+
+void LongNote::IncreaseMove() {
+    // The cat holds it: no fast fall.
+    if (!m_isHittingCat) EatableObject::IncreaseMove();
+}
+
+void LongNote::Disable() {
+    EatableObject::Disable();
+    for (GameObject* layer : Layers()) layer->SetActive(false);
+}
+
+void LongNote::Enable() {
+    for (GameObject* layer : Layers()) layer->SetActive(true);
+    m_isHittingFloor = false;
+    m_recheckPosition = false;
+    m_isHittingCat = false;
+    m_floorHit = false;
+    EatableObject::Enable();
+}
+
+Rect LongNote::GetColliderBound() const {
+    const Collider2D* collider = foodCollider ? foodCollider : GetGameObject().GetComponent<Collider2D>();
+    if (collider) return collider->WorldBounds();
+    const Vec2 p = GetTransform().Position();
+    return {p.x, p.y, 0, 0};
+}
+
+// --- Floor -------------------------------------------------------------------------------
+
+void LongNote::FloorCheckLayerHit(Vec2 hitPosition, LayerHitCallback onLayerHitCallback) {
+    m_layerHitCallback = std::move(onLayerHitCallback);
+    m_checkPosition = hitPosition;
+    m_isHittingFloor = true;
+}
+
+void LongNote::FloorExit() {
+    m_isHittingFloor = false;
+    const VFXFloor* floor = VFXFloor::Instance();
+    m_checkPosition = floor ? floor->GetContactPostion()
+                            : Vec2{GetTransform().Position().x, VFXFloor::contactPointY_LongNote};
+}
+
+// --- States and rewinds ------------------------------------------------------------------
+
+void LongNote::OnGameStateChanged(GameState state) {
+    if (state != GameState::Paused && state != GameState::Missed && state != GameState::ShowRevive) return;
+    GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " score vars saved", LogLevel::Verbose);
+    if (m_timeInContactWithCat > 0) {
+        // Never less than what an earlier interruption already kept.
+        m_savedTimeInContactWithCat = std::max(m_savedTimeInContactWithCat, m_timeInContactWithCat);
+        m_timeInContactWithCat = 0;
+        m_addedScoreOnceWhenTimePassSavedTime = false;
+    }
+    m_isCoutingTime = false;
+}
+
+void LongNote::OnRewindStarted(float /*duration*/, float /*position*/) {
+    m_isHittingCat = false;
+    m_isHittingFloor = false;
+    for (GameObject* layer : Layers()) {
+        layer->SetActive(true);
+        if (auto* mid = layer->GetComponent<LongNoteMidLayer>()) mid->ResetMask();
+        if (auto* candy = layer->GetComponent<LongCandy>()) candy->ResetEnds();
+    }
+    const std::string index = std::to_string(m_noteData.index);
+    if (LastNoteHitSignifier* marker = Signifier()) {
+        GameSystem::Log(index + " Restore layers LAST NOTE", LogLevel::Verbose);
+        marker->ClearHit();
+    } else {
+        GameSystem::Log(index + " Restore layers ", LogLevel::Verbose);
+    }
+}
+
+// --- Helpers -----------------------------------------------------------------------------
+
+float LongNote::MoveSpeed() const {
+    // One speed per song: the one the note set latched when the chart was built.
+    if (const EatableCollection* collection = EatableCollection::Instance()) return collection->SongSpeed();
+    return Tuning::NotesMoveSpeed();
+}
+
+int LongNote::LaneColour() const {
+    const Tuning* tuning = Tuning::Instance();
+    if (!tuning) return static_cast<int>(Tuning::ThemeColor::Brown);
+    return static_cast<int>(tuning->GetLaneColorOfOneCat(m_catIndex));
+}
+
+void LongNote::DestroyNote(const char* why) {
+    if (GetGameObject().DestroyRequested()) return;
+    GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " " + why, LogLevel::Debug);
+    GetGameObject().GetWorld().Destroy(GetGameObject());
+}
+
+}  // namespace mivo
