@@ -1,5 +1,6 @@
 #include "notefield/eatable_move.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -106,11 +107,15 @@ void EatableMove::Update() {
     const StatesManager* machine = StatesManager::Instance();
     const bool paused = machine && machine->IsGamePaused();
     if (!paused) {
+        const bool wasMovingFast = m_isMovingFast;
         m_isMovingFast = m_fallArmed && m_crossedSyncLine;
         if (m_isMovingFast) {
             // Game time, not the smoothed frame time: the smoothed times of a few
             // frames do not add up to the time that passed (a hitch lags behind).
-            const float dt = time.DeltaTime();
+            float dt = time.DeltaTime();
+            // The fall starts at the line, not at the frame: its first step is only
+            // the time since the clock passed the note's chart time.
+            if (!wasMovingFast) dt = std::min(dt, static_cast<float>(set->PlacedClock() - m_chartSeconds));
             const bool heldByCat = m_note && m_note->IsLongNote() && static_cast<LongNote*>(m_note)->IsHittingCat();
             if (!heldByCat) m_currentSpeed += m_speedAccelerator * dt;
             m_fallOffset -= m_currentSpeed * dt;
