@@ -95,15 +95,13 @@ void GameplaySceneManager::Update() {
     // pressed while any of its pointers is): follow them once per frame, so a
     // release missed while this controller was not listening cannot keep a half
     // pressed for ever.
-    if (m_leftControl && !m_leftControl->IsActiveAndEnabled()) m_leftControl = nullptr;
-    if (m_rightControl && !m_rightControl->IsActiveAndEnabled()) m_rightControl = nullptr;
-    if (m_leftControl) {
-        const bool pressed = m_leftControl->IsPressed();
+    if (const CatSwipeControl* left = LiveControl(true)) {
+        const bool pressed = left->IsPressed();
         m_leftDowns = pressed ? std::max(m_leftDowns, 1) : 0;
         m_isLeftActive = pressed;
     }
-    if (m_rightControl) {
-        const bool pressed = m_rightControl->IsPressed();
+    if (const CatSwipeControl* right = LiveControl(false)) {
+        const bool pressed = right->IsPressed();
         m_rightDowns = pressed ? std::max(m_rightDowns, 1) : 0;
         m_isRightActive = pressed;
     }
@@ -152,13 +150,18 @@ void GameplaySceneManager::FindCats() {
 }
 
 void GameplaySceneManager::FindSwipeControls() {
-    m_leftControl = nullptr;
-    m_rightControl = nullptr;
+    m_leftControl = {};
+    m_rightControl = {};
     for (CatSwipeControl* control : GetGameObject().GetWorld().FindObjectsOfType<CatSwipeControl>()) {
-        CatSwipeControl*& slot =
-            control->swipeType == CatSwipeControl::SwipeType::LEFT ? m_leftControl : m_rightControl;
-        if (!slot) slot = control;
+        FoundControl& slot = control->swipeType == CatSwipeControl::SwipeType::LEFT ? m_leftControl : m_rightControl;
+        if (!slot.control) slot = {control, control->GetGameObject().AliveToken()};
     }
+}
+
+CatSwipeControl* GameplaySceneManager::LiveControl(bool isLeft) const {
+    const FoundControl& found = isLeft ? m_leftControl : m_rightControl;
+    if (!found.control || found.alive.expired() || !found.control->IsActiveAndEnabled()) return nullptr;
+    return found.control;
 }
 
 // --- Lives -------------------------------------------------------------------------------
@@ -207,7 +210,8 @@ void GameplaySceneManager::LoseLife(const NoteData& note) {
         if (machine) machine->ChangeToMissed();
         return;
     }
-    m_currentLifes -= 1;
+    // Never below 0: LifeCount 0 (the built-in default) leaves nothing to lose.
+    m_currentLifes = std::max(0, m_currentLifes - 1);
     if (lifeManager) lifeManager->SetLife(m_currentLifes);
     if (!machine) {
         GameSystem::Log("No state machine: a lost life changes no state", LogLevel::Error);
@@ -281,21 +285,19 @@ void GameplaySceneManager::OnRewindFinish() {
 }
 
 void GameplaySceneManager::OnPointerDown(bool isLeft) {
-    if (isLeft) {
-        ++m_leftDowns;
-        m_isLeftActive = true;
-    } else {
-        ++m_rightDowns;
-        m_isRightActive = true;
-    }
+    ++(isLeft ? m_leftDowns : m_rightDowns);
+    (isLeft ? m_isLeftActive : m_isRightActive) = true;
     TryStartPlaying();
 }
 
 void GameplaySceneManager::OnPointerUp(bool isLeft) {
     // Each pointer raises its own up: the half stays pressed while another of its
-    // pointers is still down.
+    // pointers is still down. The half's touch area knows that for certain (it
+    // updates its pointers before it raises the event); the count stands in for a
+    // scene without touch areas.
     int& downs = isLeft ? m_leftDowns : m_rightDowns;
     downs = std::max(0, downs - 1);
+    if (const CatSwipeControl* control = LiveControl(isLeft)) downs = control->IsPressed() ? std::max(downs, 1) : 0;
     (isLeft ? m_isLeftActive : m_isRightActive) = downs > 0;
 }
 

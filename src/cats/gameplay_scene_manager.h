@@ -12,6 +12,7 @@
 //
 // One live instance per loaded scene (not kept across loads).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "chart/gameplay_scene_tester_setting.h"
@@ -147,9 +148,16 @@ private:
     void TweenWorldY(Transform* transform, float y, float duration);
     void SetCatMovementsEnabled(bool enabled);
 
+    // The two touch areas, found at scene start; null when gone or disabled.
+    CatSwipeControl* LiveControl(bool isLeft) const;
+    struct FoundControl {
+        CatSwipeControl* control = nullptr;
+        std::weak_ptr<const bool> alive;
+    };
+
     std::vector<GameObject*> m_cats;
-    CatSwipeControl* m_leftControl = nullptr;
-    CatSwipeControl* m_rightControl = nullptr;
+    FoundControl m_leftControl;
+    FoundControl m_rightControl;
     int m_leftDowns = 0;
     int m_rightDowns = 0;
     RoutineHandle m_waitToCheckInput;
