@@ -37,11 +37,11 @@ EffectLook LookOf(BrokenNoteKind kind) {
         case BrokenNoteKind::Heavy:
             return {kBrokenHeavyTemplate, 1.1f, 1.5f, 14, 0.26f};
         case BrokenNoteKind::Long:
-            return {kBrokenLongTemplate, 0.95f, 1.3f, 10, 0.22f};
+            return {kBrokenLongTemplate, 0.95f, 1.3f, 11, 0.22f};
         case BrokenNoteKind::Short:
             break;
     }
-    return {kBrokenShortTemplate, 0.85f, 1.2f, 9, 0.2f};
+    return {kBrokenShortTemplate, 0.85f, 1.2f, 10, 0.2f};
 }
 
 // Fades a broken-note effect out and removes it: the pieces stay solid for the
@@ -109,7 +109,7 @@ void BuildBrokenNote(GameObject& root, const EffectLook& look) {
     SpriteRenderer& piecesRenderer = pieces.AddComponent<SpriteRenderer>();
     piecesRenderer.sprite.size = {look.pieces, look.pieces};
     piecesRenderer.sortingLayer = kEffectsLayer;
-    piecesRenderer.sortingOrder = 1;
+    piecesRenderer.sortingOrder = 2;
 
     GameObject& crumbsObject = world.CreateObject("Crumbs", &root);
     crumbsObject.GetTransform().SetLocalPosition({0, 0.25f});
@@ -118,17 +118,20 @@ void BuildBrokenNote(GameObject& root, const EffectLook& look) {
     crumbs.burst = look.crumbs;
     crumbs.duration = 0.05f;
     crumbs.lifetime = {0.3f, brokenEffectSeconds};
-    crumbs.startSpeed = {1.5f, 3.2f};
+    crumbs.startSpeed = {2.5f, 4.5f};
     crumbs.angle = 90;
-    crumbs.spread = 65;
+    crumbs.spread = 75;
     crumbs.emitRadius = 0.15f;
-    crumbs.gravity = {0, -12};
+    crumbs.gravity = {0, -14};
     crumbs.startSize = look.crumbSize;
     crumbs.endSize = look.crumbSize * 0.4f;
+    // Droplets: VFXFloor gives them the splat of the note's colour as texture.
+    crumbs.texture = kDefaultSplat;
     crumbs.startColor = Color::White();
     crumbs.endColor = Color::White().WithAlpha(0);
     crumbs.sortingLayer = kEffectsLayer;
-    crumbs.sortingOrder = 2;
+    // Between the splat and the pieces: they fly out from under the pieces.
+    crumbs.sortingOrder = 1;
 }
 
 }  // namespace

@@ -149,9 +149,9 @@ GameObject* VFXFloor::SpawnEffect(const Template* recipe, const char* kind, cons
     // cos(angle), so 180 degrees mirrors the effect and 0 leaves it as it is.
     const float radians = static_cast<float>(m_randomRotate) * 3.14159265f / 180.0f;
     transform.SetLocalScale({m_noteScale * std::cos(radians), m_noteScale});
-    // Dressing: pieces get the theme's broken sprite, splats the colour's splat,
-    // crumbs the broken sprite as their texture.
-    const std::string& splat = kSplatPictures[colour == 1 ? 1 : 0];
+    // Dressing: pieces get the theme's broken sprite, splats and crumbs the splat
+    // of the note's colour.
+    const std::string splat = kSplatPictures[colour == 1 ? 1 : 0];
     for (SpriteRenderer* renderer : effect.GetComponentsInChildren<SpriteRenderer>(true)) {
         const std::string& name = renderer->GetGameObject().Name();
         if (name == kSplatObjectName) {
@@ -160,7 +160,7 @@ GameObject* VFXFloor::SpawnEffect(const Template* recipe, const char* kind, cons
             renderer->sprite.picture = sprite;
         }
     }
-    for (ParticleSystem* crumbs : effect.GetComponentsInChildren<ParticleSystem>(true)) crumbs->texture = sprite;
+    for (ParticleSystem* crumbs : effect.GetComponentsInChildren<ParticleSystem>(true)) crumbs->texture = splat;
     return &effect;
 }
 

@@ -33,7 +33,7 @@ public:
     // How a copy of an effect template is dressed for the note that broke: every
     // SpriteRenderer on an object of the first name shows the broken sprite, every
     // one on an object of the second name the floor splat of the note's colour, and
-    // every ParticleSystem takes the broken sprite as its texture.
+    // every ParticleSystem (the crumbs) takes that splat as its texture: droplets.
     static constexpr const char* kBrokenObjectName = "Broken";
     static constexpr const char* kSplatObjectName = "Splat";
 
