@@ -3,10 +3,12 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "core/setting_manager.h"
+#include "core/sound_manager.h"
 #include "platform/engine/engine.h"
 
 namespace mivo {
@@ -37,10 +39,13 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.KeepAcrossLoads(bootstrap);
     system.Initialize();
 
-    // The state machine and the chart reader live for the whole run; each keeps
+    // The state machine, the chart reader and the score keeper live for the whole run; each keeps
     // itself across scene loads.
     world.CreateObject("StatesManager").AddComponent<StatesManager>();
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
+    world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
+    // The sound service plays interface and game effects; it obeys the Sound setting.
+    world.CreateObject("SoundManager").AddComponent<SoundManager>();
 }
 
 }  // namespace mivo

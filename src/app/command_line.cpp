@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "core/game_state.h"
+
 namespace mivo {
 namespace {
 
@@ -41,7 +43,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--help", [&] { options.help = true; }},
         {"-h", [&] { options.help = true; }},
         {"--headless", [&] { options.headless = true; }},
-        {"--until-song-end", [&] { options.untilSongEnd = true; }},
+        {"--until-song-end", [&] { options.untilState = "Complete"; }},
+        {"--autoplay", [&] { options.autoplay = true; }},
+        {"--demo", [&] { options.demo = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -67,6 +71,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
+        {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
+             return GameStateFromName(v, state); }},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -100,7 +106,10 @@ std::string CommandLineHelp() {
            "Mivo Cats, a rhythm game for two cats and two fingers.\n"
            "\n"
            "  --song ID                play the built-in song ID (default: the first one)\n"
-           "  --until-song-end         stop when the song is complete\n"
+           "  --until-song-end         stop when the song is complete (--until-state Complete)\n"
+           "  --until-state STATE      stop when the game reaches STATE (e.g. ShowRevive)\n"
+           "  --autoplay               the built-in player plays the song\n"
+           "  --demo                   show the engine demo scene instead of the game\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"

@@ -23,7 +23,9 @@ struct CommandLine {
     std::string assetDir;   // empty: "assets" beside the executable
     std::string logLevel = "error";
     std::optional<std::string> song;  // play this song (empty text: the first one)
-    bool untilSongEnd = false;       // stop when the song is complete
+    std::string untilState;          // stop when the game enters this state ("Complete": --until-song-end)
+    bool autoplay = false;           // the built-in player steers the cats
+    bool demo = false;               // the engine demo scene instead of the game
     std::string trace;               // empty: no trace; else one JSON line per game event here
     int width = 540;
     int height = 960;

@@ -5,7 +5,7 @@
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
-#include "app/song_check_scene.h"
+#include "app/main_scene.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
 #include "core/states_manager.h"
@@ -53,7 +53,7 @@ private:
 
 }  // namespace
 
-int RunGame(const CommandLine& options) {
+int RunGame(const CommandLine& options, RunReport* report) {
     HostOptions hostOptions;
     hostOptions.assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
     hostOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
@@ -81,38 +81,42 @@ int RunGame(const CommandLine& options) {
         traceListener = std::make_unique<GameTraceListener>();
     }
     StartAppServices(engine, options);
-    const bool playSong = options.song.has_value() || options.untilSongEnd;
     RegisterDemoScene(engine);
-    RegisterSongCheckScene(engine, options.song.value_or(""));
-    engine.Scenes().LoadScene(playSong ? kSongCheckSceneName : kDemoSceneName);
-    auto songComplete = [] {
-        return StatesManager::Instance() && StatesManager::Instance()->GAMESTATE() == GameState::Complete;
-    };
+    RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
+    engine.Scenes().LoadScene(options.demo ? kDemoSceneName : std::string(StatesManager::gameplayScene));
 
+    GameState wanted = GameState::None;
+    const bool untilState = !options.untilState.empty() && GameStateFromName(options.untilState, wanted);
+    auto reachedState = [&] {
+        return StatesManager::Instance() && StatesManager::Instance()->GAMESTATE() == wanted;
+    };
     ScreenshotSchedule screenshots(options.screenshots);
     host->afterFrame = [&] { screenshots.AfterFrame(*host, engine.GetTime().RealtimeSinceStartup()); };
-    // A headless run with neither a frame limit nor a screenshot would run forever.
+    // A headless run with neither a frame limit nor a screenshot would run forever;
+    // a song that cannot be loaded ends a run that waits for a state.
     long long maxFrames = options.frames;
     std::function<bool()> stopWhen;
-    if (options.untilSongEnd) {
-        stopWhen = [&] { return songComplete() && screenshots.AllTaken(); };
+    if (untilState) {
+        stopWhen = [&] { return (reachedState() && screenshots.AllTaken()) || SongLoadFailed(); };
     } else if (options.headless && maxFrames < 0) {
         stopWhen = [&] { return screenshots.AllTaken(); };
     }
     const long long ran = host->Run(maxFrames, stopWhen);
     traceListener.reset();
     GameTrace::Close();
-
     const bool reachedEnd = !screenshots.Failed() && screenshots.AllTaken() &&
-                            (options.untilSongEnd ? songComplete() : (maxFrames < 0 || ran == maxFrames));
+                            (untilState ? reachedState() : (maxFrames < 0 || ran == maxFrames));
     const std::string state(StatesManager::Instance() ? GameStateName(StatesManager::Instance()->GAMESTATE()) : "none");
-    if (playSong) {
-        std::printf("mivocats: song %s, state %s, %lld frames, %.2f s, %s\n", SongCheckSongId().c_str(), state.c_str(), ran,
-                    engine.GetTime().RealtimeSinceStartup(), reachedEnd ? "done" : "stopped early");
-    } else {
+    const char* ending = reachedEnd ? "done" : "stopped early";
+    if (options.demo) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
-                    engine.GetTime().RealtimeSinceStartup(), reachedEnd ? "done" : "stopped early");
+                    engine.GetTime().RealtimeSinceStartup(), ending);
+    } else {
+        const PlaySummary play = CurrentPlaySummary();
+        std::printf("mivocats: song %s, score %d, lives %d, state %s, %lld frames, %.2f s, %s\n", play.songId.c_str(),
+                    play.score, play.lives, state.c_str(), ran, engine.GetTime().RealtimeSinceStartup(), ending);
     }
+    if (report) *report = {ran, engine.GetTime().RealtimeSinceStartup(), state, reachedEnd};
     return reachedEnd ? 0 : 1;
 }
 

@@ -84,4 +84,16 @@ constexpr std::string_view GameStateName(GameState state) {
     return "?";
 }
 
+// The state of that name (GameStateName's text); false for any other text.
+constexpr bool GameStateFromName(std::string_view name, GameState& out) {
+    for (int value = 0; value < kGameStateCount; ++value) {
+        const auto state = static_cast<GameState>(value);
+        if (GameStateName(state) == name) {
+            out = state;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace mivo

@@ -1,0 +1,228 @@
+#include "app/main_scene.h"
+
+#include <map>
+#include <memory>
+
+#include "app/auto_player.h"
+#include "app/current_song_loader.h"
+#include "app/scene_parts.h"
+#include "cats/cat_builder.h"
+#include "cats/cat_swipe_control.h"
+#include "cats/gameplay_scene_manager.h"
+#include "cats/impact_audio.h"
+#include "cats/life_manager.h"
+#include "cats/score_text.h"
+#include "cats/scores_manager.h"
+#include "chart/gameplay_scene_tester_setting.h"
+#include "chart/helper_note_format.h"
+#include "chart/mivo_song_player.h"
+#include "chart/note_theme_library.h"
+#include "core/states_manager.h"
+#include "notefield/eatable_collection.h"
+#include "notefield/eatable_generator.h"
+#include "notefield/field_builder.h"
+#include "notefield/long_note_template.h"
+#include "notefield/note_templates.h"
+#include "notefield/short_note_pool.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
+#include "platform/log/platform_log.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_renderer.h"
+
+namespace mivo {
+namespace {
+
+// The loader of the scene being played; null outside "Main".
+CurrentSongLoader* g_loader = nullptr;
+bool g_loadFailed = false;
+
+// World layout of the play field: 10 units across at 9:16, the sync line a
+// little below the middle, the cats' table under it.
+constexpr float kCameraHalfHeight = 8.9f;
+constexpr float kCameraY = -1.1f;
+constexpr const char* kImpactSound = "audio/sfx/impact";
+constexpr const char* kCompleteSound = "audio/sfx/complete";
+
+// Owns the note themes of the scene and hands them to the tuning values.
+class NoteThemeHolder : public Component {
+public:
+    std::map<std::string, NoteThemeSO> themes;
+    NoteThemeSO candyWithoutBase;
+
+    void Attach(GameplaySceneTesterSetting& tuning) {
+        tuning.DonutTheme = Find("Donut");
+        tuning.IcecreamTheme = Find("Ice Cream");
+        tuning.CandyTheme = Find("Candy");
+        tuning.OutlineCandyTheme = Find("Outline_Candy");
+        tuning.DefaultTheme = tuning.IcecreamTheme ? tuning.IcecreamTheme : tuning.DonutTheme;
+        // The candy theme without its base draws the line candy alone.
+        if (tuning.CandyTheme) {
+            candyWithoutBase = *tuning.CandyTheme;
+            candyWithoutBase.name += " (no base)";
+            candyWithoutBase.midLayerMode = NoteThemeSO::MidLayerGenerateMode::TextureWithoutBaseLayer;
+            tuning.CandyThemeNoBase = &candyWithoutBase;
+        }
+    }
+
+private:
+    const NoteThemeSO* Find(const std::string& name) const {
+        auto it = themes.find(name);
+        if (it != themes.end()) return &it->second;
+        PlatformLog::Error("Note theme '" + name + "' is missing from the theme list");
+        return nullptr;
+    }
+};
+
+// Keeps the summary's pointer to the scene's loader exact.
+class LoaderRegistration : public Component {
+public:
+    CurrentSongLoader* loader = nullptr;
+
+protected:
+    void Awake() override {
+        g_loader = loader;
+        g_loadFailed = false;
+    }
+    void Update() override {
+        if (loader && loader->GetStatus() == CurrentSongLoader::Status::Failed) g_loadFailed = true;
+    }
+    void OnDestroy() override {
+        if (g_loader == loader) g_loader = nullptr;
+    }
+};
+
+void BuildMainScene(World& world, const MainSceneOptions& options) {
+    Engine& engine = *Engine::Current();
+
+    auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
+    camera.isMain = true;
+    camera.orthographicSize = kCameraHalfHeight;
+    camera.GetTransform().SetPosition({0, kCameraY});
+    camera.backgroundColor = Color::FromHex(0x3b2a5c);
+    AddSprite(world, "Background", "art/field/background", {0, kCameraY}, {10.0f, 2 * kCameraHalfHeight},
+              "Background", -100);
+
+    // Tuning values first: everything below reads them.
+    GameObject& tuningObject = world.CreateObject("GameplaySceneTesterSetting");
+    tuningObject.SetActive(false);
+    auto& themes = tuningObject.AddComponent<NoteThemeHolder>();
+    themes.themes = LoadNoteThemes(engine.GetResources());
+    auto& tuning = tuningObject.AddComponent<GameplaySceneTesterSetting>();
+    themes.Attach(tuning);
+    tuningObject.SetActive(true);
+
+    world.CreateObject("HelperNoteFormat").AddComponent<HelperNoteFormat>();
+    world.CreateObject("Mivo_SongPlayer").AddComponent<Mivo_SongPlayer>();
+
+    // The bottom of the field before the notes: the floor must be live when the
+    // first note reaches it.
+    BuildFieldBottom(world);
+
+    // The note set first among the notes, so it is placed before them each frame.
+    TemplateLibrary& templates = engine.Templates();
+    RegisterNoteTemplates(templates);
+    RegisterLongNoteTemplate(templates);
+    auto& collection = world.CreateObject("EatableCollection").AddComponent<EatableCollection>();
+    auto makePool = [&](const char* name, const char* templateName, const char* objName) -> ShortNotePool& {
+        GameObject& object = world.CreateObject(name);
+        object.SetActive(false);
+        auto& pool = object.AddComponent<ShortNotePool>();
+        pool.noteTemplate = templates.Find(templateName);
+        pool.noteParent = &collection;
+        pool.objName = objName;
+        object.SetActive(true);
+        return pool;
+    };
+    ShortNotePool& shortPool = makePool("ShortNotePool", kShortNoteTemplateName, "Short Note");
+    ShortNotePool& heavyPool = makePool("HeavyNotePool", kHeavyNoteTemplateName, "Heavy Note");
+    GameObject& generatorObject = world.CreateObject("EatableGenerator");
+    generatorObject.SetActive(false);
+    auto& generator = generatorObject.AddComponent<EatableGenerator>();
+    generator.eatableCollection = &collection;
+    generator.shortNoteTemplate = templates.Find(kShortNoteTemplateName);
+    generator.heavyNoteTemplate = templates.Find(kHeavyNoteTemplateName);
+    generator.longNoteTemplate = templates.Find(kLongNoteTemplateName);
+    generator.shortNotePool = &shortPool;
+    generator.heavyNotePool = &heavyPool;
+    generatorObject.SetActive(true);
+
+    // The built-in player's fingers reach the touch areas in the same frame.
+    AutoPlayer* autoPlayer = nullptr;
+    if (options.autoplay) autoPlayer = &world.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+
+    // One touch area per half of the screen.
+    GameObject& leftAreaObject = world.CreateObject("LeftTouchArea");
+    GameObject& rightAreaObject = world.CreateObject("RightTouchArea");
+    leftAreaObject.SetActive(false);
+    rightAreaObject.SetActive(false);
+    auto& leftArea = leftAreaObject.AddComponent<CatSwipeControl>();
+    auto& rightArea = rightAreaObject.AddComponent<CatSwipeControl>();
+    leftArea.swipeType = CatSwipeControl::SwipeType::LEFT;
+    rightArea.swipeType = CatSwipeControl::SwipeType::RIGHT;
+    leftArea.otherSwipe = &rightArea;
+    rightArea.otherSwipe = &leftArea;
+    leftAreaObject.SetActive(true);
+    rightAreaObject.SetActive(true);
+
+    CatBuildOptions leftOptions;
+    leftOptions.isLeft = true;
+    CatBuildOptions rightOptions;
+    rightOptions.isLeft = false;
+    const CatParts leftCat = BuildCat(world, leftOptions);
+    const CatParts rightCat = BuildCat(world, rightOptions);
+    if (autoPlayer) {
+        autoPlayer->leftCat = leftCat.movement;
+        autoPlayer->rightCat = rightCat.movement;
+    }
+
+    // Lives, score and the scene controller.
+    GameObject& livesObject = world.CreateObject("LifeManager");
+    livesObject.GetTransform().SetPosition({-4.3f, 7.15f});
+    auto& lives = livesObject.AddComponent<LifeManager>();
+    TextRenderer& scoreLabel = AddText(world, "ScoreText", {2.6f, 7.1f}, 0.45f, Color::FromHex(0xfff3c4));
+    scoreLabel.GetGameObject().AddComponent<ScoreText>().text = &scoreLabel;
+    world.CreateObject("ImpactAudio").AddComponent<ImpactAudio>().impactSound = kImpactSound;
+
+    GameObject& completed = world.CreateObject("CompletedVfx");
+    AddSprite(world, "Star", "art/field/last_note_star", {0, 2.2f}, {2.4f, 2.4f}, "UI", 10).GetGameObject().SetParent(&completed);
+    AddText(world, "WellDone", {0, 0.4f}, 0.8f, Color::FromHex(0xfff3c4), 10).GetGameObject().SetParent(&completed);
+    completed.GetComponentInChildren<TextRenderer>()->text = "Song complete!";
+    completed.SetActive(false);
+
+    GameObject& controllerObject = world.CreateObject("GameplaySceneManager");
+    controllerObject.SetActive(false);
+    auto& controller = controllerObject.AddComponent<GameplaySceneManager>();
+    controller.lifeManager = &lives;
+    controller.completedVfx = &completed;
+    controller.completedSfx = kCompleteSound;
+    controllerObject.SetActive(true);
+
+    GameObject& loaderObject = world.CreateObject("CurrentSongLoader");
+    loaderObject.SetActive(false);
+    auto& loader = loaderObject.AddComponent<CurrentSongLoader>();
+    loader.songId = options.songId;
+    loaderObject.AddComponent<LoaderRegistration>().loader = &loader;
+    loaderObject.SetActive(true);
+}
+
+}  // namespace
+
+void RegisterMainScene(Engine& engine, const MainSceneOptions& options) {
+    engine.Scenes().Register(std::string(StatesManager::gameplayScene),
+                             [options](World& world) { BuildMainScene(world, options); });
+}
+
+PlaySummary CurrentPlaySummary() {
+    PlaySummary summary;
+    const SongInfo* song = ScoresManager::CurrentSong();
+    summary.songId = song ? song->id : "none";
+    if (const ScoresManager* scores = ScoresManager::Instance()) summary.score = scores->Score();
+    if (const GameplaySceneManager* scene = GameplaySceneManager::Instance()) summary.lives = scene->CurrentLifes();
+    return summary;
+}
+
+bool SongLoadFailed() { return g_loadFailed; }
+
+}  // namespace mivo

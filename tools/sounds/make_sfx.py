@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Renders the game's short sound effects as small mono WAV files.
+
+    tools/sounds/make_sfx.py [OUT_DIR]      (default: assets/audio/sfx)
+
+Each effect is synthesised from a few sine partials and shaped noise, so the
+sounds are ours and reproducible: same script, same bytes.
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+
+
+def envelope(t, attack, decay):
+    if t < attack:
+        return t / attack
+    return math.exp(-(t - attack) / decay)
+
+
+def impact():
+    """A soft, round thud with a little crumble: a sweet falling on the table."""
+    rng = random.Random(7)
+    out = []
+    length = 0.28
+    noise = 0.0
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        pitch = 150 * math.exp(-t * 9) + 55
+        body = math.sin(2 * math.pi * pitch * t) * envelope(t, 0.004, 0.07)
+        noise = 0.82 * noise + 0.18 * rng.uniform(-1, 1)  # low-passed crumbs
+        crumbs = noise * envelope(t, 0.002, 0.05) * 0.9
+        out.append(0.75 * body + crumbs)
+    return out
+
+
+def complete():
+    """A bright rising arpeggio with a shimmer: the song is done."""
+    notes = [523.25, 659.25, 783.99, 1046.5]
+    length = 1.4
+    out = [0.0] * int(RATE * length)
+    for n, freq in enumerate(notes):
+        start = int(RATE * 0.11 * n)
+        for i in range(start, len(out)):
+            t = (i - start) / RATE
+            env = envelope(t, 0.006, 0.35 if n < 3 else 0.6)
+            tone = math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(2 * math.pi * 2 * freq * t)
+            out[i] += 0.3 * env * tone
+    return out
+
+
+def write(path, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    gain = 0.8 / peak
+    fade = int(RATE * 0.01)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        frames = bytearray()
+        for i, s in enumerate(samples):
+            if i >= len(samples) - fade:
+                s *= (len(samples) - i) / fade
+            frames += struct.pack("<h", int(max(-1.0, min(1.0, s * gain)) * 32767))
+        w.writeframes(bytes(frames))
+
+
+def main():
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join("assets", "audio", "sfx")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, make in (("impact", impact), ("complete", complete)):
+        path = os.path.join(out_dir, name + ".wav")
+        write(path, make())
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
