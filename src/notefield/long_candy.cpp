@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chart/gameplay_scene_tester_setting.h"
 #include "notefield/long_note.h"
+#include "notefield/sync_line.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/line_renderer.h"
@@ -43,12 +43,13 @@ void LongCandy::Update() {
     if (!isActive) return;
     m_currentOffsetX -= GetEngine().GetTime().DeltaTime() * scrollSpeed;
     if (m_isHittingCat && start) {
-        // The sync bar's height above the note, in the candy's own space (the
-        // candy sits at the note's origin, unscaled): what is below it is eaten.
-        const GameplaySceneTesterSetting* tuning = GameplaySceneTesterSetting::Instance();
+        // The sync line's height above the note, in the candy's own space (the
+        // candy sits at the note's origin): what is below it is eaten.
         const GameObject* noteObject = GetGameObject().Parent();
-        if (tuning && noteObject) {
-            const float eaten = tuning->GetSyncPositionY() - noteObject->GetTransform().Position().y;
+        if (noteObject) {
+            const Transform& note = noteObject->GetTransform();
+            const float scale = note.LossyScale().y != 0 ? note.LossyScale().y : 1.0f;
+            const float eaten = (SyncLineY() - note.Position().y) / scale;
             const float top = end ? end->LocalPosition().y : m_endY;
             // Never past the top end (the line would turn over) nor below where it began.
             start->SetLocalPosition({start->LocalPosition().x, std::clamp(eaten, m_startY, std::max(m_startY, top))});

@@ -160,7 +160,6 @@ std::optional<Rect> LayerBox(const GameObject& layer) {
     if (const auto* line = layer.GetComponent<LineRenderer>(); line && line->Enabled()) {
         const std::vector<Vec2> points = line->WorldPoints();
         if (points.empty()) return std::nullopt;
-        const float half = std::max(std::fabs(line->startWidth), std::fabs(line->endWidth)) / 2;
         float left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
         for (Vec2 p : points) {
             left = std::min(left, p.x);
@@ -168,7 +167,16 @@ std::optional<Rect> LayerBox(const GameObject& layer) {
             bottom = std::min(bottom, p.y);
             top = std::max(top, p.y);
         }
-        return Rect{left - half, bottom - half, right - left + 2 * half, top - bottom + 2 * half};
+        // The strip's width lies across the line; its ends stop at the end points.
+        const float half = std::max(std::fabs(line->startWidth), std::fabs(line->endWidth)) / 2;
+        if (top - bottom >= right - left) {
+            left -= half;
+            right += half;
+        } else {
+            bottom -= half;
+            top += half;
+        }
+        return Rect{left, bottom, right - left, top - bottom};
     }
     return std::nullopt;
 }
@@ -299,18 +307,18 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
     const int count = std::max(2, m_layerCount);
     const float o = m_theme->baseOffset;
     const float h = m_midSpriteBoundY;
-    const float length = m_length;
+    const float length = LocalLength(m_length);
     const bool stacking = m_midLayerMode == Mode::StackingLayers;
     const std::string& topPicture = m_theme->TopLayerSprite(m_colour);
     // Stacked layers: evenly up to the top piece, whose top edge is offsetLength
     // below the note's end, so the candy is as long as the note lasts. The layers
     // were counted for a pitch of timestepForIcecream; a wider spread stretches them.
     const float topHeight = topPicture.empty() ? h : m_topSpriteBoundY;
-    const float stackEnd = length - offsetLength - topHeight / 2;
+    const float stackEnd = length - LocalLength(offsetLength) - topHeight / 2;
     const float stackPitch = (stackEnd - o) / static_cast<float>(count);
     const float stretch = std::clamp(stackPitch / timestepForIcecream, 1.0f, kMaxLayerStretch);
     // Texture modes: the logic layers one time step of travel apart.
-    const float spacing = (length - o - h - offsetLength) / static_cast<float>(count - 1);
+    const float spacing = (length - o - h - LocalLength(offsetLength)) / static_cast<float>(count - 1);
     Engine& engine = GetEngine();
 
     auto setUp = [&](GameObject& layer, const std::string& picture, Vec2 fallback, int order, bool visible) {
@@ -369,7 +377,7 @@ bool LongNote::GenerateTextureUILayer(bool haveBase) {
     // With a base the strip joins the centres of the base and the top piece; alone
     // it runs from the note's origin to offsetLength below its end.
     float from = o;
-    float to = m_length - offsetLength;
+    float to = LocalLength(m_length - offsetLength);
     if (haveBase) {
         const std::vector<GameObject*> layers = Layers();
         if (!layers.empty()) to = layers.back()->GetTransform().LocalPosition().y;
@@ -426,7 +434,7 @@ bool LongNote::GenerateTextureUILayerSourCandy() {
         return false;
     }
     m_startPointY = 0;
-    m_endPointY = m_length - offsetLength;
+    m_endPointY = LocalLength(m_length - offsetLength);
     const std::string& texture = m_theme->LineCandySprite(m_colour);
     const Vec2 tile = ArtSize(GetEngine(), texture, kLayerFallback);
     if (candy->line) {
@@ -696,6 +704,14 @@ void LongNote::OnRewindStarted(float /*duration*/, float /*position*/) {
 }
 
 // --- Helpers -----------------------------------------------------------------------------
+
+float LongNote::LocalLength(float worldLength) const {
+    // The generator scales the note by NoteScale after it is built: the layers are
+    // placed in the note's own units so the scaled candy is still as long as the
+    // note lasts.
+    const float scale = Tuning::NoteScale();
+    return scale > 0 ? worldLength / scale : worldLength;
+}
 
 float LongNote::MoveSpeed() const {
     // One speed per song: the one the note set latched when the chart was built.

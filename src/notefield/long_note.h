@@ -101,6 +101,8 @@ private:
     void OnGameStateChanged(GameState state);
     void OnRewindStarted(float duration, float position);
     float MoveSpeed() const;
+    // A world length in the note's own units (before the note scale).
+    float LocalLength(float worldLength) const;
     int LaneColour() const;
     // Copies a layer recipe under the note at local height y; null (logged) without a recipe.
     GameObject* MakeLayer(const Template& recipe, const std::string& name, float y);
