@@ -8,7 +8,6 @@
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
 #include "notefield/last_note_hit_signifier.h"
-#include "notefield/long_note.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/platform_log.h"
@@ -125,20 +124,20 @@ void CatBodyLogicCollision::OnTriggerStay2D(Collider2D& other) {
     if (!m_isCheckingEating) return;
     EatableObject* note = NoteOf(other);
     if (!note || !note->IsLongNote()) return;
-    if (isTestEndAnim) PredictEndOfLongNote(*note);
+    if (isTestEndAnim) PredictEndOfLongNote(*note, other);
     note->OnStayCollidingWithCat();
 }
 
-void CatBodyLogicCollision::PredictEndOfLongNote(EatableObject& note) {
+void CatBodyLogicCollision::PredictEndOfLongNote(EatableObject& note, const Collider2D& noteCollider) {
     if (!m_isCheckingEating || !m_isEatingLongNote) return;
     if (InstanceId(note.GetGameObject()) != m_longNoteID) {
         PlatformLog::Error(GetGameObject().Name() + " long note id mismatched.");
         return;
     }
     if (m_endAnimInvoked) return;
-    const auto* longNote = dynamic_cast<const LongNote*>(&note);
-    if (!longNote) return;
-    if (longNote->GetColliderBound().Top() - CatY() < cutOffDistanceInvokeEndLongNoteAnim) {
+    // The collider in the mouth is the long note's own (LongNote::GetColliderBound
+    // gives the same box), so the prediction reads it without knowing the note's kind.
+    if (noteCollider.WorldBounds().Top() - CatY() < cutOffDistanceInvokeEndLongNoteAnim) {
         m_endAnimInvoked = true;
         onCatExitCollision.Raise(note);
     }

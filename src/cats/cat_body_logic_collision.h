@@ -111,7 +111,7 @@ private:
     void OnGameStateChanged(GameState state);
     void OnRewindStarted(float duration, float position);
     void ReopenAfterRewind();
-    void PredictEndOfLongNote(EatableObject& note);
+    void PredictEndOfLongNote(EatableObject& note, const Collider2D& noteCollider);
     float CatY() const;
     Vec2 MouthWorldPosition() const;
 

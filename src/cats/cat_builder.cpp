@@ -215,11 +215,16 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     body.GetTransform().SetLocalPosition({0, 0});
     movement.body = &body.GetTransform();
     parts.body = &body;
+    // The steering turns Body to +1 to face right. The left cat's art faces right
+    // and the right cat's art is its mirror image (both look towards the middle at
+    // rest), so the right cat's parts sit under one more mirror.
+    GameObject& artRoot = world.CreateObject("Art", &body);
+    artRoot.GetTransform().SetLocalScale(Vec2{options.isLeft ? 1.0f : -1.0f, 1.0f});
     auto picture = [&](const char* part) { return art.parts.at(part); };
-    AddPart(world, body, "Shadow", picture("shadow"), options, art, 0);
-    AddPart(world, body, "LowerBody", picture("body"), options, art, 1);
+    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, 0);
+    AddPart(world, artRoot, "LowerBody", picture("body"), options, art, 1);
 
-    GameObject& upper = world.CreateObject("UpperBody", &body);
+    GameObject& upper = world.CreateObject("UpperBody", &artRoot);
     upper.GetTransform().SetLocalPosition({0, 0});
     parts.upperBody = &upper;
     AddPart(world, upper, "Head", picture("head"), options, art, 2);

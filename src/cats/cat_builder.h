@@ -8,11 +8,12 @@
 // Object tree (world units; the cat is 1.6 wide and 2.0 tall, its art 256 x 320
 // pixels, so 160 pixels per unit; y = 0 of the cat is its mouth):
 //   <name>          tag "Cat", at (home x, mouthY); CatMovement, CatEatableAwareness
-//     Body          CatMovement::body (mirrored to face the movement)
-//       Shadow, LowerBody        sprites: shadow, body (tail, legs, belly)
-//       UpperBody   CatScalable (UpperBodies): grows around the mouth
-//         Head, Eyes, MouthClosed, MouthOpen   sprites
-//         EatPosition            invisible SpriteRenderer at the mouth (eatPosition)
+//     Body          CatMovement::body (x scale +1 faces right, -1 left)
+//       Art         x scale -1 for the right cat, whose art is drawn facing left
+//         Shadow, LowerBody      sprites: shadow, body (tail, legs, belly)
+//         UpperBody CatScalable (UpperBodies): grows around the mouth
+//           Head, Eyes, MouthClosed, MouthOpen   sprites
+//           EatPosition          invisible SpriteRenderer at the mouth (eatPosition)
 //     Mouth         Collider2D mouthSize, centred on the mouth; CatBodyLogicCollision
 //     Anticipation  Collider2D anticipationSize, from the floor line up; CatBodyAnimCollision
 //     AutoHitLeft, AutoHitRight   x = -/+ autoHitHalfWidth
@@ -50,9 +51,10 @@ struct CatBuildOptions {
     std::string name;
     // World y of the mouth at home: the sync line.
     float mouthY = -3.0f;
-    // World x at build time; NaN-free default: the steering's home x of its side.
-    float startX = 0;
+    // Where the cat stands when built: its side's home x (CatMovement::homeX), or
+    // startX when startAtHome is false (tools, tests).
     bool startAtHome = true;
+    float startX = 0;
     // Art folder and parts as assets/art/cats/cats.json lists them.
     std::string artFolder = "art/cats";
 
