@@ -8,7 +8,18 @@
 //
 // While it lives it fills StatesManager::Hooks().resetGame, .currentLifes and
 // .isTutorialRunning (the current song is the tutorial song), and empties them
-// when it goes.
+// when it goes. In the tutorial a miss costs no life and always goes to Missed,
+// and .currentLifes answers at least 1, so the 2 s after it lead to Continue.
+//
+// Lives are counted afresh (LifeCount, icons rebuilt) at scene start, ActionPhase,
+// Restart and ResetGame: the remote configuration may change LifeCount late.
+//
+// The start gate: a pointer-down of either half starts (StartPlaying, once) when
+// the state is one of AllowedGameStatesToCheckInput, the input is open (0.5 s of
+// real time after ActionPhase / Restart; the song player's OnRewindFinish after
+// Continue / Resume / Revive) and both halves are pressed. A half is pressed
+// while any of its pointers is down (its touch area's IsPressed when the scene
+// has touch areas, else a count of its downs and ups).
 //
 // One live instance per loaded scene (not kept across loads).
 #include <functional>

@@ -87,7 +87,8 @@ void LifeManager::Clear() {
 }
 
 void LifeManager::Layout() {
-    const float first = -0.5f * spacing * static_cast<float>(m_listLifes.size() > 0 ? m_listLifes.size() - 1 : 0);
+    const float length = spacing * static_cast<float>(m_listLifes.empty() ? 0 : m_listLifes.size() - 1);
+    const float first = -anchor * length;
     for (std::size_t i = 0; i < m_listLifes.size(); ++i) {
         m_listLifes[i]->GetGameObject().GetTransform().SetLocalPosition({first + spacing * static_cast<float>(i), 0});
     }

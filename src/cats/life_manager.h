@@ -4,8 +4,8 @@
 //
 // Called by the gameplay scene controller: Initialize when a song's lives are set
 // (scene start, ActionPhase, Restart, a reset), SetLife after every costly miss.
-// Icons are copies of `lifeIcon` under this object, in a centred row along x
-// (spacing apart); the object's own position places the row.
+// Icons are copies of `lifeIcon` under this object, in a row along x (spacing
+// apart); the object's own position and `anchor` place the row.
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -27,6 +27,9 @@ public:
     const Template* lifeIcon = nullptr;
     // World units between the centres of neighbouring icons.
     float spacing = 0.8f;
+    // Which point of the row sits on this object's position, from the first icon's
+    // centre (0: the row grows to the right) to the last one's (1); 0.5 centres it.
+    float anchor = 0.5f;
 
     // Builds maxLife icons, all full. A single life shows no icon (nothing to count
     // down); 0 shows none. A negative count is bad content: one Warning, no icons.

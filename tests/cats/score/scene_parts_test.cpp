@@ -71,14 +71,21 @@ TEST_F(LifeRow, OneLifeShowsNoIconZeroBuildsNone) {
     EXPECT_TRUE(LifeManager::isInitialized);
 }
 
-TEST_F(LifeRow, RowIsCentredOnTheManagerWithItsSpacing) {
-    row->spacing = 0.8f;
-    row->Initialize(3);
-    const std::vector<float> xs = IconX();
-    ASSERT_EQ(xs.size(), 3u);
-    EXPECT_FLOAT_EQ(xs[0], -0.8f);
-    EXPECT_FLOAT_EQ(xs[1], 0.0f);
-    EXPECT_FLOAT_EQ(xs[2], 0.8f);
+TEST_F(LifeRow, RowSitsOnTheManagerByItsAnchorAndSpacing) {
+    struct Case {
+        float anchor;
+        std::vector<float> x;
+    };
+    const std::vector<Case> cases = {{0.5f, {-0.8f, 0.0f, 0.8f}}, {0.0f, {0.0f, 0.8f, 1.6f}}, {1.0f, {-1.6f, -0.8f, 0.0f}}};
+    for (const Case& c : cases) {
+        row->spacing = 0.8f;
+        row->anchor = c.anchor;
+        row->Initialize(0);
+        row->Initialize(3);
+        const std::vector<float> xs = IconX();
+        ASSERT_EQ(xs.size(), 3u);
+        for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.x[i], 1e-5) << "anchor " << c.anchor << " icon " << i;
+    }
 }
 
 TEST_F(LifeRow, BuiltInIconDrawsThePawsOnTheUiLayer) {
