@@ -24,7 +24,19 @@ constexpr float kFingerHeight = 0.2f;
 // A short note counts as passed once it is this far below the mouth line.
 constexpr float kPassedBelowMouth = 0.6f;
 
+AutoPlayer* g_instance = nullptr;
+
 }  // namespace
+
+AutoPlayer* AutoPlayer::Instance() { return g_instance; }
+
+void AutoPlayer::Awake() {
+    if (!g_instance) g_instance = this;
+}
+
+void AutoPlayer::OnDestroy() {
+    if (g_instance == this) g_instance = nullptr;
+}
 
 bool AutoPlayer::GameWaitsForTouch() const {
     const StatesManager* states = StatesManager::Instance();
@@ -65,6 +77,7 @@ void AutoPlayer::Update() {
     const float mouthY = tuning ? tuning->GetSyncPositionY() : -3.0f;
     m_leftTarget = NextNote(true, mouthY);
     m_rightTarget = NextNote(false, mouthY);
+    if (!steer) return;
     if (leftCat && m_left.down) Steer(m_left, *leftCat, m_leftTarget);
     if (rightCat && m_right.down) Steer(m_right, *rightCat, m_rightTarget);
 }

@@ -30,13 +30,21 @@ public:
     // Set by the scene.
     CatMovement* leftCat = nullptr;
     CatMovement* rightCat = nullptr;
+    // Off: the fingers stay where they are (they still touch again when the game
+    // waits for the player), so notes fall. Tests use it to make misses.
+    bool steer = true;
+
+    // The live player of the scene, or null.
+    static AutoPlayer* Instance();
 
     // The note each cat heads for now (null: none on its side); for tests.
     const EatableObject* LeftTarget() const { return m_leftTarget; }
     const EatableObject* RightTarget() const { return m_rightTarget; }
 
 protected:
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     struct Finger {
