@@ -14,6 +14,7 @@
 #include "chart/helper_note_format.h"
 #include "chart/note_data.h"
 #include "chart/note_theme.h"
+#include "chart/note_theme_library.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
@@ -86,9 +87,11 @@ inline NoteData ChartNote(int index, const std::string& label, int velocity = 80
     return note;
 }
 
-// Sprite names that say where they come from: "brown short", "pink heavy"...
-inline NoteThemeSO ProbeTheme() {
-    NoteThemeSO theme;
+// The Donut theme (long notes need its layer sprites) with broken-sprite names
+// that say where they come from: "brown short", "pink heavy"...
+inline NoteThemeSO ProbeTheme(const Resources& resources) {
+    const auto themes = LoadNoteThemes(resources);
+    NoteThemeSO theme = themes.count("Donut") ? themes.at("Donut") : NoteThemeSO{};
     theme.name = "Probe";
     theme.BrokenSprites = {"brown short", "brown long", "brown heavy", "pink short", "pink long", "pink heavy"};
     return theme;
@@ -103,6 +106,8 @@ protected:
         StatesManager::Hooks() = {};
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
+        theme = ProbeTheme(host->GetResources());
+        ASSERT_FALSE(theme.BaseLayerSprites.empty());
         mivo::World& world = Scene();
         if (!StatesManager::Instance()) world.CreateObject("StatesManager").AddComponent<StatesManager>();
         machine = StatesManager::Instance();
@@ -182,7 +187,7 @@ protected:
     }
 
     ScopedLogCapture log;
-    NoteThemeSO theme = ProbeTheme();
+    NoteThemeSO theme;
     std::unique_ptr<HeadlessHost> host;
     StatesManager* machine = nullptr;
     GameplaySceneTesterSetting* settings = nullptr;
