@@ -34,6 +34,11 @@ void AutoPlayer::Awake() {
     if (!g_instance) g_instance = this;
 }
 
+void AutoPlayer::OnDisable() {
+    Lift(m_left);
+    Lift(m_right);
+}
+
 void AutoPlayer::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
@@ -72,6 +77,10 @@ void AutoPlayer::Update() {
         Press(m_right, rightHome);
         return;
     }
+
+    // Taking over in the middle of play: the fingers go down where they rest.
+    if (!m_left.down) Press(m_left, leftHome);
+    if (!m_right.down) Press(m_right, rightHome);
 
     const GameplaySceneTesterSetting* tuning = GameplaySceneTesterSetting::Instance();
     const float mouthY = tuning ? tuning->GetSyncPositionY() : -3.0f;

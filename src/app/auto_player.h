@@ -44,6 +44,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // A disabled player lifts its fingers, as a person taking their hands away.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
