@@ -57,10 +57,7 @@ void CatSwipeControl::OnDisable() {
     m_absSumDeltaMove = 0;
 }
 
-float CatSwipeControl::ScaleFactor() const {
-    const int width = GetEngine().GetInput().Screen().width;
-    return width > 0 ? referenceCanvasWidth / static_cast<float>(width) : 1.0f;
-}
+float CatSwipeControl::ScaleFactor() const { return CanvasUnitsPerPixel(GetEngine().GetInput().Screen()); }
 
 bool CatSwipeControl::OnThisHalf(Vec2 screenPosition) const {
     const float middle = static_cast<float>(GetEngine().GetInput().Screen().width) * 0.5f;

@@ -21,6 +21,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
+#include "platform/input/input.h"
 #include "platform/routines/routine_handle.h"
 
 namespace mivo {
@@ -41,6 +42,11 @@ public:
     static constexpr float stickDeadZone = 0.25f;
     // The canvas the drags are measured in is this wide, whatever the screen.
     static constexpr float referenceCanvasWidth = 1080.0f;
+    // Canvas units per screen pixel on a screen of this size: what a drag's delta
+    // is multiplied by (the built-in player divides by it to aim its fingers).
+    static float CanvasUnitsPerPixel(ScreenSize screen) {
+        return screen.width > 0 ? referenceCanvasWidth / static_cast<float>(screen.width) : 1.0f;
+    }
 
     static inline Event<> OnPointerLeftDown;
     static inline Event<> OnPointerRightDown;
