@@ -181,5 +181,17 @@ TEST_F(Floor, AThemeShortOfBrokenSpritesGivesOneWarningAndPlainPieces) {
     EXPECT_EQ(floor->BrokenSprite(), (std::vector<std::string>{"", "", ""}));
 }
 
+TEST_F(Floor, ASecondFloorDestroysItsOwnObjectAndTheFirstStaysTheFloor) {
+    VFXFloor& second = BuildFloor(Scene(), host->GetEngine().Templates());
+    std::weak_ptr<const bool> secondAlive = second.GetGameObject().AliveToken();
+    StepFrames(1);
+    EXPECT_TRUE(secondAlive.expired());
+    EXPECT_EQ(VFXFloor::Instance(), floor);
+    // The first one still breaks notes.
+    ProbeNote& note = MakeNote(ChartNote(1, "C8"), {3.45f, -3.6f});
+    floor->EatableCollisionEnter(note);
+    EXPECT_EQ(Effects(kBrokenShortTemplate).size(), 1u);
+}
+
 }  // namespace
 }  // namespace mivo::test_end
