@@ -181,7 +181,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     GameObject& livesObject = world.CreateObject("LifeManager");
     livesObject.GetTransform().SetPosition({-4.3f, 7.15f});
     auto& lives = livesObject.AddComponent<LifeManager>();
-    TextRenderer& scoreLabel = AddText(world, "ScoreText", {2.6f, 7.1f}, 0.45f, Color::FromHex(0xfff3c4));
+    TextRenderer& scoreLabel = AddText(world, "ScoreText", {0, 7.15f}, 0.42f, Color::FromHex(0xfff3c4));
     scoreLabel.GetGameObject().AddComponent<ScoreText>().text = &scoreLabel;
     world.CreateObject("ImpactAudio").AddComponent<ImpactAudio>().impactSound = kImpactSound;
 
