@@ -185,6 +185,7 @@ protected:
         host->GetEngine().Scenes().LoadScene("Main");
         Step(kFrame);
         ASSERT_NE(EatableGenerator::Instance(), nullptr);
+        if (afterSceneLoad) afterSceneLoad();
         ASSERT_NO_FATAL_FAILURE(LoadChart(notes, id));
         ASSERT_TRUE(StepUntil([&] { return State() == GameState::ActionPhase; }));
         ASSERT_TRUE(generator->NotesGenerated());
@@ -205,6 +206,14 @@ protected:
         ASSERT_EQ(State(), GameState::Playing);
     }
 
+    // From Playing, the way a lost song is replayed: ShowRevive, Failed, Restart.
+    void Restart() {
+        Machine().ChangeToShowRevive();
+        Machine().ChangeToFailed();
+        ASSERT_TRUE(Machine().ChangeToRestart());
+        ASSERT_EQ(State(), GameState::Restart);
+    }
+
     // --- Looking at the field ---------------------------------------------------------------
     // Every note directly under the note set.
     std::vector<EatableObject*> FieldNotes() const {
@@ -223,6 +232,13 @@ protected:
     static Vec2 PositionOf(const EatableObject& note) { return note.GetTransform().Position(); }
     // Where the clock puts a note of chart time ms right now.
     double ClockHeight(double ms) const { return kSyncY + (ms / 1000.0 - Clock()) * kSpeed; }
+    std::size_t CountLines(const std::string& part, LogSeverity severity) const {
+        std::size_t n = 0;
+        for (const LogEntry& entry : log.Entries()) {
+            if (entry.severity == severity && entry.message.find(part) != std::string::npos) ++n;
+        }
+        return n;
+    }
     bool Visible(const EatableObject& note) const {
         return note.noteSprite && note.noteSprite->GetGameObject().ActiveInHierarchy();
     }
@@ -235,6 +251,8 @@ protected:
     Template heavyTemplate = MakeHeavyNoteTemplate();
     Template longTemplate = MakeBareLongNoteTemplate();
     FieldOptions options;
+    // Runs once "Main" is loaded, before the chart is (scene values of a test).
+    std::function<void()> afterSceneLoad;
     std::unique_ptr<HeadlessHost> host;
 
     GameplaySceneTesterSetting* tuning = nullptr;
