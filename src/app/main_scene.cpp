@@ -6,6 +6,7 @@
 #include "app/auto_player.h"
 #include "app/current_song_loader.h"
 #include "app/scene_parts.h"
+#include "app/start_prompt.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
@@ -181,9 +182,15 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     GameObject& livesObject = world.CreateObject("LifeManager");
     livesObject.GetTransform().SetPosition({-4.3f, 7.15f});
     auto& lives = livesObject.AddComponent<LifeManager>();
+    lives.anchor = 0;  // the row grows to the right from the top-left corner
     TextRenderer& scoreLabel = AddText(world, "ScoreText", {0, 7.15f}, 0.42f, Color::FromHex(0xfff3c4));
     scoreLabel.GetGameObject().AddComponent<ScoreText>().text = &scoreLabel;
     world.CreateObject("ImpactAudio").AddComponent<ImpactAudio>().impactSound = kImpactSound;
+
+    GameObject& promptObject = world.CreateObject("StartPrompt");
+    auto& prompt = promptObject.AddComponent<StartPrompt>();
+    prompt.line = &AddText(world, "StartPromptLine", {0, 1.2f}, 0.42f, Color::White(), 5);
+    prompt.hint = &AddText(world, "StartPromptHint", {0, 0.6f}, 0.26f, Color::FromHex(0xffe6f2), 5);
 
     GameObject& completed = world.CreateObject("CompletedVfx");
     AddSprite(world, "Star", "art/field/last_note_star", {0, 2.2f}, {2.4f, 2.4f}, "UI", 10).GetGameObject().SetParent(&completed);
