@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
 #include "chart/mivo_midi_loader.h"
@@ -91,6 +92,8 @@ struct FieldOptions {
     // object; the trigger arms the fast fall of every note that enters it.
     bool syncTrigger = false;
     float syncTriggerHeight = 0.1f;
+    // The whole bottom of the field: sync bar and trigger, end-song trigger, floor.
+    bool fullBottom = false;
 };
 
 class NoteFieldFixture : public ::testing::Test {
@@ -130,7 +133,10 @@ protected:
         }
         tuning->DefaultTheme = tuning->DonutTheme;
         tuning->SetTheme(GameplaySceneTesterSetting::ArtTheme::Donut);
-        if (options.syncTrigger) {
+        if (!ScoresManager::Instance()) world.CreateObject("Scores").AddComponent<ScoresManager>();
+        if (options.fullBottom) {
+            BuildFieldBottom(world);
+        } else if (options.syncTrigger) {
             FieldBottomLayout layout;
             layout.syncTriggerHeight = options.syncTriggerHeight;
             BuildSyncBar(world, layout);
