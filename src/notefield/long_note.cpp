@@ -42,12 +42,16 @@ constexpr Vec2 kLayerFallback{0.8f, 0.4f};  // middle layers and the line-candy 
 // A song's longest note is a few seconds: more layers than this is a broken
 // duration or speed, cut so one note cannot fill the scene with objects.
 constexpr int kMaxLayers = 4096;
-// Stacked layers spread further apart than the pitch they were drawn for are
-// stretched up to this much, so the stack stays closed.
-constexpr float kMaxLayerStretch = 1.5f;
+// Stacked pieces are drawn to overlap their neighbours when their centres are
+// this many note widths apart (the art's own layout: its 128 x 64 middle layers
+// show about 55 pixels of candy).
+constexpr float kArtPitch = 0.35f;
 // A sum of frame times meant to reach a time step exactly may fall short of it
 // by rounding; it still counts.
 constexpr double kStepSlack = 1e-6;
+// A candy line without its wrapped ends is drawn this much wider than the
+// line-candy tile (0.6 of 0.8 units): a belt of sweet, not a thin stick.
+constexpr float kLoneLineWidth = 1.5f;
 // Drawing order of the strip and the candy line: under the base and top pieces.
 constexpr int kTailOrder = -1;
 
@@ -250,7 +254,9 @@ void LongNote::InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFor
     }
     m_midLayerMode = m_theme->midLayerMode;
     Engine& engine = GetEngine();
-    m_baseSpriteBoundY = ArtSize(engine, m_theme->BaseLayerSprite(0), kPieceFallback).y;
+    const Vec2 baseSize = ArtSize(engine, m_theme->BaseLayerSprite(0), kPieceFallback);
+    m_baseSpriteBoundX = baseSize.x;
+    m_baseSpriteBoundY = baseSize.y;
     m_midSpriteBoundY = ArtSize(engine, m_theme->MidLayerSprite(1, 0), kLayerFallback).y;
     m_topSpriteBoundY = ArtSize(engine, m_theme->TopLayerSprite(m_colour), kPieceFallback).y;
 
@@ -311,12 +317,18 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
     const bool stacking = m_midLayerMode == Mode::StackingLayers;
     const std::string& topPicture = m_theme->TopLayerSprite(m_colour);
     // Stacked layers: evenly up to the top piece, whose top edge is offsetLength
-    // below the note's end, so the candy is as long as the note lasts. The layers
-    // were counted for a pitch of timestepForIcecream; a wider spread stretches them.
+    // below the note's end, so the candy is as long as the note lasts. The art is
+    // drawn for pieces kArtPitch note widths apart; where the layer count leaves
+    // them further apart, more layers close the stack.
     const float topHeight = topPicture.empty() ? h : m_topSpriteBoundY;
     const float stackEnd = length - LocalLength(offsetLength) - topHeight / 2;
-    const float stackPitch = (stackEnd - o) / static_cast<float>(count);
-    const float stretch = std::clamp(stackPitch / timestepForIcecream, 1.0f, kMaxLayerStretch);
+    const float artPitch = kArtPitch * m_baseSpriteBoundX;
+    int middles = count - 1;
+    if (stacking && artPitch > 0 && stackEnd - o > 0) {
+        middles = std::max(middles, static_cast<int>(std::ceil((stackEnd - o) / artPitch)) - 1);
+        middles = std::min(middles, kMaxLayers);
+    }
+    const float stackPitch = (stackEnd - o) / static_cast<float>(middles + 1);
     // Texture modes: the logic layers one time step of travel apart.
     const float spacing = (length - o - h - LocalLength(offsetLength)) / static_cast<float>(count - 1);
     Engine& engine = GetEngine();
@@ -334,8 +346,9 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
         }
     };
 
+    const int layers = stacking ? middles + 1 : count;
     float lastY = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < layers; ++i) {
         const bool isBase = i == 0;
         float d = 0;
         if (!isBase) {
@@ -345,7 +358,7 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
             GameSystem::Log("Long note negative layer, Y = " + Number(d), LogLevel::Debug);
             continue;
         }
-        const bool isLast = i == count - 1;
+        const bool isLast = i == layers - 1;
         GameObject* layer = MakeLayer(isBase ? baseLayerTemplate : midLayerTemplate,
                                       isBase ? "Base Layer" : "Layer " + std::to_string(i), d);
         if (!layer) continue;
@@ -360,14 +373,13 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
             setUp(*layer, topPicture, kPieceFallback, i + 1, true);
         } else {
             setUp(*layer, m_theme->MidLayerSprite(m_colour, i - 1), kLayerFallback, i + 1, isUI);
-            if (stacking) layer->GetTransform().SetLocalScale({1, stretch});
         }
     }
     if (stacking && !topPicture.empty()) {
-        const float d = o + stackPitch * static_cast<float>(count);
+        const float d = o + stackPitch * static_cast<float>(layers);
         if (d < lastY) return;  // a note too short for its own top piece
         if (GameObject* top = MakeLayer(midLayerTemplate, "Top Layer", d)) {
-            setUp(*top, topPicture, kPieceFallback, count + 1, isUI);
+            setUp(*top, topPicture, kPieceFallback, layers + 1, isUI);
         }
     }
 }
@@ -382,6 +394,11 @@ bool LongNote::GenerateTextureUILayer(bool haveBase) {
         const std::vector<GameObject*> layers = Layers();
         if (!layers.empty()) to = layers.back()->GetTransform().LocalPosition().y;
     }
+    // The line-candy texture repeats along a line; a theme without one stretches
+    // its first middle layer instead.
+    if (!m_theme->LineCandySprite(m_colour).empty() && sourCandyTemplate) {
+        return MakeCandyLine("Tail", from, to, haveBase ? 1.0f : kLoneLineWidth) != nullptr && to > from;
+    }
     GameObject* layer = MakeLayer(midLayerTemplate, "Tail", from);
     if (!layer) return false;
     auto* renderer = layer->GetComponent<SpriteRenderer>();
@@ -390,32 +407,19 @@ bool LongNote::GenerateTextureUILayer(bool haveBase) {
         return false;
     }
     const float length = std::max(0.0f, to - from);
-    const std::string& line = m_theme->LineCandySprite(m_colour);
+    const std::string& mid = m_theme->MidLayerSprite(m_colour, 0);
+    const Vec2 size = ArtSize(GetEngine(), mid, kLayerFallback);
+    renderer->sprite.picture = mid;
+    renderer->sprite.size = size;
+    renderer->sprite.pivot = {0.5f, 0.0f};
     renderer->sortingLayer = NOTE_LAYER_NAME;
     renderer->sortingOrder = kTailOrder;
-    if (!line.empty()) {
-        // The line-candy tile runs along its width: turned a quarter, repeated up the note.
-        const Vec2 tile = ArtSize(GetEngine(), line, kLayerFallback);
-        renderer->sprite.picture = line;
-        renderer->sprite.size = tile;
-        renderer->sprite.pivot = {0.0f, 0.5f};
-        renderer->drawMode = SpriteRenderer::DrawMode::Tiled;
-        renderer->size = Vec2{length, tile.y};
-        layer->GetTransform().SetLocalRotation(90);
-    } else {
-        // No line texture: the first middle layer stretched over the length.
-        const std::string& mid = m_theme->MidLayerSprite(m_colour, 0);
-        const Vec2 size = ArtSize(GetEngine(), mid, kLayerFallback);
-        renderer->sprite.picture = mid;
-        renderer->sprite.size = size;
-        renderer->sprite.pivot = {0.5f, 0.0f};
-        const float h = size.y > 0 ? size.y : 1.0f;
-        layer->GetTransform().SetLocalScale({1, length / h});
-    }
-    if (auto* mid = layer->GetComponent<LongNoteMidLayer>()) {
-        mid->SetIsUITexture(true);
-        mid->isLogic = false;
-        mid->SetLayer(LongNoteMidLayer::LayerMode::OneTail);
+    const float h = size.y > 0 ? size.y : 1.0f;
+    layer->GetTransform().SetLocalScale({1, length / h});
+    if (auto* midLayer = layer->GetComponent<LongNoteMidLayer>()) {
+        midLayer->SetIsUITexture(true);
+        midLayer->isLogic = false;
+        midLayer->SetLayer(LongNoteMidLayer::LayerMode::OneTail);
     }
     return length > 0;
 }
@@ -426,32 +430,39 @@ bool LongNote::GenerateTextureUILayerSourCandy() {
                         LogLevel::Error);
         return false;
     }
-    GameObject* layer = MakeLayer(sourCandyTemplate, "Sour Candy", 0);
-    if (!layer) return false;
+    m_startPointY = 0;
+    m_endPointY = LocalLength(m_length - offsetLength);
+    return MakeCandyLine("Sour Candy", m_startPointY, m_endPointY, kLoneLineWidth) != nullptr &&
+           m_endPointY > m_startPointY;
+}
+
+LongCandy* LongNote::MakeCandyLine(const std::string& name, float fromY, float toY, float widthScale) {
+    GameObject* layer = MakeLayer(sourCandyTemplate, name, 0);
+    if (!layer) return nullptr;
     auto* candy = layer->GetComponent<LongCandy>();
     if (!candy) {
         GameSystem::Log("Missing Long Candy component for Sour theme.", LogLevel::Error);
-        return false;
+        return nullptr;
     }
-    m_startPointY = 0;
-    m_endPointY = LocalLength(m_length - offsetLength);
     const std::string& texture = m_theme->LineCandySprite(m_colour);
     const Vec2 tile = ArtSize(GetEngine(), texture, kLayerFallback);
+    const float width = tile.y * widthScale;
     if (candy->line) {
         candy->line->texture = texture;
-        candy->line->SetWidth(tile.y);
+        // The tile runs along the line: its height is the candy's width.
+        candy->line->SetWidth(width);
         candy->line->sortingLayer = NOTE_LAYER_NAME;
         candy->line->sortingOrder = kTailOrder;
     }
-    // One tile per tile length along the line keeps the picture's proportions.
-    if (tile.x > 0) candy->textureLengthScale = 1.0f / tile.x;
-    candy->SetEnds(m_startPointY, m_endPointY);
+    // One picture per tile length keeps the picture's proportions.
+    if (tile.x > 0 && width > 0) candy->textureLengthScale = tile.y / (tile.x * width);
+    candy->SetEnds(fromY, toY);
     if (auto* mid = layer->GetComponent<LongNoteMidLayer>()) {
         mid->SetIsUITexture(true);
         mid->isLogic = false;
         mid->SetLayer(LongNoteMidLayer::LayerMode::OneTail);
     }
-    return m_endPointY > m_startPointY;
+    return candy;
 }
 
 void LongNote::ScaleBound() {
@@ -501,6 +512,7 @@ void LongNote::Update() {
     if (m_recheckPosition && y > floorLineY) {
         // Back above the floor line (a rewind): the floor may be met again.
         m_isHittingFloor = false;
+        m_layerHitCallback = nullptr;
         m_recheckPosition = false;
         m_floorHit = false;
         m_isHittingCat = false;
@@ -667,6 +679,9 @@ void LongNote::FloorCheckLayerHit(Vec2 hitPosition, LayerHitCallback onLayerHitC
 
 void LongNote::FloorExit() {
     m_isHittingFloor = false;
+    // A note that left the floor before a layer reached it (slid back up) owes the
+    // floor nothing; the next contact brings its own callback.
+    m_layerHitCallback = nullptr;
     const VFXFloor* floor = VFXFloor::Instance();
     m_checkPosition = floor ? floor->GetContactPostion()
                             : Vec2{GetTransform().Position().x, VFXFloor::contactPointY_LongNote};

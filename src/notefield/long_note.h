@@ -7,14 +7,15 @@
 // and restores its layers on a rewind. Never pooled.
 //
 // Layout (note-local y, L = song speed x duration): the base is centred on the
-// note's origin (its chart time, like a short note), the logic layers go up from
-// it and the last one ends offsetLength below L. StackingLayers draws every layer
-// (base, middle layers 0.35 apart, the theme's top piece above the last one);
-// Texture draws the base, the top piece on the last logic layer and a strip of the
-// line-candy texture between their centres, the logic layers in between
-// invisible; TextureWithoutBaseLayer draws only the strip (a LongCandy line in the
-// Candy theme) from the origin up to L - offsetLength. Sprite sizes come from the
-// art files (128 art pixels = 0.8 world units, the short notes' size).
+// note's origin (its chart time, like a short note) and the candy ends
+// offsetLength below L. StackingLayers draws every layer: the base, middle layers
+// and the theme's top piece, evenly spaced and never further apart than the art's
+// own pitch (0.35 of the note's width), so a stack may hold more layers than
+// LayerCount(). Texture draws the base, the top piece on the last logic layer and
+// a line of the line-candy texture between their centres, the logic layers in
+// between invisible. TextureWithoutBaseLayer draws only that line, from the origin
+// to the end (a LongCandy, shortened from below while it is eaten). Sprite sizes
+// come from the art files (128 art pixels = 0.8 world units, the short notes' size).
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@
 #include "platform/engine/template.h"
 
 namespace mivo {
+
+class LongCandy;
 
 class LongNote : public EatableObject {
 public:
@@ -52,6 +55,7 @@ public:
     // After InitNote, from the note generator; duration in seconds.
     void InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFormat);
     bool IsInitiated() const { return m_isInitiated; }
+    // The logic layers the mode's formula asks for (CalculateLayerCount).
     int LayerCount() const { return m_layerCount; }
     // A cat's mouth touches the note (the note movement reads it).
     bool IsHittingCat() const { return m_isHittingCat; }
@@ -59,7 +63,8 @@ public:
     Rect GetColliderBound() const;
 
     // The floor effects: the floor touches the note at hitPosition; call back once a
-    // logic layer has come down to it.
+    // logic layer has come down to it (once; FloorExit or the note coming back above
+    // the floor line first drops the call).
     void FloorCheckLayerHit(Vec2 hitPosition, LayerHitCallback onLayerHitCallback);
     void FloorExit();
 
@@ -77,7 +82,7 @@ public:
     // --- Read by tests and tools ------------------------------------------------
     NoteThemeSO::MidLayerGenerateMode MidLayerMode() const { return m_midLayerMode; }
     // The layer objects made by InitLongNote (the note's children), bottom first:
-    // base, logic layers, the stacking mode's top piece, then the strip or candy line.
+    // base, logic layers, the stacking mode's top piece, then the tail or candy line.
     std::vector<GameObject*> Layers() const;
     // The note's length on screen: song speed x duration.
     float Length() const { return m_length; }
@@ -110,6 +115,9 @@ private:
     void GenerateLayers(bool isUI, bool isLogic, bool haveBase);
     bool GenerateTextureUILayer(bool haveBase);
     bool GenerateTextureUILayerSourCandy();
+    // A LongCandy line from the sour-candy recipe between two local heights, as wide
+    // as the line-candy tile times widthScale.
+    LongCandy* MakeCandyLine(const std::string& name, float fromY, float toY, float widthScale);
     // The collider: the box of every layer, in the note's own space.
     void ScaleBound();
     void ClearLayers();
@@ -127,6 +135,7 @@ private:
     float m_length = 0;
     float m_timeStep = 0.25f;
     float m_midSpriteBoundY = 0;
+    float m_baseSpriteBoundX = 0;
     float m_baseSpriteBoundY = 0;
     float m_topSpriteBoundY = 0;
     int m_colour = 0;

@@ -64,9 +64,12 @@ TEST_F(LongNoteFixture, StackedNoteCountsLayersFromTheArtSizes) {
     ASSERT_TRUE(note.IsInitiated());
     EXPECT_EQ(note.MidLayerMode(), Mode::StackingLayers);
     EXPECT_EQ(note.LayerCount(), 15);
-    // The base, 14 middle layers and the top piece, each drawn and counting.
-    EXPECT_EQ(note.Layers().size(), 16u);
-    EXPECT_EQ(LogicLayers(note).size(), 16u);
+    // The base, the middle layers and the top piece, each drawn and counting; the
+    // art's 0.28 pitch needs more than the 14 middle layers the count asks for.
+    const std::size_t layers = note.Layers().size();
+    EXPECT_GE(layers, 16u);
+    EXPECT_EQ(layers, 1u + 21u + 1u);  // ceil(5.9 / 0.28) - 1 = 21 middle layers
+    EXPECT_EQ(LogicLayers(note).size(), layers);
 }
 
 TEST_F(LongNoteFixture, LengthUsesTheSongSpeedOfTheNoteSet) {
@@ -132,7 +135,7 @@ TEST_F(LongNoteFixture, LeftCatNoteIsBrown) {
     const std::vector<GameObject*> layers = note.Layers();
     ASSERT_FALSE(layers.empty());
     EXPECT_EQ(layers.front()->GetComponent<SpriteRenderer>()->sprite.picture, themes.at("Donut").BaseLayerSprite(0));
-    EXPECT_EQ(layers.size(), 16u);
+    EXPECT_EQ(layers.back()->GetComponent<SpriteRenderer>()->sprite.picture, themes.at("Donut").TopLayerSprite(0));
 }
 
 TEST_F(LongNoteFixture, NoteScaleKeepsTheCandyAsLongAsTheNote) {
@@ -170,15 +173,17 @@ TEST_F(LongNoteFixture, TexturedNoteDrawsEndsAndAStripOverInvisibleLogicLayers) 
     const auto* mid = tail->GetComponent<LongNoteMidLayer>();
     EXPECT_FALSE(mid->isLogic);
     EXPECT_EQ(mid->Layer(), LongNoteMidLayer::LayerMode::OneTail);
-    const SpriteRenderer* strip = sprite(tail);
-    EXPECT_EQ(strip->sprite.picture, candy.LineCandySprite(1));
-    EXPECT_EQ(strip->drawMode, SpriteRenderer::DrawMode::Tiled);
-    EXPECT_LT(strip->sortingOrder, sprite(logic.front())->sortingOrder);
+    const auto* line = tail->GetComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->texture, candy.LineCandySprite(1));
+    EXPECT_EQ(line->textureMode, LineTextureMode::Tile);
+    EXPECT_LT(line->sortingOrder, sprite(logic.front())->sortingOrder);
     // From the centre of the base to the centre of the top piece.
-    const Rect stripBox = strip->WorldBounds();
-    EXPECT_NEAR(stripBox.Bottom(), sprite(logic.front())->WorldBounds().Center().y, 1e-3f);
-    EXPECT_NEAR(stripBox.Top(), sprite(logic.back())->WorldBounds().Center().y, 1e-3f);
-    EXPECT_NEAR(stripBox.Center().x, kLaneX, 1e-4f);
+    const std::vector<Vec2> points = line->WorldPoints();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].y, sprite(logic.front())->WorldBounds().Center().y, 1e-3f);
+    EXPECT_NEAR(points[1].y, sprite(logic.back())->WorldBounds().Center().y, 1e-3f);
+    EXPECT_NEAR(points[0].x, kLaneX, 1e-4f);
 }
 
 TEST_F(LongNoteFixture, SourCandyIsOneLineFromTheNotePointToItsEnd) {
@@ -197,9 +202,10 @@ TEST_F(LongNoteFixture, SourCandyIsOneLineFromTheNotePointToItsEnd) {
     ASSERT_EQ(points.size(), 2u);
     EXPECT_NEAR(points[0].y, 1.0f, 1e-4f);
     EXPECT_NEAR(points[1].y, 1.0f + note.Length() - LongNote::offsetLength, 1e-3f);
-    // The tile keeps its 2:1 shape: 0.4 wide, one picture per 0.8 along the line.
-    EXPECT_NEAR(candy->line->startWidth, 0.4f, 1e-4f);
-    EXPECT_NEAR(candy->line->textureScale, 1.25f, 1e-4f);
+    // Alone, the candy is a belt 0.6 wide; the tile keeps its 2:1 shape, one
+    // picture per 1.2 along the line.
+    EXPECT_NEAR(candy->line->startWidth, 0.6f, 1e-4f);
+    EXPECT_NEAR(candy->line->textureScale, 1.0f / 1.2f, 1e-4f);
     EXPECT_EQ(candy->line->textureMode, LineTextureMode::Tile);
     // Nothing else is drawn: the base's renderer is off, the logic layers invisible.
     for (GameObject* layer : LogicLayers(note)) {
@@ -230,9 +236,27 @@ TEST_F(LongNoteFixture, TextureWithoutBaseInAnotherThemeStretchesTheStripAlone) 
     EXPECT_EQ(LayerNamed(note, "Sour Candy"), nullptr);
     GameObject* tail = LayerNamed(note, "Tail");
     ASSERT_NE(tail, nullptr);
-    const Rect box = tail->GetComponent<SpriteRenderer>()->WorldBounds();
-    EXPECT_NEAR(box.Bottom(), 1.0f, 1e-3f);
-    EXPECT_NEAR(box.Top(), 1.0f + note.Length() - LongNote::offsetLength, 1e-3f);
+    const std::vector<Vec2> points = tail->GetComponent<LineRenderer>()->WorldPoints();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].y, 1.0f, 1e-3f);
+    EXPECT_NEAR(points[1].y, 1.0f + note.Length() - LongNote::offsetLength, 1e-3f);
+}
+
+TEST_F(LongNoteFixture, ThemeWithoutLineTextureStretchesItsFirstMiddleLayer) {
+    NoteThemeSO plain = themes.at("Candy");
+    plain.LineCandySprites.clear();
+    settings->CandyTheme = &plain;
+    UseTheme(Tuning::ArtTheme::Candy, /*candyBase=*/true);
+    LongNote& note = MakeLongNote(1.0f, {kLaneX, 1.0f});
+    ASSERT_TRUE(note.IsInitiated());
+    GameObject* tail = LayerNamed(note, "Tail");
+    ASSERT_NE(tail, nullptr);
+    const auto* renderer = tail->GetComponent<SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->sprite.picture, plain.MidLayerSprite(1, 0));
+    const std::vector<GameObject*> logic = LogicLayers(note);
+    EXPECT_NEAR(renderer->WorldBounds().Bottom(), 1.0f, 1e-3f);
+    EXPECT_NEAR(renderer->WorldBounds().Top(), logic.back()->GetTransform().Position().y, 1e-3f);
 }
 
 TEST_F(LongNoteFixture, NoteWithoutThemeIsNotInitiatedAndSaysSoEveryFrame) {
