@@ -46,6 +46,16 @@ public:
     // The box in world space from the current transform.
     Rect WorldBounds() const;
 
+    // A swept collider is tested with the box it covered since the last step (the
+    // union of its last and current boxes), so a fast object cannot pass through a
+    // thin trigger within one long frame: a falling note during a frame hitch still
+    // meets the cat's mouth it fell through. A move longer than maxSweepDistance
+    // counts as a jump (a pooled object placed, a rewind) and is not swept; so is
+    // the first step after the collider is enabled.
+    static constexpr float maxSweepDistance = 5.0f;
+    bool Swept() const { return m_swept; }
+    void SetSwept(bool swept) { m_swept = swept; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -63,6 +73,9 @@ private:
     int m_slot = -1;  // index in the physics world's list of enabled colliders
     std::uint64_t m_serial = 0;  // enable order, for deterministic delivery
     bool m_reportedBadBounds = false;  // one log line per collider, not one per frame
+    bool m_swept = false;
+    bool m_hasLastBounds = false;  // m_lastBounds holds the box of the last step
+    Rect m_lastBounds;
 };
 
 // The only collider shape there is; the longer name reads better beside sprites.

@@ -63,6 +63,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
     collider.m_physics = this;
     collider.m_slot = static_cast<int>(m_colliders.size());
     collider.m_serial = ++m_nextColliderSerial;
+    collider.m_hasLastBounds = false;  // where it was before it left says nothing now
     m_colliders.push_back(&collider);
 }
 
@@ -123,6 +124,16 @@ void PhysicsWorld::Step() {
     m_stepping = false;
 }
 
+Rect PhysicsWorld::SweptBounds(const Collider2D& collider, const Rect& bounds) {
+    if (!collider.m_swept || !collider.m_hasLastBounds) return bounds;
+    const Rect& last = collider.m_lastBounds;
+    const Vec2 moved = bounds.Center() - last.Center();
+    if (std::hypot(moved.x, moved.y) > Collider2D::maxSweepDistance) return bounds;
+    const float left = std::min(last.Left(), bounds.Left());
+    const float bottom = std::min(last.Bottom(), bounds.Bottom());
+    return {left, bottom, std::max(last.Right(), bounds.Right()) - left, std::max(last.Top(), bounds.Top()) - bottom};
+}
+
 void PhysicsWorld::FindOverlaps() {
     m_entries.clear();
     // Sweep along the axis where the boxes spread most: falling notes line up in
@@ -140,12 +151,15 @@ void PhysicsWorld::FindOverlaps() {
             }
             continue;
         }
-        const Vec2 centre = bounds.Center();
+        const Rect tested = SweptBounds(*c, bounds);
+        c->m_lastBounds = bounds;
+        c->m_hasLastBounds = true;
+        const Vec2 centre = tested.Center();
         sumX += centre.x;
         sumY += centre.y;
         sumXX += double(centre.x) * centre.x;
         sumYY += double(centre.y) * centre.y;
-        m_entries.push_back({c, bounds, c->m_serial, c->m_layer, 0, 0});
+        m_entries.push_back({c, tested, c->m_serial, c->m_layer, 0, 0});
     }
     const double n = static_cast<double>(m_entries.size());
     const bool alongY = n > 0 && sumYY - sumY * sumY / n > sumXX - sumX * sumX / n;

@@ -118,6 +118,8 @@ private:
     bool Participates(const Collider2D& collider) const;
     bool ValidLayer(int layer, const char* caller) const;
     void FindOverlaps();
+    // The box a collider is tested with this step (see Collider2D::SetSwept).
+    static Rect SweptBounds(const Collider2D& collider, const Rect& bounds);
     void MatchContacts();
     void QueueDeliveries();
     void Deliver();
