@@ -662,6 +662,13 @@ void LongNote::Enable() {
     EatableObject::Enable();
 }
 
+bool LongNote::SetLayer(const std::string& layerName, int /*sortingOrder*/) {
+    for (GameObject* layer : Layers()) {
+        for (Renderer* renderer : layer->GetComponentsInChildren<Renderer>(true)) renderer->sortingLayer = layerName;
+    }
+    return true;
+}
+
 Rect LongNote::GetColliderBound() const {
     const Collider2D* collider = foodCollider ? foodCollider : GetGameObject().GetComponent<Collider2D>();
     if (collider) return collider->WorldBounds();

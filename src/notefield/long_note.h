@@ -78,6 +78,10 @@ public:
     void IncreaseMove() override;
     void Disable() override;
     void Enable() override;
+    // Moves every layer to the sorting layer `layerName`; the layers keep their own
+    // orders (upper pieces over lower ones), so `sortingOrder` is not used. True:
+    // a long note always has somewhere to draw.
+    bool SetLayer(const std::string& layerName, int sortingOrder) override;
 
     // --- Read by tests and tools ------------------------------------------------
     NoteThemeSO::MidLayerGenerateMode MidLayerMode() const { return m_midLayerMode; }

@@ -130,6 +130,21 @@ TEST_F(LongNoteFixture, StackedNoteShowsTheThemeSpritesOfItsCatsColour) {
     }
 }
 
+TEST_F(LongNoteFixture, SetLayerMovesEveryPieceAndKeepsTheirOrder) {
+    UseTheme(Tuning::ArtTheme::Candy, /*candyBase=*/true);
+    LongNote& note = MakeLongNote(1.0f);
+    std::vector<int> orders;
+    for (GameObject* layer : note.Layers()) orders.push_back(layer->GetComponentInChildren<Renderer>(true)->sortingOrder);
+    EXPECT_TRUE(note.SetLayer("Effects", 990));
+    std::vector<int> after;
+    for (GameObject* layer : note.Layers()) {
+        const auto* renderer = layer->GetComponentInChildren<Renderer>(true);
+        EXPECT_EQ(renderer->sortingLayer, "Effects") << layer->Name();
+        after.push_back(renderer->sortingOrder);
+    }
+    EXPECT_EQ(after, orders);
+}
+
 TEST_F(LongNoteFixture, LeftCatNoteIsBrown) {
     LongNote& note = MakeLongNote(1.0f, {-kLaneX, 1.0f}, 3, Tuning::CatIndex::Left);
     const std::vector<GameObject*> layers = note.Layers();

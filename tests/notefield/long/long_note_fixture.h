@@ -95,9 +95,11 @@ protected:
         if (!StatesManager::Instance()) world.CreateObject("StatesManager").AddComponent<StatesManager>();
         machine = StatesManager::Instance();
         world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
-        GameObject& bar = world.CreateObject("SyncBar");
-        bar.SetTag("SyncBar");
-        bar.GetTransform().SetPosition({0, kSyncY});
+        if (ownSyncBar) {
+            GameObject& bar = world.CreateObject("SyncBar");
+            bar.SetTag("SyncBar");
+            bar.GetTransform().SetPosition({0, kSyncY});
+        }
         tailMask = &TailSpriteMaskScaleWithScreen::Create(world);
 
         GameObject& settingsObject = world.CreateObject("Settings");
@@ -117,10 +119,14 @@ protected:
         mouth = &mouthObject.AddComponent<SpriteRenderer>();
         mouth->sprite.size = {0.4f, 0.3f};
         mouth->color = Color::Clear();
+        BuildMore(world);
         // Starts run; the tuning values find the sync bar and place the tail mask.
         StepFrames(1);
         Announce(GameState::Playing);
     }
+
+    // More of the scene, built before its first frame.
+    virtual void BuildMore(mivo::World& /*world*/) {}
 
     void TearDown() override {
         host.reset();
@@ -192,6 +198,8 @@ protected:
     }
 
     ScopedLogCapture log;
+    // False: the subclass builds the sync bar (the field bottom).
+    bool ownSyncBar = true;
     std::unique_ptr<HeadlessHost> host;
     std::map<std::string, NoteThemeSO> themes;
     NoteThemeSO sourCandy;

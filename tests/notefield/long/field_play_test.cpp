@@ -1,0 +1,96 @@
+// A long note on the real field: the cat's mouth (physics triggers) eats it as it
+// falls past, the floor breaks it when no cat is there. The note falls at the song
+// speed, moved by the test frame by frame.
+
+#include "cats/cat_body_logic_collision.h"
+#include "cats/cat_builder.h"
+#include "long_note_fixture.h"
+#include "notefield/field_builder.h"
+#include "notefield/vfx_floor.h"
+
+namespace mivo::test_long {
+namespace {
+
+class FieldPlay : public LongNoteFixture {
+protected:
+    FieldPlay() { ownSyncBar = false; }
+
+    void BuildMore(mivo::World& world) override {
+        world.CreateObject("HelperNoteFormat").AddComponent<HelperNoteFormat>();
+        bottom = BuildFieldBottom(world);
+        CatBuildOptions options;
+        options.isLeft = false;
+        cat = BuildCat(world, options);
+    }
+
+    // Lets the note fall at the default song speed until its top is below `y` or
+    // it is gone (the reference is not used once it is).
+    void FallUntilBelow(LongNote& note, float y, int maxFrames = 600) {
+        const std::weak_ptr<const bool> alive = note.GetGameObject().AliveToken();
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (alive.expired() || note.GetGameObject().DestroyRequested()) return;
+            if (note.GetColliderBound().Top() < y) return;
+            MoveTo(note, note.GetTransform().Position().y - 6.5f / 60.0f);
+            StepFrames(1);
+        }
+    }
+
+    FieldBottom bottom;
+    CatParts cat;
+};
+
+TEST_F(FieldPlay, CatEatsAOneSecondNoteWhole) {
+    Announce(GameState::Playing);  // the mouth opens in Playing
+    StepFrames(1);
+    const float catX = cat.root->GetTransform().Position().x;
+    LongNote& note = MakeLongNote(1.0f, {catX, kSyncY + 1.5f});
+    std::weak_ptr<const bool> alive = note.GetGameObject().AliveToken();
+    FallUntilBelow(note, -4.0f);
+    StepFrames(2);
+    // The first contact and every quarter second of the whole note.
+    EXPECT_EQ(Score(), 1 + 4 * 3);
+    // Eaten to the end, it is gone; it never reached the floor as a miss.
+    EXPECT_TRUE(alive.expired());
+    EXPECT_FALSE(log.Contains("hit the floor"));
+}
+
+TEST_F(FieldPlay, CatLettingGoHalfwayLeavesNothing) {
+    Announce(GameState::Playing);
+    StepFrames(1);
+    const float catX = cat.root->GetTransform().Position().x;
+    LongNote& note = MakeLongNote(2.0f, {catX, kSyncY + 1.0f});
+    std::weak_ptr<const bool> alive = note.GetGameObject().AliveToken();
+    for (int frame = 0; frame < 40; ++frame) {
+        MoveTo(note, note.GetTransform().Position().y - 6.5f / 60.0f);
+        StepFrames(1);
+    }
+    ASSERT_FALSE(alive.expired());
+    ASSERT_TRUE(note.IsHittingCat());
+    // The cat steps aside: the rest of the candy is gone.
+    cat.root->GetTransform().SetPosition({catX + 3.0f, cat.root->GetTransform().Position().y});
+    StepFrames(2);
+    EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(FieldPlay, NoteNoCatEatsBreaksOnTheFloor) {
+    Announce(GameState::Playing);
+    StepFrames(1);
+    // Two lanes away from the cat.
+    LongNote& note = MakeLongNote(1.0f, {-kLaneX, kSyncY + 1.0f}, 9, Tuning::CatIndex::Left);
+    std::weak_ptr<const bool> alive = note.GetGameObject().AliveToken();
+    // Down to just above the contact point: marked, not yet handed over.
+    while (note.GetTransform().Position().y > VFXFloor::contactPointY_LongNote + 0.15f) {
+        MoveTo(note, note.GetTransform().Position().y - 6.5f / 60.0f);
+        StepFrames(1);
+    }
+    EXPECT_TRUE(note.FloorHit());
+    EXPECT_FALSE(alive.expired());
+    FallUntilBelow(note, -100.0f, 5);
+    StepFrames(1);
+    EXPECT_TRUE(alive.expired());
+    EXPECT_EQ(Score(), 0);
+    EXPECT_TRUE(log.Contains("that hit the floor"));
+}
+
+}  // namespace
+}  // namespace mivo::test_long
