@@ -137,9 +137,13 @@ void EatableMove::Update() {
 }
 
 void EatableMove::CheckResync(float rawDelta) {
-    const float y = GetTransform().Position().y;
-    if (y < screenTopY) m_isResync = false;
+    // Most notes are on screen, where the guard is over for good: no position read.
     if (!m_isResync || m_alreadySyncedOnce) return;
+    const float y = GetTransform().Position().y;
+    if (y < screenTopY) {
+        m_isResync = false;
+        return;
+    }
     m_timeSinceLastResync += rawDelta;
     if (m_timeSinceLastResync < syncInterval) return;
     const EatableCollection* set = EatableCollection::Instance();

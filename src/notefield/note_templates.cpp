@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace mivo {
@@ -21,6 +22,7 @@ void BuildShortNote(GameObject& root, bool heavy) {
     note.delayUntilHitEffect = kShortNoteHitEffectDelay;
     root.AddComponent<EatableMove>();
     note.foodCollider = &root.AddComponent<Collider2D>(Vec2{kShortNoteColliderSize, kShortNoteColliderSize});
+    note.foodCollider->SetLayer(kNoteColliderLayer);
 
     GameObject& spriteObject = root.GetWorld().CreateObject("Sprite", &root);
     auto& sprite = spriteObject.AddComponent<SpriteRenderer>();
@@ -42,6 +44,10 @@ Template MakeHeavyNoteTemplate(std::string name) {
 void RegisterNoteTemplates(TemplateLibrary& library) {
     library.Register(MakeShortNoteTemplate());
     library.Register(MakeHeavyNoteTemplate());
+}
+
+void IgnoreNoteOnNoteContacts(PhysicsWorld& physics) {
+    physics.SetLayersCollide(kNoteColliderLayer, kNoteColliderLayer, false);
 }
 
 }  // namespace mivo

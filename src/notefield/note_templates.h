@@ -8,13 +8,21 @@
 //   "Sprite"  child with a SpriteRenderer 0.8 x 0.8 on the sorting layer "Notes";
 //             its picture comes from the theme at InitNote
 // Long notes have their own template (long_note_template.h).
+//
+// Note colliders sit on their own physics layer, kNoteColliderLayer. Notes of one
+// lane overlap each other in dense passages; those pairs mean nothing, so the
+// scene switches them off once with IgnoreNoteOnNoteContacts (cats, the sync bar
+// and the floor stay on layer 0, which meets every layer).
 #include <string>
 
 #include "platform/engine/template.h"
 
 namespace mivo {
 
+class PhysicsWorld;
 class TemplateLibrary;
+
+inline constexpr int kNoteColliderLayer = 1;
 
 inline constexpr const char* kShortNoteTemplateName = "ShortNote";
 inline constexpr const char* kHeavyNoteTemplateName = "HeavyNote";
@@ -29,5 +37,8 @@ Template MakeHeavyNoteTemplate(std::string name = kHeavyNoteTemplateName);
 
 // Registers both under their names; the scene builder calls it once.
 void RegisterNoteTemplates(TemplateLibrary& library);
+
+// Notes never meet notes: the scene builder calls it once per engine.
+void IgnoreNoteOnNoteContacts(PhysicsWorld& physics);
 
 }  // namespace mivo
