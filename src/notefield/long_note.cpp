@@ -12,6 +12,7 @@
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/mivo_song_player.h"
 #include "core/game_system.h"
+#include "core/game_trace.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_move.h"
@@ -612,14 +613,16 @@ void LongNote::OnCollidingWithCat(SpriteRenderer* catMouth) {
     m_catMouthAlive = catMouth ? catMouth->GetGameObject().AliveToken() : std::weak_ptr<const bool>{};
     Vec2 mouth;
     if (MouthCentre(mouth)) HideLayersBelow(mouth.y);
+    Trace("eaten", catMouth);
 }
 
 void LongNote::OnStayCollidingWithCat() { m_isHittingCat = true; }
 
-void LongNote::OnExitCollidingWithCat(SpriteRenderer* /*catMouth*/) {
+void LongNote::OnExitCollidingWithCat(SpriteRenderer* catMouth) {
     m_isHittingCat = false;
     m_isCoutingTime = false;
     if (GetGameObject().DestroyRequested()) return;
+    Trace("released", catMouth);
     if (Signifier()) SetCheckingEndSong(true);
     if (EndSong()) {
         OnCatExit.Raise();
@@ -745,6 +748,24 @@ int LongNote::LaneColour() const {
     const Tuning* tuning = Tuning::Instance();
     if (!tuning) return static_cast<int>(Tuning::ThemeColor::Brown);
     return static_cast<int>(tuning->GetLaneColorOfOneCat(m_catIndex));
+}
+
+void LongNote::Trace(const char* event, const SpriteRenderer* catMouth) const {
+    if (!GameTrace::Enabled()) return;
+    // The eating cat: its mouth's side of the field, else the note's own side.
+    bool left = m_catIndex == CatIndex::Left;
+    if (catMouth) left = catMouth->GetTransform().Position().x < 0;
+    const EatableCollection* set = EatableCollection::Instance();
+    const ScoresManager* scores = ScoresManager::Instance();
+    GameTrace::Event(event)
+        .Field("index", m_noteData.index)
+        .Field("noteMs", m_noteData.timeSinceMidiPlayed)
+        .Field("clock", set ? set->PlacedClock() : 0.0)
+        .Field("cat", left ? "left" : "right")
+        .Field("long", true)
+        .Field("held", static_cast<float>(m_timeInContactWithCat))
+        .Field("score", scores ? scores->Score() : 0)
+        .Write();
 }
 
 void LongNote::DestroyNote(const char* why) {

@@ -39,7 +39,8 @@ public:
     static constexpr float offsetLength = 0.2f;
     static constexpr float timestepForIcecream = 0.35f;
 
-    // Raised when a cat's contact starts and ends.
+    // Raised when a cat's contact starts and ends. With --trace, the start writes an
+    // "eaten" line (as short notes do, with "long": true) and the end "released".
     Event<> OnCatHit;
     Event<> OnCatExit;
 
@@ -132,6 +133,8 @@ private:
     void AddScore(int points) const;
     bool MouthCentre(Vec2& out) const;
     void DestroyNote(const char* why);
+    // One trace line ("eaten" at a cat's first contact, "released" when it lets go).
+    void Trace(const char* event, const SpriteRenderer* catMouth) const;
 
     NoteThemeSO::MidLayerGenerateMode m_midLayerMode = NoteThemeSO::MidLayerGenerateMode::StackingLayers;
     HelperNoteFormat::NoteFormat m_noteFormat;

@@ -2,8 +2,13 @@
 // falls past, the floor breaks it when no cat is there. The note falls at the song
 // speed, moved by the test frame by frame.
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_builder.h"
+#include "core/game_trace.h"
+#include "support/temp_folder.h"
 #include "long_note_fixture.h"
 #include "notefield/field_builder.h"
 #include "notefield/vfx_floor.h"
@@ -52,6 +57,32 @@ TEST_F(FieldPlay, CatEatsAOneSecondNoteWhole) {
     // Eaten to the end, it is gone; it never reached the floor as a miss.
     EXPECT_TRUE(alive.expired());
     EXPECT_FALSE(log.Contains("hit the floor"));
+}
+
+TEST_F(FieldPlay, TraceShowsTheContactAndTheRelease) {
+    test_support::TempFolder folder;
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(GameTrace::Open(path));
+    Announce(GameState::Playing);
+    StepFrames(1);
+    const float catX = cat.root->GetTransform().Position().x;
+    FallUntilBelow(MakeLongNote(0.5f, {catX, kSyncY + 1.0f}, 12), -4.0f);
+    StepFrames(2);
+    GameTrace::Close();
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("long", false)) lines.push_back(event);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "eaten");
+    EXPECT_EQ(lines[0]["index"], 12);
+    EXPECT_EQ(lines[0]["cat"], "right");
+    EXPECT_EQ(lines[0]["score"], 1);
+    EXPECT_EQ(lines[1]["event"], "released");
+    EXPECT_GT(lines[1]["held"].get<double>(), 0.5);
+    EXPECT_EQ(lines[1]["score"], Score());
 }
 
 TEST_F(FieldPlay, CatLettingGoHalfwayLeavesNothing) {
