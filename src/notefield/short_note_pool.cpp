@@ -51,6 +51,8 @@ ShortNote* ShortNotePool::Create() {
 
 ShortNote* ShortNotePool::Get(Vec2 worldPosition) {
     if (!m_pool) return nullptr;
+    // objName may be set after the object woke (scenes built in code).
+    if (m_pool->Name() != objName) m_pool->SetName(objName);
     ShortNote* note = m_pool->Take();
     if (!note) return nullptr;
     note->GetTransform().SetPosition(worldPosition);
