@@ -518,7 +518,7 @@ void LongNote::Update() {
         m_floorHit = false;
         m_isHittingCat = false;
     }
-    if (m_isHittingFloor) {
+    if (m_isHittingFloor && !m_isHittingCat) {
         bool reached = false;
         for (GameObject* layer : Layers()) {
             if (layer->ActiveSelf() && IsLogicLayer(*layer) && layer->GetTransform().Position().y <= m_checkPosition.y) {
@@ -531,7 +531,18 @@ void LongNote::Update() {
             // One call per floor contact; the callback may hand the note over to be removed.
             LayerHitCallback callback = std::move(m_layerHitCallback);
             m_layerHitCallback = nullptr;
-            if (callback) callback(*this, m_checkPosition);
+            if (callback) {
+                if (GameTrace::Enabled()) {
+                    const EatableCollection* set = EatableCollection::Instance();
+                    GameTrace::Event("missed")
+                        .Field("index", m_noteData.index)
+                        .Field("noteMs", m_noteData.timeSinceMidiPlayed)
+                        .Field("clock", set ? set->PlacedClock() : 0.0)
+                        .Field("long", true)
+                        .Write();
+                }
+                callback(*this, m_checkPosition);
+            }
         }
     }
     if (m_isHittingCat) {
@@ -544,13 +555,26 @@ void LongNote::Update() {
 
 void LongNote::CheckHitFloor() {
     // A note a cat is eating is not missed, wherever its bottom is.
-    if (m_isHittingCat) return;
-    const bool before = m_floorHit;
-    EatableObject::CheckHitFloor();
-    if (!before && m_floorHit) {
-        m_isHittingFloor = true;
-        m_recheckPosition = true;
+    if (m_isHittingCat || m_floorHit || !m_isActive) return;
+    const float y = GetTransform().Position().y;
+    if (y >= floorLineY) return;
+    // The base note's check, but the miss is traced only when a layer really
+    // reaches the floor (Update): a cat may still catch the candy before that.
+    m_floorHit = true;
+    m_isHittingFloor = true;
+    m_recheckPosition = true;
+    GameSystem::Log("Index = " + std::to_string(m_noteData.index) + " Hit Floor, transfomrY = " + Number(y) +
+                        ", VFXFloor Y = " + Number(floorLineY),
+                    LogLevel::Debug);
+    const StatesManager* machine = StatesManager::Instance();
+    if (!machine || machine->GAMESTATE() != GameState::Playing) return;
+    VFXFloor* floor = VFXFloor::Instance();
+    if (!floor) {
+        GameSystem::Log("Note " + std::to_string(m_noteData.index) + " fell past the cats but the scene has no VFXFloor",
+                        LogLevel::Error);
+        return;
     }
+    floor->EatableCollisionEnter(*this);
 }
 
 void LongNote::ScoreContact(float deltaTime) {
@@ -604,6 +628,10 @@ void LongNote::GetNoteSprite(CatIndex /*catIndex*/) {
 void LongNote::OnCollidingWithCat(SpriteRenderer* catMouth) {
     m_isHittingCat = true;
     m_isCoutingTime = true;
+    // Caught after its base passed the floor line (a long frame can take it past
+    // the mouth's top and the line at once): the candy is being eaten, not missed.
+    m_isHittingFloor = false;
+    m_layerHitCallback = nullptr;
     OnCatHit.Raise();
     if (!m_addedOneScoreOnHit) {
         m_addedOneScoreOnHit = true;

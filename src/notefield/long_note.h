@@ -40,7 +40,8 @@ public:
     static constexpr float timestepForIcecream = 0.35f;
 
     // Raised when a cat's contact starts and ends. With --trace, the start writes an
-    // "eaten" line (as short notes do, with "long": true) and the end "released".
+    // "eaten" line (as short notes do, with "long": true) and the end "released";
+    // "missed" is written when a layer reaches the floor and the floor is told.
     Event<> OnCatHit;
     Event<> OnCatExit;
 

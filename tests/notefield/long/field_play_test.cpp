@@ -104,6 +104,15 @@ TEST_F(FieldPlay, CatLettingGoHalfwayLeavesNothing) {
 }
 
 TEST_F(FieldPlay, NoteNoCatEatsBreaksOnTheFloor) {
+    test_support::TempFolder folder;
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(GameTrace::Open(path));
+    auto missedLines = [&] {
+        std::ifstream in(path);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += nlohmann::json::parse(line)["event"] == "missed" ? 1 : 0;
+        return n;
+    };
     Announce(GameState::Playing);
     StepFrames(1);
     // Two lanes away from the cat.
@@ -116,11 +125,14 @@ TEST_F(FieldPlay, NoteNoCatEatsBreaksOnTheFloor) {
     }
     EXPECT_TRUE(note.FloorHit());
     EXPECT_FALSE(alive.expired());
+    EXPECT_EQ(missedLines(), 0) << "a cat could still catch it";
     FallUntilBelow(note, -100.0f, 5);
     StepFrames(1);
     EXPECT_TRUE(alive.expired());
     EXPECT_EQ(Score(), 0);
     EXPECT_TRUE(log.Contains("that hit the floor"));
+    GameTrace::Close();
+    EXPECT_EQ(missedLines(), 1);
 }
 
 }  // namespace

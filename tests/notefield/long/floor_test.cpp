@@ -104,6 +104,18 @@ TEST_F(FloorTest, NoteACatEatsIsNotMissed) {
     EXPECT_TRUE(note.IsActive());
 }
 
+TEST_F(FloorTest, NoteCaughtAfterItsBaseReachedTheFloorIsNotMissed) {
+    // A long frame took the base past the floor line before the mouth saw it.
+    LongNote& note = MakeLongNote(1.0f, {kLaneX, -3.6f});
+    note.FloorCheckLayerHit({kLaneX, kContactY}, Recorder());
+    StepFrames(1);
+    note.OnCollidingWithCat(mouth);
+    MoveTo(note, kContactY - 1.0f);
+    StepFrames(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(note.GetGameObject().DestroyRequested());
+}
+
 TEST_F(FloorTest, NoteBackAboveTheFloorAfterARewindCanBeMissedAgain) {
     LongNote& note = MakeLongNote(1.0f, {kLaneX, -3.6f});
     StepFrames(1);
