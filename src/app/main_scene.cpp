@@ -25,6 +25,7 @@
 #include "notefield/long_note_template.h"
 #include "notefield/note_templates.h"
 #include "notefield/short_note_pool.h"
+#include "notefield/tail_sprite_mask_scale_with_screen.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
@@ -113,6 +114,10 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     auto& tuning = tuningObject.AddComponent<GameplaySceneTesterSetting>();
     themes.Attach(tuning);
     tuningObject.SetActive(true);
+
+    // The mask that hides what of a long note passes below the cats; the tuning
+    // values place it at the cats' height on their first frame.
+    TailSpriteMaskScaleWithScreen::Create(world);
 
     world.CreateObject("HelperNoteFormat").AddComponent<HelperNoteFormat>();
     world.CreateObject("Mivo_SongPlayer").AddComponent<Mivo_SongPlayer>();
