@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/game_system.h"
@@ -54,6 +55,11 @@ void EatableMove::Start() {
 
 void EatableMove::OnDisable() {}
 
+void EatableMove::LateUpdate() {
+    // Nothing moves notes between here and the next physics step.
+    if (FieldOf(GetTransform())) m_stepY = GetTransform().Position().y;
+}
+
 void EatableMove::ResetSpeed() {
     m_isMovingFast = false;
     m_fallArmed = false;
@@ -74,6 +80,7 @@ void EatableMove::RefreshNoteData() {
     // A note made when its point is already past the line never "reaches" it.
     const EatableCollection* set = FieldOf(GetTransform());
     m_crossedSyncLine = set && set->PlacedClock() >= m_chartSeconds;
+    m_stepY = std::numeric_limits<float>::infinity();
     ApplyHeight();
 }
 
@@ -97,6 +104,17 @@ void EatableMove::Update() {
     const EatableCollection* set = FieldOf(GetTransform());
     if (!set) return;
     const Time& time = GetEngine().GetTime();
+
+    // The floor only counts a note the physics step has already seen below the
+    // floor line: a note that passes a cat's mouth and the floor line within one
+    // long frame (a hitch) meets the mouth's swept trigger in the next step and is
+    // eaten, not missed. (The note set has already moved this frame, so the note's
+    // transform is past that point; the height of the last LateUpdate is the one.)
+    if (m_note && m_stepY < EatableObject::floorLineY) {
+        m_note->CheckHitFloor();
+        // The floor may have taken it off the field.
+        if (!FieldOf(GetTransform()) || !GetGameObject().ActiveInHierarchy()) return;
+    }
 
     // The note's own point reaches the sync line when the clock reads T / 1000.
     if (!m_crossedSyncLine && set->PlacedClock() >= m_chartSeconds) {
@@ -133,7 +151,6 @@ void EatableMove::Update() {
             }
         }
     }
-    if (m_note) m_note->CheckHitFloor();
 }
 
 void EatableMove::CheckResync(float rawDelta) {

@@ -20,6 +20,8 @@
 // Speed: one per song, EatableCollection::SongSpeed(), so placement, motion and
 // rewind always agree even if the tuning value changes mid-scene.
 // Main thread only.
+#include <limits>
+
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -68,6 +70,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void LateUpdate() override;
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
     void ApplyHeight();
@@ -92,6 +95,8 @@ private:
     // Set by IncreaseMove; the fall itself waits for the sync line.
     bool m_fallArmed = false;
     float m_debugTimer = 0;
+    // World y at the end of the last frame: where the next physics step sees it.
+    float m_stepY = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace mivo

@@ -23,6 +23,8 @@ void BuildShortNote(GameObject& root, bool heavy) {
     root.AddComponent<EatableMove>();
     note.foodCollider = &root.AddComponent<Collider2D>(Vec2{kShortNoteColliderSize, kShortNoteColliderSize});
     note.foodCollider->SetLayer(kNoteColliderLayer);
+    // A hitch must not carry a note through a cat's mouth untouched.
+    note.foodCollider->SetSwept(true);
 
     GameObject& spriteObject = root.GetWorld().CreateObject("Sprite", &root);
     auto& sprite = spriteObject.AddComponent<SpriteRenderer>();

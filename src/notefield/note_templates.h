@@ -4,7 +4,8 @@
 //
 // Object layout (both):
 //   root      tag "Eatable"; ShortNote (isHeavy on the heavy one), EatableMove,
-//             Collider2D 0.7 x 0.7 (the food collider the cats and the sync bar touch)
+//             Collider2D 0.7 x 0.7, swept (the food collider the cats and the sync
+//             bar touch; a long frame cannot carry it through a mouth untouched)
 //   "Sprite"  child with a SpriteRenderer 0.8 x 0.8 on the sorting layer "Notes";
 //             its picture comes from the theme at InitNote
 // Long notes have their own template (long_note_template.h).

@@ -11,6 +11,17 @@
 namespace mivo::notefield_test {
 namespace {
 
+std::vector<nlohmann::json> TraceLines(const std::string& path, const std::string& event) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.value("event", "") == event) lines.push_back(j);
+    }
+    return lines;
+}
+
 class FieldLifecycleTest : public NoteFieldFixture {
 protected:
     void TearDown() override {
@@ -122,15 +133,60 @@ TEST_F(FieldLifecycleTest, ReBasingAfterAMinuteKeepsEveryWorldPosition) {
     EXPECT_EQ(EatableMove::resync_count, 0.0f);
 }
 
-std::vector<nlohmann::json> TraceLines(const std::string& path, const std::string& event) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && j.value("event", "") == event) lines.push_back(j);
+// A stand-in for a cat's mouth: eats every note that enters it.
+class MouthProbe : public Component {
+public:
+    int eaten = 0;
+
+protected:
+    void OnTriggerEnter2D(Collider2D& other) override {
+        auto* note = other.GetGameObject().GetComponent<EatableObject>();
+        if (!note || !note->IsActive()) return;
+        ++eaten;
+        note->OnCollidingWithCat(nullptr);
     }
-    return lines;
+};
+
+TEST_F(FieldLifecycleTest, ANoteCarriedPastTheMouthAndTheFloorByAHitchIsEatenNotMissed) {
+    options.fullBottom = true;
+    ASSERT_NO_FATAL_FAILURE(StartWithChart({Short(2000, kF8), Short(9000)}));
+    GameObject& mouthObject = host->GetEngine().GetWorld().CreateObject("Mouth");
+    mouthObject.GetTransform().SetPosition({-3.45f, kSyncY});
+    mouthObject.AddComponent<Collider2D>(Vec2{0.64f, 0.44f});
+    MouthProbe& mouth = mouthObject.AddComponent<MouthProbe>();
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(GameTrace::Open(path));
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    ASSERT_TRUE(StepUntil([&] { return Clock() >= 1.85; }));
+    ASSERT_GT(PositionOf(*FieldNote(0)).y, kSyncY + 0.22f + 0.35f + 0.1f) << "clear of the mouth";
+    ASSERT_EQ(mouth.eaten, 0);
+    // One 250 ms frame: from above the mouth to below the floor line.
+    Step(0.25);
+    ASSERT_NE(FieldNote(0), nullptr);
+    ASSERT_LT(PositionOf(*FieldNote(0)).y, EatableObject::floorLineY);
+    StepFor(0.1);
+    GameTrace::Close();
+    EXPECT_EQ(mouth.eaten, 1);
+    EXPECT_EQ(ScoresManager::Instance()->Score(), 1);
+    EXPECT_EQ(TraceLines(path, "missed").size(), 0u);
+    EXPECT_EQ(TraceLines(path, "eaten").size(), 1u);
+}
+
+TEST_F(FieldLifecycleTest, WithoutAMouthTheSameNoteIsMissedOnceTheFloorHasSeenIt) {
+    options.fullBottom = true;
+    ASSERT_NO_FATAL_FAILURE(StartWithChart({Short(2000, kF8), Short(9000)}));
+    const std::string path = folder.File("trace.jsonl");
+    ASSERT_TRUE(GameTrace::Open(path));
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    ASSERT_TRUE(StepUntil([&] { return Clock() >= 1.85; }));
+    Step(0.25);
+    EXPECT_TRUE(TraceLines(path, "missed").empty()) << "not in the frame that carried it there";
+    Step(kFrame);
+    GameTrace::Close();
+    const auto missed = TraceLines(path, "missed");
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_EQ(missed[0].at("index"), 0);
+    EXPECT_EQ(FieldNote(0), nullptr);
 }
 
 TEST_F(FieldLifecycleTest, EatenAndMissedNotesAreTracedOnce) {
