@@ -96,6 +96,31 @@ TEST_F(FieldLifecycleTest, HomeEmptiesThePools) {
     EXPECT_EQ(shortPool->CountIdle() + shortPool->CountActive(), 0);
 }
 
+TEST_F(FieldLifecycleTest, ARewindSlidesAFallenNoteBackInRealTimeAlsoWhileTheGameIsFrozen) {
+    ASSERT_NO_FATAL_FAILURE(StartWithChart({Short(2000), Short(9000)}));
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    EatableObject* note = FieldNote(0);
+    note->IncreaseMove();
+    ASSERT_TRUE(StepUntil([&] { return Clock() >= 2.2; }));
+    ASSERT_LT(note->Move()->FallOffset(), -1.0f) << "fallen well below its clock height";
+    Machine().ChangeToMissed();
+    ASSERT_TRUE(StepUntil([&] { return State() == GameState::Continue; }, 3.0));
+    const double rewound = Clock();
+    EXPECT_NEAR(rewound, 1.2, 0.02);
+    // An ad: game time stands still, the slide goes on in real time.
+    host->GetEngine().GetTime().SetTimeScale(0);
+    StepFor(0.5);
+    EXPECT_NE(note->Move()->SlideOffset(), 0.0f) << "half way";
+    StepFor(0.6);
+    EXPECT_EQ(note->Move()->SlideOffset(), 0.0f);
+    EXPECT_EQ(note->Move()->FallOffset(), 0.0f);
+    EXPECT_FALSE(note->Move()->IsMovingFast());
+    EXPECT_DOUBLE_EQ(Clock(), rewound) << "the clock waits for play";
+    EXPECT_NEAR(PositionOf(*note).y, ClockHeight(2000), kHeightSlack);
+    EXPECT_GT(PositionOf(*note).y, kSyncY) << "above the line again";
+    host->GetEngine().GetTime().SetTimeScale(1);
+}
+
 TEST_F(FieldLifecycleTest, ReBasingAfterAMinuteKeepsEveryWorldPosition) {
     ASSERT_NO_FATAL_FAILURE(
         StartWithChart({Short(1000), Short(61000), Short(62000, kC8), Short(63000, kE8, kHeavyVelocity), Short(70000)}));
