@@ -247,7 +247,7 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     // --- Mouth ----------------------------------------------------------------------------
     GameObject& mouthObject = world.CreateObject("Mouth", &root);
     mouthObject.GetTransform().SetLocalPosition({0, 0});
-    Collider2D& mouthCollider = mouthObject.AddComponent<Collider2D>(options.mouthSize, Vec2{0, 0});
+    Collider2D& mouthCollider = mouthObject.AddComponent<Collider2D>(options.mouthSize, Vec2{0, options.mouthOffsetY});
     mouthCollider.SetLayer(layer);
     CatBodyLogicCollision& mouth = mouthObject.AddComponent<CatBodyLogicCollision>();
     mouth.catMovement = &movement;
@@ -269,8 +269,8 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
 
     GameObject& anticipationObject = world.CreateObject("Anticipation", &root);
     anticipationObject.GetTransform().SetLocalPosition({0, 0});
-    // From the bottom of the mouth (the floor line at home) up.
-    const float bottom = -options.mouthSize.y / 2;
+    // From the bottom of the mouth up.
+    const float bottom = options.mouthOffsetY - options.mouthSize.y / 2;
     Collider2D& anticipationCollider = anticipationObject.AddComponent<Collider2D>(
         Vec2{options.anticipationWidth, options.anticipationHeight}, Vec2{0, bottom + options.anticipationHeight / 2});
     anticipationCollider.SetLayer(layer);

@@ -14,7 +14,7 @@
 //         UpperBody CatScalable (UpperBodies): grows around the mouth
 //           Head, Eyes, MouthClosed, MouthOpen   sprites
 //           EatPosition          invisible SpriteRenderer at the mouth (eatPosition)
-//     Mouth         Collider2D mouthSize, centred on the mouth; CatBodyLogicCollision
+//     Mouth         Collider2D mouthSize, from 0.9 below the mouth line up to it; CatBodyLogicCollision
 //     Anticipation  Collider2D anticipationSize, from the floor line up; CatBodyAnimCollision
 //     AutoHitLeft, AutoHitRight   x = -/+ autoHitHalfWidth
 // Every sprite is on the sorting layer "Cats". The mouth shows MouthOpen from the
@@ -23,12 +23,13 @@
 // Sizes, for lanes 0.95 apart and notes with a 0.7 x 0.7 collider:
 //   mouth 0.6 wide: a cat on a lane overlaps a note only within 0.65 of its x, so
 //     never the next lane's note (0.95 away), even grown to 1.2 (0.71).
-//   mouth from 0.5 below to 0.5 above the mouth line (the floor line y = -3.5 to
-//     0.5 above the sync bar): a note at the song speed (a few units per second)
-//     crosses its 1.7 of overlap in many frames, and one that the cat reaches only
-//     after the sync bar still meets the box down to the floor line.
-//   anticipation 2.4 wide, from the floor line to 2.5 above it: about 0.25 s of
-//     warning at the default speed of 6.5 units per second.
+//   mouth from 0.9 below the mouth line up to it: a note overlaps it from 0.35
+//     above the line (eaten about 55 ms before its beat, so the bite lands on the
+//     music) until it has passed the floor line at -3.5; after the line a note
+//     falls at up to ~110 units/s, and the 0.85 of overlap below the line still
+//     holds it for at least one frame of 25 ms before the floor takes it.
+//   anticipation 2.4 wide, from the bottom of the mouth to 2.5 above it: about
+//     0.2 s of warning at the default speed of 6.5 units per second.
 #include <string>
 
 #include "platform/engine/math.h"
@@ -60,7 +61,11 @@ struct CatBuildOptions {
 
     // Layout (see the top of this file).
     Vec2 catSize{1.6f, 2.0f};
-    Vec2 mouthSize{0.6f, 1.0f};
+    Vec2 mouthSize{0.6f, 0.9f};
+    // Centre of the mouth box below the mouth line: the box reaches up to the line,
+    // so a note is eaten from when its centre is half a note (0.35) above the line,
+    // about 55 ms before its beat at the default speed, and down past the floor line.
+    float mouthOffsetY = -0.45f;
     float anticipationWidth = 2.4f;
     float anticipationHeight = 2.5f;
     float autoHitHalfWidth = 0.35f;

@@ -50,12 +50,13 @@ TEST_F(CatLayout, BothCatsStandAtHomeWithTheMouthOnTheSyncLine) {
         EXPECT_FLOAT_EQ(mouth.x, side * 2.5f);
         EXPECT_FLOAT_EQ(mouth.y, kSyncY);
 
-        // The mouth box: 0.6 wide, from the floor line to 0.5 above the sync line.
+        // The mouth box: 0.6 wide, from the sync line down past the floor line (a
+        // note's centre half a note above the line already touches it).
         const Rect box = cat->mouthCollider->WorldBounds();
         EXPECT_FLOAT_EQ(box.Center().x, side * 2.5f);
         EXPECT_FLOAT_EQ(box.width, 0.6f);
-        EXPECT_FLOAT_EQ(box.Bottom(), EatableObject::floorLineY);
-        EXPECT_FLOAT_EQ(box.Top(), kSyncY + 0.5f);
+        EXPECT_LT(box.Bottom(), EatableObject::floorLineY - 0.35f) << "a note is still held as it reaches the floor";
+        EXPECT_FLOAT_EQ(box.Top(), kSyncY);
 
         // The anticipation box: wider and higher than the mouth, same floor.
         const Rect ahead = cat->anticipationCollider->WorldBounds();
@@ -152,7 +153,7 @@ TEST_F(CatLayout, MouthOpensToEatAndClosesAfterSwallowing) {
 TEST_F(CatLayout, MouthStaysOpenWhileALongNoteIsEaten) {
     CatParts& cat = AddCat(true);
     ChangeState(GameState::Playing);
-    JournalNote& note = AddNote(1, {-2.5f, -1.0f}, true, {0.7f, 4.0f});
+    JournalNote& note = AddNote(1, {-2.5f, -1.2f}, true, {0.7f, 4.0f});
     Frames(60);
     EXPECT_TRUE(cat.mouthOpen->Enabled());
     cat.mouth->onCatExitCollision.Raise(note);

@@ -50,7 +50,7 @@ TEST_F(Growth, TheBodyTweensToTheSizeAndTheMouthWidensAtOnce) {
     Frames(6);
     Eat();
     EXPECT_NEAR(cat->mouthCollider->Size().x, 0.6f * 1.04f, 1e-5f);
-    EXPECT_FLOAT_EQ(cat->mouthCollider->Size().y, 1.0f);
+    EXPECT_FLOAT_EQ(cat->mouthCollider->Size().y, CatBuildOptions{}.mouthSize.y) << "the height stays";
     Frames(31);  // TweenTime 0.5 s
     EXPECT_NEAR(DrawnScale(), 1.04f, 1e-5f);
     EXPECT_NEAR(cat->upperBody->GetTransform().LocalScale().y, 1.04f, 1e-5f);
@@ -108,7 +108,7 @@ TEST_F(Growth, TheMouthStaysOnTheSyncLineWhileTheCatGrows) {
     EXPECT_GT(head.width, 1.6f * 1.15f) << "the head grew";
     EXPECT_NEAR(cat->eatPosition->GetTransform().Position().y, -3.0f, 1e-5f);
     const Rect mouth = cat->mouthCollider->WorldBounds();
-    EXPECT_NEAR(mouth.Center().y, -3.0f, 1e-5f);
+    EXPECT_NEAR(mouth.Top(), -3.0f, 1e-5f) << "the mouth box still reaches up to the sync line";
 }
 
 TEST_F(Growth, WithoutScaleByHitEatingKeepsTheSize) {

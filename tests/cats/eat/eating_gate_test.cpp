@@ -113,7 +113,7 @@ TEST_F(EatFixture, LongNoteInTheMouthIsNotEatenDuringARewindAndAgainAfterIt) {
     CatParts& cat = AddCat(true);
     Watch(cat);
     ChangeState(GameState::Playing);
-    JournalNote& note = AddNote(2, {-2.5f, -1.0f}, true, {0.7f, 4.0f});
+    JournalNote& note = AddNote(2, {-2.5f, -1.2f}, true, {0.7f, 4.0f});
     Frame();
     ASSERT_EQ(CountOf("long start"), 1);
     Frames(3);

@@ -66,7 +66,7 @@ TEST_F(MouthEating, LongLastNoteLeavesTheMarkerToItsOwnContact) {
     Frame();
     journal.clear();
 
-    MoveAndStep(note, {-2.5f, -1.0f});  // its bottom (-3.0) in the mouth, its top 3 above the cat
+    MoveAndStep(note, {-2.5f, -1.2f});  // its bottom (-3.2) in the mouth, its top 3.8 above the cat
 
     EXPECT_THAT(journal, ElementsAre("DuringCatEat", "OnCatEatANote 4", "note.enter", "vfx.started", "long start"));
     EXPECT_TRUE(cat->mouth->IsEatingLongNote());
@@ -121,7 +121,7 @@ protected:
 TEST_F(LongNoteEnd, PredictionRaisesExitOnceAndTheRealExitRaisesNothing) {
     JournalNote& note = AddNote(9, kAway, true, {0.7f, 4.0f});
     Frame();
-    MoveAndStep(note, {-2.5f, -1.0f});  // top at 1.0
+    MoveAndStep(note, {-2.5f, -1.2f});  // top at 0.8
     ASSERT_EQ(CountOf("long start"), 1);
     journal.clear();
 
@@ -154,7 +154,7 @@ TEST_F(LongNoteEnd, WithoutTestEndAnimOnlyTheExitRaisesTheEvent) {
     cat->mouth->isTestEndAnim = false;
     JournalNote& note = AddNote(9, kAway, true, {0.7f, 4.0f});
     Frame();
-    MoveAndStep(note, {-2.5f, -1.0f});
+    MoveAndStep(note, {-2.5f, -1.2f});
     LowerUntilTop(note, -2.5f);
     EXPECT_EQ(CountOf("exit 9"), 0);
 
@@ -179,8 +179,8 @@ TEST_F(LongNoteEnd, AnotherLongNoteStayingIsReportedAsAMismatch) {
     JournalNote& first = AddNote(1, kAway, true, {0.7f, 4.0f});
     JournalNote& second = AddNote(2, {-2.3f, 6.0f}, true, {0.7f, 4.0f});
     Frame();
-    MoveAndStep(first, {-2.5f, -1.0f});
-    MoveAndStep(second, {-2.3f, -1.0f});  // now the mouth eats the second one
+    MoveAndStep(first, {-2.5f, -1.2f});
+    MoveAndStep(second, {-2.3f, -1.2f});  // now the mouth eats the second one
     ASSERT_EQ(cat->mouth->LongNoteID(), CatBodyLogicCollision::InstanceId(second.GetGameObject()));
     log.Clear();
 
