@@ -21,32 +21,9 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "catalogue/song_list_file.h"
-#include "chart/mivo_midi_loader.h"
-#include "platform/resources/resources.h"
+#include "built_in_songs.h"
 
 namespace {
-
-// The built-in song whose last note ends latest.
-std::string LongestSong() {
-    const mivo::Resources resources(MIVO_BUILD_ASSET_DIR);
-    std::string longest;
-    double longestEnd = -1;
-    for (std::string_view list : mivo::kSongListNames) {
-        for (const mivo::SongInfo& song : mivo::ReadSongList(resources, list)) {
-            const auto bytes = resources.LoadBytes(std::string(mivo::Mivo_MidiLoader::MIDI_FOLDER) + "/" + song.fileData);
-            if (!bytes) continue;
-            for (const mivo::NoteData& note : mivo::Mivo_MidiLoader::ReadChart(*bytes, song.fileData).notes) {
-                const double end = note.timeSinceMidiPlayed + note.durationMilliseconds;
-                if (end > longestEnd) {
-                    longestEnd = end;
-                    longest = song.id;
-                }
-            }
-        }
-    }
-    return longest;
-}
 
 mivo::CommandLine Options(const std::string& song, const std::filesystem::path& dataDir) {
     mivo::CommandLine options;
@@ -70,16 +47,17 @@ std::filesystem::path FreshFolder(const std::string& name) {
 int MemoryRun(const std::string& song) {
     const auto folder = FreshFolder("memory");
     mivo::CommandLine options = Options(song, folder / "data");
-    for (int second = 10; second <= 600; second += 10)
+    // A screenshot every 10 s while the song plays (the run waits for each one).
+    const double songSeconds = mivo::bench::SongStatsOf(MIVO_BUILD_ASSET_DIR, song).lastEndMs / 1000;
+    for (int second = 10; second <= songSeconds; second += 10)
         options.screenshots.push_back({double(second), (folder / ("shot" + std::to_string(second) + ".png")).string()});
     mivo::RunReport report;
     mivo::RunGame(options, &report);
     std::filesystem::remove_all(folder);
-    // Screenshots past the end of the song are never taken; that is expected here.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("memory: %s with drawing and %d screenshots: peak resident %.1f MB (target < 150 MB)\n", song.c_str(),
-                int(report.gameSeconds / 10), usage.ru_maxrss / 1024.0);
+    std::printf("memory: %s with drawing and %zu screenshots: peak resident %.1f MB (target < 150 MB)\n", song.c_str(),
+                options.screenshots.size(), usage.ru_maxrss / 1024.0);
     return report.finalState == "Complete" ? 0 : 1;
 }
 
@@ -99,7 +77,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (song.empty()) song = LongestSong();
+    if (song.empty()) song = mivo::bench::LongestSong(MIVO_BUILD_ASSET_DIR).id;
     if (memoryOnly) return MemoryRun(song);
 
     // Memory first, in a child process, so the figure is the run's own.

@@ -129,6 +129,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     // The note set first among the notes, so it is placed before them each frame.
     TemplateLibrary& templates = engine.Templates();
     RegisterNoteTemplates(templates);
+    IgnoreNoteOnNoteContacts(engine.Physics());  // notes never need to meet each other
     RegisterLongNoteTemplate(templates);
     auto& collection = world.CreateObject("EatableCollection").AddComponent<EatableCollection>();
     auto makePool = [&](const char* name, const char* templateName, const char* objName) -> ShortNotePool& {

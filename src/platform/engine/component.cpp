@@ -35,6 +35,7 @@ void Component::RefreshLive() {
         m_life == Life::Awake && m_enabled && !m_destroyRequested && m_owner->ActiveInHierarchy();
     if (shouldBeLive == m_live) return;
     m_live = shouldBeLive;
+    if (m_live && !m_started) m_owner->GetWorld().NoteStartPending();
     if (m_live) {
         for (EnabledListener& listener : m_enabledListeners) listener.subscription = listener.subscribe();
         OnEnable();

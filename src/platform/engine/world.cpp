@@ -109,6 +109,10 @@ void World::ForEachLiveComponent(F&& fn) {
 }
 
 void World::RunStarts() {
+    if (!m_startsPending) return;
+    // Cleared first: a component that goes live during this walk sets it again
+    // (it is started now if the walk reaches it, else in the next frame).
+    m_startsPending = false;
     ForEachLiveComponent([](Component& c) {
         if (!c.m_started) c.RunStart();
     });

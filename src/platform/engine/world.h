@@ -79,6 +79,9 @@ public:
     void DestroySceneObjects();
     // Called by Component::Destroy so the end-of-frame commit knows to look.
     void NoteComponentDestroyRequested() { m_componentsToRemove = true; }
+    // Called by a component that goes live before its Start ran, so the Start
+    // phase walks the components only in frames that have one to start.
+    void NoteStartPending() { m_startsPending = true; }
 
 private:
     template <class F>
@@ -95,6 +98,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_pending;
     bool m_objectsToRemove = false;
     bool m_componentsToRemove = false;
+    bool m_startsPending = false;
 };
 
 }  // namespace mivo

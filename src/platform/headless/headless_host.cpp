@@ -104,9 +104,12 @@ void HeadlessHost::RunUntil(double seconds) {
 }
 
 void HeadlessHost::DrawFrame() {
+    if (!m_renderer) return;
     m_drawList.Clear();
     RenderSystem::Build(m_engine->GetWorld(), {m_options.width, m_options.height}, m_drawList);
     m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
+    // SDL batches draw calls; flushing makes the software renderer finish the frame.
+    SDL_RenderFlush(m_renderer);
 }
 
 bool HeadlessHost::SaveScreenshot(const std::string& path) {

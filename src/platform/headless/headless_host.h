@@ -74,10 +74,12 @@ public:
 
     // Draws the world as it is now and writes it as PNG. False (with a log line) on failure.
     bool SaveScreenshot(const std::string& path) override;
+    // Draws the world as it is now onto the offscreen surface, all drawing finished
+    // when it returns (benchmarks time it; screenshots save the result).
+    void DrawFrame();
 
 private:
     void ApplyScriptUpTo(double seconds);
-    void DrawFrame();
 
     HostOptions m_options;
     std::unique_ptr<Resources> m_resources;

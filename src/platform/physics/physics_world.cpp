@@ -128,7 +128,8 @@ Rect PhysicsWorld::SweptBounds(const Collider2D& collider, const Rect& bounds) {
     if (!collider.m_swept || !collider.m_hasLastBounds) return bounds;
     const Rect& last = collider.m_lastBounds;
     const Vec2 moved = bounds.Center() - last.Center();
-    if (std::hypot(moved.x, moved.y) > Collider2D::maxSweepDistance) return bounds;
+    constexpr float limit = Collider2D::maxSweepDistance * Collider2D::maxSweepDistance;
+    if (moved.x * moved.x + moved.y * moved.y > limit) return bounds;
     const float left = std::min(last.Left(), bounds.Left());
     const float bottom = std::min(last.Bottom(), bounds.Bottom());
     return {left, bottom, std::max(last.Right(), bounds.Right()) - left, std::max(last.Top(), bounds.Top()) - bottom};

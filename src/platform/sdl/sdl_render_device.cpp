@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/log/platform_log.h"
+#include "platform/sdl/sdl_quad_blit.h"
 
 namespace mivo {
 namespace {
@@ -58,6 +59,31 @@ SDL_Texture* SdlRenderDevice::TextureOf(const DrawItem& item) {
     return nullptr;
 }
 
+bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* texture) {
+    if (item.indices.size() % 6 != 0) return false;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+    m_blits.clear();
+    for (std::size_t first = 0; first < item.indices.size(); first += 6) {
+        QuadBlit blit;
+        if (!AsUprightQuad(item, first, width, height, blit)) return false;  // all or none, to keep the order
+        m_blits.push_back(blit);
+    }
+    for (const QuadBlit& blit : m_blits) {
+        SDL_SetTextureColorMod(texture, blit.color.r, blit.color.g, blit.color.b);
+        SDL_SetTextureAlphaMod(texture, blit.color.a);
+        if (SDL_RenderCopyExF(m_renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip) != 0 &&
+            !m_reportedDrawFailure) {
+            PlatformLog::Error(std::string("Render: SDL_RenderCopyExF fails: ") + SDL_GetError());
+            m_reportedDrawFailure = true;
+        }
+    }
+    // Geometry takes its colour from the vertices: leave the texture unmodulated.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
 void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     if (!m_renderer) return;
 
@@ -83,6 +109,7 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;
         SDL_Texture* texture = TextureOf(item);
+        if (texture && DrawUprightQuads(item, texture)) continue;
         const bool placeholder = item.kind != TextureKind::None && !texture;
         m_vertices.resize(item.vertices.size());
         for (std::size_t i = 0; i < item.vertices.size(); ++i) {

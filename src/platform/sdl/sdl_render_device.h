@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/render_device.h"
+#include "platform/sdl/sdl_quad_blit.h"
 #include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/sdl_texture_cache.h"
 
@@ -52,6 +53,9 @@ public:
 
 private:
     SDL_Texture* TextureOf(const DrawItem& item);
+    // Copies the item with the blitter when every quad of it is an upright picture
+    // (see sdl_quad_blit.h); false, drawing nothing, when one is not.
+    bool DrawUprightQuads(const DrawItem& item, SDL_Texture* texture);
 
     SDL_Renderer* m_renderer;
     SDL_Rect m_area{0, 0, 0, 0};
@@ -61,6 +65,7 @@ private:
     SdlTextureCache m_pictures;
     SdlTextCache m_texts;
     std::vector<SDL_Vertex> m_vertices;  // reused every item
+    std::vector<QuadBlit> m_blits;       // likewise
 };
 
 }  // namespace mivo
