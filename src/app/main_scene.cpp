@@ -5,6 +5,7 @@
 
 #include "app/auto_player.h"
 #include "app/current_song_loader.h"
+#include "app/round_end_prompt.h"
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
 #include "cats/cat_builder.h"
@@ -197,6 +198,15 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     auto& prompt = promptObject.AddComponent<StartPrompt>();
     prompt.line = &AddText(world, "StartPromptLine", {0, 1.2f}, 0.42f, Color::White(), 5);
     prompt.hint = &AddText(world, "StartPromptHint", {0, 0.6f}, 0.26f, Color::FromHex(0xffe6f2), 5);
+
+    GameObject& roundEndObject = world.CreateObject("RoundEndPrompt");
+    roundEndObject.SetActive(false);
+    auto& roundEnd = roundEndObject.AddComponent<RoundEndPrompt>();
+    roundEnd.title = &AddText(world, "RoundEndTitle", {0, 2.2f}, 0.8f, Color::FromHex(0xfff3c4), 10);
+    roundEnd.hint = &AddText(world, "RoundEndHint", {0, -0.4f}, 0.4f, Color::White(), 10);
+    roundEnd.leftArea = &leftArea;
+    roundEnd.rightArea = &rightArea;
+    roundEndObject.SetActive(true);
 
     GameObject& completed = world.CreateObject("CompletedVfx");
     AddSprite(world, "Star", "art/field/last_note_star", {0, 2.2f}, {2.4f, 2.4f}, "UI", 10).GetGameObject().SetParent(&completed);

@@ -229,6 +229,9 @@ void GameplaySceneManager::LoseLife(const NoteData& note) {
 void GameplaySceneManager::OnGameStateChanged(GameState state) {
     // A wait begun for an earlier state must not open the input in this one.
     m_waitToCheckInput.Stop();
+    // The completion effect belongs to the finished song only: a replay or a
+    // return home must not start under it.
+    if (state != GameState::Complete && completedVfx && completedVfx->ActiveSelf()) completedVfx->SetActive(false);
     switch (state) {
         case GameState::Home:
         case GameState::SelectSkin:

@@ -95,6 +95,29 @@ TEST(PlaySong, WithTheLivesUsedUpAMissOffersTheRevive) {
     EXPECT_EQ(Lives(), 0);
 }
 
+// Until the revive and result screens exist: the revive offer runs out after 5 s,
+// the song fails, and holding both sides plays it again from the start.
+TEST(PlaySong, OutOfLivesTheSongFailsAndBothSidesPlayItAgain) {
+    PlayRun run(WithLives("caramel_catwalk", 0));
+    ASSERT_TRUE(run.RunUntilState(GameState::Playing, 5));
+    AutoPlayer::Instance()->steer = false;
+    ASSERT_TRUE(run.RunUntilState(GameState::ShowRevive, 30));
+    const double offered = run.host->VirtualTime();
+    ASSERT_TRUE(run.RunUntilState(GameState::Failed, 6));
+    EXPECT_NEAR(run.host->VirtualTime() - offered, 5.0, 0.05);
+
+    // The built-in player holds both sides all along: it lets go and touches again.
+    AutoPlayer::Instance()->GetGameObject().SetActive(false);
+    run.RunUntil([] { return false; }, 0.2);
+    EXPECT_EQ(run.State(), GameState::Failed) << "nothing happens while no one touches";
+    AutoPlayer::Instance()->steer = true;
+    AutoPlayer::Instance()->GetGameObject().SetActive(true);
+    ASSERT_TRUE(run.RunUntilState(GameState::Restart, 1));
+    ASSERT_TRUE(run.RunUntilState(GameState::Playing, 3)) << "the song starts again";
+    EXPECT_EQ(ScoresManager::Instance()->Score(), 0);
+    ASSERT_TRUE(run.RunUntilState(GameState::Complete, 200)) << "and this time it ends";
+}
+
 // After a miss the song rewinds and the notes of the rewound stretch come down
 // again; with a grace time (InvincibleTime 2 s) the misses within 2 s of chart
 // time after the costly one are forgiven, the first one after that costs a life.

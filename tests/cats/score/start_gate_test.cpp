@@ -179,6 +179,9 @@ TEST_F(ScoreFixture, CompleteShowsTheEffectAndPlaysItsSoundThroughTheSoundServic
     ASSERT_EQ(State(), GameState::Complete);
     EXPECT_TRUE(completedVfx->ActiveSelf());
     EXPECT_EQ(PlaysOf("tone_440hz_250ms"), 1);
+
+    ASSERT_TRUE(Machine().ChangeToRestart());
+    EXPECT_FALSE(completedVfx->ActiveSelf()) << "a replay starts without the last song's effect";
 }
 
 TEST_F(ScoreFixture, CompleteSoundIsSilentWithSoundOff) {

@@ -1,0 +1,73 @@
+#include "app/round_end_prompt.h"
+
+#include <cmath>
+#include <string>
+
+#include "cats/cat_swipe_control.h"
+#include "core/states_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/render/text_renderer.h"
+#include "platform/routines/routine_runner.h"
+
+namespace mivo {
+
+void RoundEndPrompt::OnEnable() {
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
+    Hide();
+}
+
+void RoundEndPrompt::OnGameStateChanged(GameState state) {
+    m_state = state;
+    m_released = false;
+    m_countdown.Stop();
+    switch (state) {
+        case GameState::ShowRevive:
+            Show(kOutOfLivesText, "");
+            m_countdownLeft = reviveSeconds;
+            // Real time: the offer runs out while the game itself stands still.
+            m_countdown = GetEngine().Routines().DelayCall(
+                reviveSeconds, [] {
+                    if (StatesManager* states = StatesManager::Instance()) states->ChangeToFailed();
+                },
+                TimeKind::Real, &GetGameObject());
+            break;
+        case GameState::Failed: Show(kFailedText, kAgainText); break;
+        case GameState::Complete: Show("", kAgainText); break;
+        default: Hide(); break;
+    }
+}
+
+void RoundEndPrompt::Update() {
+    if (m_state == GameState::ShowRevive && hint) {
+        m_countdownLeft = std::max(0.0, m_countdownLeft - GetEngine().GetTime().UnscaledDeltaTimeExact());
+        hint->text = "No revive yet... " + std::to_string(static_cast<int>(std::ceil(m_countdownLeft)));
+        return;
+    }
+    if (m_state != GameState::Failed && m_state != GameState::Complete) return;
+    if (!leftArea || !rightArea) return;
+    const bool left = leftArea->IsPressed();
+    const bool right = rightArea->IsPressed();
+    if (!left && !right) m_released = true;
+    if (m_released && left && right) {
+        m_released = false;
+        if (StatesManager* states = StatesManager::Instance()) states->ChangeToRestart();
+    }
+}
+
+void RoundEndPrompt::Show(const char* titleText, const char* hintText) {
+    if (title) {
+        title->text = titleText;
+        title->SetEnabled(*titleText != '\0');
+    }
+    if (hint) {
+        hint->text = hintText;
+        hint->SetEnabled(true);
+    }
+}
+
+void RoundEndPrompt::Hide() {
+    if (title) title->SetEnabled(false);
+    if (hint) hint->SetEnabled(false);
+}
+
+}  // namespace mivo
