@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/setting_manager.h"
+#include "core/game_trace.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -59,10 +60,6 @@ void ScoresManager::Awake() {
     InitScoreCurrentSongZero();
 }
 
-void ScoresManager::OnEnable() {}
-
-void ScoresManager::OnDisable() {}
-
 void ScoresManager::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
@@ -70,6 +67,7 @@ void ScoresManager::OnDestroy() {
 bool ScoresManager::AddScoreCurrentSong(int add) {
     if (add <= 0) return false;
     m_score += add;
+    if (GameTrace::Enabled()) GameTrace::Event("score").Field("add", add).Field("score", m_score).Write();
     OnPlayerScoreThisSongChanged.Raise(m_score);
     return true;
 }
@@ -88,6 +86,7 @@ void ScoresManager::RecordHighScore(const std::string& songId, int score) {
     PlatformLog::Error("RecordHighScore:" + songId + "=" + std::to_string(score));
     KeyValueStore& store = ScoreStore();
     store.SetInt(HighScoreKey(songId), score);
+    if (GameTrace::Enabled()) GameTrace::Event("best_score").Field("song", songId).Field("score", score).Write();
     // A best score is progress the player must not lose: on disk at once.
     store.Save();
 }

@@ -40,8 +40,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:

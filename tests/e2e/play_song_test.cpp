@@ -34,6 +34,13 @@ TEST_P(EverySong, TheBuiltInPlayerEatsEveryNoteAndTheBestScoreIsStored) {
     EXPECT_GT(score, 0);
     EXPECT_EQ(ScoresManager::GetHighScore(GetParam()), score) << "the best score is stored at once";
     EXPECT_FALSE(run.Events("eaten").empty());
+    // The trace tells the same story: every change of the score, then the record.
+    const auto changes = run.Events("score");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back()["score"].get<int>(), score);
+    const auto best = run.Events("best_score");
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best.front()["score"].get<int>(), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInSongs, EverySong, testing::ValuesIn(test_support::BuiltInSongs()),
