@@ -24,6 +24,7 @@
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
+#include "support/game_statics.h"
 #include "support/temp_folder.h"
 
 namespace mivo::test_support {
@@ -46,9 +47,7 @@ struct PlaySetup {
 class PlayRun {
 public:
     explicit PlayRun(const PlaySetup& setup) {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        Mivo_MidiLoader::ResetForTests();
+        ResetGameStatics(LogLevel::None);
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, (folder.Path() / "data").string()});
         host->frameStep = setup.frameStep;
         EXPECT_TRUE(GameTrace::Open(TracePath()));
@@ -66,6 +65,7 @@ public:
         GameTrace::Close();
         host.reset();
         SettingManager::UseStore(nullptr);
+        ClearGameSeams();
     }
 
     GameState State() const { return StatesManager::Instance()->GAMESTATE(); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
 #include "cats/cat_body_anim_collision.h"
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_builder.h"
@@ -75,11 +76,9 @@ public:
 class EatFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
+        test_support::ResetGameStatics();
         m_store = KeyValueStore::OpenInMemory();
         SettingManager::UseStore(m_store.get());
-        GameSystem::ResetForTests();
-        StatesManager::Hooks() = {};
         engine = std::make_unique<Engine>();
     }
 

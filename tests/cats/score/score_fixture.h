@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
 #include "catalogue/song_info.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
@@ -70,10 +71,7 @@ inline SongInfo Song(const std::string& id, bool tutorial = false) {
 class ScoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        StatesManager::Hooks() = {};
+        test_support::ResetGameStatics();
         ScoresManager::SetCurrentSong(Song("song_a"), {Song("song_a")});
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
 #include "core/setting_manager.h"
@@ -94,10 +95,7 @@ protected:
     static constexpr float kMouthY = -3.0f;
 
     SteerFixture() {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        CatSwipeControl::isEnabled = true;
+        test_support::ResetGameStatics();
         engine.GetInput().SetScreenSize({540, 960});
         engine.Scenes().Register("Main", [this](World& world) { BuildMain(world); });
     }

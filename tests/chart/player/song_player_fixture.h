@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
 #include "catalogue/song_info.h"
 #include "chart/mivo_song_player.h"
 #include "chart/song_time_monitor.h"
@@ -109,12 +110,7 @@ struct PlayerEvents {
 class SongPlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        // Every game log line through, so tests can check the lines they care about.
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        StatesManager::Hooks() = {};
-        Mivo_SongPlayer::Hooks() = {};
+        test_support::ResetGameStatics();
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
 
@@ -135,9 +131,7 @@ protected:
         m_subscriptions.clear();
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
-        Mivo_SongPlayer::Hooks() = {};
-        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        test_support::ClearGameSeams();
     }
 
     void BuildMain(World& world) {

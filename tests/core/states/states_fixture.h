@@ -13,22 +13,11 @@
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/states_manager.h"
+#include "support/states_manager_test_peer.h"
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
-
-struct StatesManagerTestPeer {
-    // The state, lastState and an unlocked machine, as if the machine had got there.
-    static void PutInState(StatesManager& machine, GameState state, GameState lastState) {
-        machine.m_gameState = state;
-        machine.m_projectedState = state;
-        machine.m_lastState = lastState;
-        machine.m_stateLocked = false;
-        machine.m_projectedLocked = false;
-    }
-    static bool Request(StatesManager& machine, GameState state) { return machine.ChangeGameState(state); }
-};
 
 inline bool HasLine(const ScopedLogCapture& log, const std::string& line) {
     return std::find(log.Lines().begin(), log.Lines().end(), line) != log.Lines().end();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
 #include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
@@ -99,13 +100,7 @@ struct FieldOptions {
 class NoteFieldFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        StatesManager::Hooks() = {};
-        Mivo_SongPlayer::Hooks() = {};
-        Mivo_MidiLoader::ResetForTests();
-        EatableMove::resync_count = 0;
+        test_support::ResetGameStatics();
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
         themes = LoadNoteThemes(host->GetResources());
@@ -117,10 +112,7 @@ protected:
     void TearDown() override {
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
-        Mivo_SongPlayer::Hooks() = {};
-        Mivo_MidiLoader::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        test_support::ClearGameSeams();
     }
 
     void BuildMain(World& world) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
+#include "support/states_manager_test_peer.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
 #include "chart/note_data.h"
@@ -32,16 +34,6 @@
 #include "platform/render/sprite_renderer.h"
 
 namespace mivo {
-
-struct StatesManagerTestPeer {
-    static void PutInState(StatesManager& machine, GameState state, GameState lastState) {
-        machine.m_gameState = state;
-        machine.m_projectedState = state;
-        machine.m_lastState = lastState;
-        machine.m_stateLocked = false;
-        machine.m_projectedLocked = false;
-    }
-};
 
 namespace test_end {
 
@@ -100,10 +92,7 @@ inline NoteThemeSO ProbeTheme(const Resources& resources) {
 class EndFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        StatesManager::Hooks() = {};
+        test_support::ResetGameStatics();
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
         theme = ProbeTheme(host->GetResources());
@@ -131,8 +120,7 @@ protected:
     void TearDown() override {
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
-        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        test_support::ClearGameSeams();
     }
 
     mivo::World& Scene() { return host->GetEngine().GetWorld(); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
 #include "catalogue/song_info.h"
 #include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
@@ -65,11 +66,7 @@ constexpr double kLastNoteMs = 3000;
 class LastNoteFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        StatesManager::Hooks() = {};
-        Mivo_SongPlayer::Hooks() = {};
+        test_support::ResetGameStatics();
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
         GameplaySceneTesterSetting::SetLifeCount(3);
@@ -92,9 +89,7 @@ protected:
         m_subscriptions.clear();
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
-        Mivo_SongPlayer::Hooks() = {};
-        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        test_support::ClearGameSeams();
     }
 
     void BuildMain(World& world) {

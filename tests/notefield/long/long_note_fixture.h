@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/game_statics.h"
+#include "support/states_manager_test_peer.h"
 #include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
@@ -38,16 +40,6 @@
 
 namespace mivo {
 
-struct StatesManagerTestPeer {
-    static void PutInState(StatesManager& machine, GameState state, GameState lastState) {
-        machine.m_gameState = state;
-        machine.m_projectedState = state;
-        machine.m_lastState = lastState;
-        machine.m_stateLocked = false;
-        machine.m_projectedLocked = false;
-    }
-};
-
 namespace test_long {
 
 using Tuning = GameplaySceneTesterSetting;
@@ -72,10 +64,7 @@ inline NoteData LongChartNote(int index, double durationMs, double timeMs = 2000
 class LongNoteFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingManager::ResetDefaultsForTests();
-        GameSystem::ResetForTests();
-        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
-        StatesManager::Hooks() = {};
+        test_support::ResetGameStatics();
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
         themes = LoadNoteThemes(host->GetResources());
@@ -131,8 +120,7 @@ protected:
     void TearDown() override {
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
-        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        test_support::ClearGameSeams();
     }
 
     mivo::World& World() { return host->GetEngine().GetWorld(); }
