@@ -52,6 +52,10 @@ void EatableObject::CheckHitFloor() {
     const float y = GetTransform().Position().y;
     if (y >= floorLineY) return;
     m_floorHit = true;
+    ReportFloorHit(y, true);
+}
+
+void EatableObject::ReportFloorHit(float y, bool traceMiss) {
     GameSystem::Log("Index = " + std::to_string(m_noteData.index) + " Hit Floor, transfomrY = " + FormatFloat(y) +
                         ", VFXFloor Y = " + FormatFloat(floorLineY),
                     LogLevel::Debug);
@@ -63,7 +67,7 @@ void EatableObject::CheckHitFloor() {
                         LogLevel::Error);
         return;
     }
-    if (GameTrace::Enabled()) {
+    if (traceMiss && GameTrace::Enabled()) {
         GameTrace::Event("missed")
             .Field("index", m_noteData.index)
             .Field("noteMs", m_noteData.timeSinceMidiPlayed)

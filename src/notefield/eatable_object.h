@@ -104,6 +104,9 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
+    // The note has fallen below the floor line at height y: logs it and, only in
+    // Playing, hands it to the floor effects (tracing the miss when asked).
+    void ReportFloorHit(float y, bool traceMiss);
 
     NoteData m_noteData;
     CatIndex m_catIndex = CatIndex::Right;

@@ -563,18 +563,7 @@ void LongNote::CheckHitFloor() {
     m_floorHit = true;
     m_isHittingFloor = true;
     m_recheckPosition = true;
-    GameSystem::Log("Index = " + std::to_string(m_noteData.index) + " Hit Floor, transfomrY = " + Number(y) +
-                        ", VFXFloor Y = " + Number(floorLineY),
-                    LogLevel::Debug);
-    const StatesManager* machine = StatesManager::Instance();
-    if (!machine || machine->GAMESTATE() != GameState::Playing) return;
-    VFXFloor* floor = VFXFloor::Instance();
-    if (!floor) {
-        GameSystem::Log("Note " + std::to_string(m_noteData.index) + " fell past the cats but the scene has no VFXFloor",
-                        LogLevel::Error);
-        return;
-    }
-    floor->EatableCollisionEnter(*this);
+    ReportFloorHit(y, false);
 }
 
 void LongNote::ScoreContact(float deltaTime) {
