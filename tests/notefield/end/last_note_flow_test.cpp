@@ -29,37 +29,11 @@
 #include "notefield/eatable_move.h"
 #include "notefield/note_templates.h"
 #include "notefield/short_note.h"
+#include "support/silent_wav.h"
 #include "support/temp_folder.h"
 
 namespace mivo::test_end {
 namespace {
-
-// A silent mono WAV of `seconds` (8 kHz, 8 bit).
-void WriteSilentWav(const std::string& path, double seconds) {
-    const auto frames = static_cast<std::uint32_t>(seconds * 8000);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xFF));
-        out.put(static_cast<char>(v >> 8));
-    };
-    out.write("RIFF", 4);
-    u32(36 + frames);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    out.write("data", 4);
-    u32(frames);
-    const std::string silence(frames, static_cast<char>(128));
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-}
 
 constexpr double kLastNoteMs = 3000;
 
@@ -72,7 +46,7 @@ protected:
         GameplaySceneTesterSetting::SetLifeCount(3);
         themes = LoadNoteThemes(host->GetResources());
         songPath = folder.File("last_note_song.wav");
-        WriteSilentWav(songPath, 20.0);
+        test_support::WriteSilentWav(songPath, 20.0);
         RegisterNoteTemplates(host->GetEngine().Templates());
         host->GetEngine().Scenes().Register("Main", [this](World& world) { BuildMain(world); });
         m_subscriptions.push_back(LastNoteHitSignifier::OnLastNoteHit.Subscribe([this] { ++lastNoteSignals; }));
