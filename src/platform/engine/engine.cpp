@@ -23,7 +23,9 @@ Engine::Engine(EngineServices services)
 }
 
 Engine::~Engine() {
-    // Objects go first, while routines, tweens and physics still exist for their OnDestroy.
+    // Objects go first, while routines, tweens, physics and the world itself still
+    // exist for their OnDestroy (during m_world.reset() the world is already gone).
+    m_world->DestroyEverything();
     m_world.reset();
     if (g_current == this) g_current = nullptr;
 }

@@ -20,7 +20,9 @@ constexpr int kMaxDestroyRounds = 64;
 
 }  // namespace
 
-World::~World() {
+World::~World() { DestroyEverything(); }
+
+void World::DestroyEverything() {
     for (auto& o : m_objects) o->m_destroyRequested = true;
     for (auto& o : m_pending) o->m_destroyRequested = true;
     m_objectsToRemove = true;

@@ -77,6 +77,9 @@ public:
 
     // Destroys every object that is not kept across loads, with callbacks. Used by scene loads.
     void DestroySceneObjects();
+    // Destroys every object, kept ones too, with callbacks: the end of the engine.
+    // Called while the engine is still whole, so an OnDestroy may use all of it.
+    void DestroyEverything();
     // Called by Component::Destroy so the end-of-frame commit knows to look.
     void NoteComponentDestroyRequested() { m_componentsToRemove = true; }
     // Called by a component that goes live before its Start ran, so the Start

@@ -191,3 +191,36 @@ TEST_F(Lifecycle, ListenWhileEnabledFollowsEnableAndDisable) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+// Gives back what it holds when it goes, through the engine, as a pool does.
+class UsesTheWorldOnDestroy : public Component {
+public:
+    GameObject* held = nullptr;
+    bool* found = nullptr;
+
+protected:
+    void OnDestroy() override {
+        World& world = GetEngine().GetWorld();
+        *found = &world == &GetGameObject().GetWorld();
+        if (*found && held) world.Destroy(*held);
+    }
+};
+
+TEST(EngineTeardown, ObjectsGoingWithTheEngineStillReachItsWorld) {
+    bool found = false;
+    {
+        Engine engine;
+        GameObject& owner = engine.GetWorld().CreateObject("owner");
+        auto& component = owner.AddComponent<UsesTheWorldOnDestroy>();
+        component.held = &engine.GetWorld().CreateObject("held", &owner);
+        component.found = &found;
+        engine.RunFrame(kFrame);
+    }
+    EXPECT_TRUE(found) << "OnDestroy reached the engine's world while it was still there";
+}
+
+}  // namespace
+}  // namespace mivo
