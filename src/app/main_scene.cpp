@@ -198,6 +198,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     auto& prompt = promptObject.AddComponent<StartPrompt>();
     prompt.line = &AddText(world, "StartPromptLine", {0, 1.2f}, 0.42f, Color::White(), 5);
     prompt.hint = &AddText(world, "StartPromptHint", {0, 0.6f}, 0.26f, Color::FromHex(0xffe6f2), 5);
+    prompt.hint->text = StartPrompt::kKeysText;
 
     GameObject& roundEndObject = world.CreateObject("RoundEndPrompt");
     roundEndObject.SetActive(false);

@@ -24,6 +24,7 @@ void RoundEndPrompt::OnGameStateChanged(GameState state) {
         case GameState::ShowRevive:
             Show(kOutOfLivesText, "");
             m_countdownLeft = reviveSeconds;
+            m_shownSeconds = -1;
             // Real time: the offer runs out while the game itself stands still.
             m_countdown = GetEngine().Routines().DelayCall(
                 reviveSeconds, [] {
@@ -40,7 +41,11 @@ void RoundEndPrompt::OnGameStateChanged(GameState state) {
 void RoundEndPrompt::Update() {
     if (m_state == GameState::ShowRevive && hint) {
         m_countdownLeft = std::max(0.0, m_countdownLeft - GetEngine().GetTime().UnscaledDeltaTimeExact());
-        hint->text = "No revive yet... " + std::to_string(static_cast<int>(std::ceil(m_countdownLeft)));
+        const int seconds = static_cast<int>(std::ceil(m_countdownLeft));
+        if (seconds != m_shownSeconds) {
+            m_shownSeconds = seconds;
+            hint->text = "No revive yet... " + std::to_string(seconds);
+        }
         return;
     }
     if (m_state != GameState::Failed && m_state != GameState::Complete) return;

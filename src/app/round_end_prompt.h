@@ -43,6 +43,7 @@ private:
     bool m_released = false;
     RoutineHandle m_countdown;
     double m_countdownLeft = 0;
+    int m_shownSeconds = -1;  // the whole seconds the hint shows now
 };
 
 }  // namespace mivo

@@ -15,12 +15,10 @@ void StartPrompt::Update() {
     m_shown = waiting && state != GameState::Playing;
     if (line) {
         if (line->Enabled() != m_shown) line->SetEnabled(m_shown);
-        line->text = state == GameState::ActionPhase ? kStartText : kContinueText;
+        const char* wanted = state == GameState::ActionPhase ? kStartText : kContinueText;
+        if (line->text != wanted) line->text = wanted;
     }
-    if (hint) {
-        if (hint->Enabled() != m_shown) hint->SetEnabled(m_shown);
-        hint->text = kKeysText;
-    }
+    if (hint && hint->Enabled() != m_shown) hint->SetEnabled(m_shown);
     if (!m_shown) {
         m_pulse = 0;
         return;
