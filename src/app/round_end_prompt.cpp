@@ -6,6 +6,7 @@
 #include "cats/cat_swipe_control.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/text_renderer.h"
 #include "platform/routines/routine_runner.h"
 
@@ -52,8 +53,10 @@ void RoundEndPrompt::Update() {
     if (!leftArea || !rightArea) return;
     const bool left = leftArea->IsPressed();
     const bool right = rightArea->IsPressed();
-    if (!left && !right) m_released = true;
-    if (m_released && left && right) {
+    // As at the start: the mouse, one pointer, counts for both sides.
+    const bool mouse = GetEngine().GetInput().FindPointer(Input::kMousePointerId) != nullptr;
+    if (!left && !right && !mouse) m_released = true;
+    if (m_released && ((left && right) || mouse)) {
         m_released = false;
         if (StatesManager* states = StatesManager::Instance()) states->ChangeToRestart();
     }

@@ -21,6 +21,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/routines/routine_runner.h"
 #include "platform/tween/tween_manager.h"
@@ -308,8 +309,11 @@ void GameplaySceneManager::TryStartPlaying() {
     if (m_isPlaying || !m_readyForPlaying) return;
     StatesManager* machine = StatesManager::Instance();
     if (!machine || !InputState(machine->GAMESTATE())) return;
-    // A finger on each half: the game is played with two thumbs.
-    if (!m_isLeftActive || !m_isRightActive) return;
+    // A finger on each half: the game is played with two thumbs. A mouse is one
+    // pointer and cannot hold both halves, so on a desktop the mouse held down is
+    // enough (its other cat steers with the keys).
+    const bool mouseHeld = GetEngine().GetInput().FindPointer(Input::kMousePointerId) != nullptr;
+    if (!(m_isLeftActive && m_isRightActive) && !mouseHeld) return;
     m_isPlaying = true;
     machine->StartPlaying();
 }

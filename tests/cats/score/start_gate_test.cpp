@@ -233,5 +233,15 @@ TEST_F(StartGateWithTouchAreas, FingersOnBothHalvesStartTheSong) {
     EXPECT_EQ(startPlayingCalls, 1);
 }
 
+TEST_F(StartGateWithTouchAreas, TheMouseAloneStartsTheSongAsItCannotHoldBothHalves) {
+    ASSERT_NO_FATAL_FAILURE(ReachReady());
+    Finger(ScriptedInput::Kind::PointerDown, 7, true);
+    EXPECT_EQ(State(), GameState::ActionPhase) << "one finger is not enough";
+    Finger(ScriptedInput::Kind::PointerUp, 7, true);
+    Finger(ScriptedInput::Kind::PointerDown, Input::kMousePointerId, true);
+    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_EQ(startPlayingCalls, 1);
+}
+
 }  // namespace
 }  // namespace mivo::score_test
