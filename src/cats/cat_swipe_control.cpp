@@ -29,7 +29,13 @@ std::string Number(float value, int decimals) {
     return text;
 }
 
-std::string VectorText(Vec2 v) { return "(" + Number(v.x, 2) + ", " + Number(v.y, 2) + ")"; }
+// One format call (joining the pieces with + makes GCC 12 at -O3 warn wrongly
+// about overlapping copies).
+std::string VectorText(Vec2 v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y));
+    return text;
+}
 
 }  // namespace
 
