@@ -48,14 +48,7 @@ bool AutoPlayer::GameWaitsForTouch() const {
     const GameplaySceneManager* scene = GameplaySceneManager::Instance();
     const Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
     if (!states || !scene || !player || !player->HasClip()) return false;
-    switch (states->GAMESTATE()) {
-        case GameState::ActionPhase:
-        case GameState::Continue:
-        case GameState::Restart:
-        case GameState::Revive:
-        case GameState::Resume: return scene->ReadyForPlaying();
-        default: return false;
-    }
+    return scene->ReadyForPlaying() && GameplaySceneManager::ChecksInputIn(states->GAMESTATE());
 }
 
 void AutoPlayer::Update() {

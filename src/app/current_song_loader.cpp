@@ -23,6 +23,7 @@ std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::s
 }
 
 void CurrentSongLoader::Start() {
+    s_lastLoadFailed = false;
     std::vector<SongInfo> list;
     auto song = FindBuiltInSong(GetEngine().GetResources(), songId, &list);
     if (!song) {
@@ -55,6 +56,7 @@ void CurrentSongLoader::Start() {
 
 void CurrentSongLoader::Fail(const std::string& why) {
     m_status = Status::Failed;
+    s_lastLoadFailed = true;
     PlatformLog::Error("Song loading: " + why);
 }
 

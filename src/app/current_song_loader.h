@@ -30,6 +30,9 @@ public:
     std::string songId;  // set by the scene; empty: the first built-in song
 
     Status GetStatus() const { return m_status; }
+    // The song the last loader of a gameplay scene tried cannot be played (the
+    // program's summary and its run-until-a-state loop read it).
+    static bool LastLoadFailed() { return s_lastLoadFailed; }
     // The song being played (valid once loading began).
     const SongInfo& Song() const { return m_song; }
 
@@ -41,6 +44,7 @@ private:
 
     Status m_status = Status::Waiting;
     SongInfo m_song;
+    static inline bool s_lastLoadFailed = false;
 };
 
 }  // namespace mivo

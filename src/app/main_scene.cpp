@@ -37,9 +37,6 @@
 namespace mivo {
 namespace {
 
-// The loader of the scene being played; null outside "Main".
-CurrentSongLoader* g_loader = nullptr;
-bool g_loadFailed = false;
 
 // World layout of the play field: 10 units across at 9:16, the sync line a
 // little below the middle, the cats' table under it.
@@ -75,24 +72,6 @@ private:
         if (it != themes.end()) return &it->second;
         PlatformLog::Error("Note theme '" + name + "' is missing from the theme list");
         return nullptr;
-    }
-};
-
-// Keeps the summary's pointer to the scene's loader exact.
-class LoaderRegistration : public Component {
-public:
-    CurrentSongLoader* loader = nullptr;
-
-protected:
-    void Awake() override {
-        g_loader = loader;
-        g_loadFailed = false;
-    }
-    void Update() override {
-        if (loader && loader->GetStatus() == CurrentSongLoader::Status::Failed) g_loadFailed = true;
-    }
-    void OnDestroy() override {
-        if (g_loader == loader) g_loader = nullptr;
     }
 };
 
@@ -227,7 +206,6 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     loaderObject.SetActive(false);
     auto& loader = loaderObject.AddComponent<CurrentSongLoader>();
     loader.songId = options.songId;
-    loaderObject.AddComponent<LoaderRegistration>().loader = &loader;
     loaderObject.SetActive(true);
 }
 
@@ -247,6 +225,6 @@ PlaySummary CurrentPlaySummary() {
     return summary;
 }
 
-bool SongLoadFailed() { return g_loadFailed; }
+bool SongLoadFailed() { return CurrentSongLoader::LastLoadFailed(); }
 
 }  // namespace mivo

@@ -6,7 +6,6 @@
 #include "cats/cat_swipe_control.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
-#include "platform/input/input.h"
 #include "platform/render/text_renderer.h"
 #include "platform/routines/routine_runner.h"
 
@@ -53,8 +52,7 @@ void RoundEndPrompt::Update() {
     if (!leftArea || !rightArea) return;
     const bool left = leftArea->IsPressed();
     const bool right = rightArea->IsPressed();
-    // As at the start: the mouse, one pointer, counts for both sides.
-    const bool mouse = GetEngine().GetInput().FindPointer(Input::kMousePointerId) != nullptr;
+    const bool mouse = CatSwipeControl::MouseHeld(GetEngine().GetInput());
     if (!left && !right && !mouse) m_released = true;
     if (m_released && ((left && right) || mouse)) {
         m_released = false;

@@ -63,6 +63,11 @@ public:
     SwipeType swipeType = SwipeType::LEFT;
     CatSwipeControl* otherSwipe = nullptr;
 
+    // The mouse button is down. A mouse is one pointer and cannot hold both halves,
+    // so where the game asks for both (to start, to go on, to play again) the mouse
+    // held down is enough.
+    static bool MouseHeld(const Input& input) { return input.FindPointer(Input::kMousePointerId) != nullptr; }
+
     int RegisteredPointerID() const { return m_registeredPointerID; }
     // A pointer (or key, or stick) of this half is down.
     bool IsPressed() const;

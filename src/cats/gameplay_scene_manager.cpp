@@ -21,7 +21,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
-#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/routines/routine_runner.h"
 #include "platform/tween/tween_manager.h"
@@ -34,11 +33,6 @@ GameplaySceneManager* g_instance = nullptr;
 // Above this InvincibleTime (seconds) no miss costs a life: the tuning panel's
 // invincible mode.
 constexpr float kInvincibleModeTime = 9.9f;
-
-bool InputState(GameState state) {
-    const auto& allowed = GameplaySceneManager::AllowedGameStatesToCheckInput;
-    return std::find(std::begin(allowed), std::end(allowed), state) != std::end(allowed);
-}
 
 }  // namespace
 
@@ -305,15 +299,18 @@ void GameplaySceneManager::OnPointerUp(bool isLeft) {
     (isLeft ? m_isLeftActive : m_isRightActive) = downs > 0;
 }
 
+bool GameplaySceneManager::ChecksInputIn(GameState state) {
+    const auto& allowed = AllowedGameStatesToCheckInput;
+    return std::find(std::begin(allowed), std::end(allowed), state) != std::end(allowed);
+}
+
 void GameplaySceneManager::TryStartPlaying() {
     if (m_isPlaying || !m_readyForPlaying) return;
     StatesManager* machine = StatesManager::Instance();
-    if (!machine || !InputState(machine->GAMESTATE())) return;
-    // A finger on each half: the game is played with two thumbs. A mouse is one
-    // pointer and cannot hold both halves, so on a desktop the mouse held down is
-    // enough (its other cat steers with the keys).
-    const bool mouseHeld = GetEngine().GetInput().FindPointer(Input::kMousePointerId) != nullptr;
-    if (!(m_isLeftActive && m_isRightActive) && !mouseHeld) return;
+    if (!machine || !ChecksInputIn(machine->GAMESTATE())) return;
+    // A finger on each half: the game is played with two thumbs (or the mouse,
+    // whose other cat steers with the keys).
+    if (!(m_isLeftActive && m_isRightActive) && !CatSwipeControl::MouseHeld(GetEngine().GetInput())) return;
     m_isPlaying = true;
     machine->StartPlaying();
 }

@@ -61,6 +61,8 @@ public:
     static constexpr GameState AllowedGameStatesToCheckInput[] = {GameState::ActionPhase, GameState::Continue,
                                                                   GameState::Restart, GameState::Revive,
                                                                   GameState::Resume};
+    // The state is one in which a touch of both halves starts or continues play.
+    static bool ChecksInputIn(GameState state);
 
     static GameplaySceneManager* Instance();
     // Raised after the cats were found.

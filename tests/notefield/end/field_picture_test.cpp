@@ -1,8 +1,9 @@
 // The bottom of the field as the player sees it, drawn by the headless host with
 // the Donut theme: the sync bar, a marked last note with its star, and notes that
 // broke on the floor a few frames ago. The pictures are written beside the test
-// (field_bottom.png, and close-ups field_bottom_left.png and _right.png) for a look; the
-// checks read the first one's pixels back.
+// (field_bottom.png, and close-ups field_bottom_left.png and _right.png) into a temp
+// folder, or into the folder MIVO_FIELD_PICTURES names, for a look; the checks read
+// the first one's pixels back.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -17,19 +19,18 @@
 #include "chart/note_theme_library.h"
 #include "end_fixture.h"
 #include "platform/render/camera.h"
+#include "support/field_picture.h"
+#include "support/temp_folder.h"
 
 namespace mivo::test_end {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr float kOrthoSize = 8.9f;
-constexpr Vec2 kCameraAt{0, -1.1f};
+using test_support::Pixel;
+constexpr int kWidth = test_support::FieldView::kWidth;
+constexpr int kHeight = test_support::FieldView::kHeight;
+constexpr float kOrthoSize = test_support::FieldView::kOrthoSize;
+constexpr Vec2 kCameraAt = test_support::FieldView::kCameraAt;
 const Color kBackground = Color::FromHex(0x2b1f3a);
-
-struct Pixel {
-    int r, g, b;
-};
 
 class FieldPicture : public EndFixture {
 protected:
@@ -58,24 +59,12 @@ protected:
         return note;
     }
 
-    static Pixel At(SDL_Surface* surface, Vec2 world) {
-        const float ppu = kHeight / (2 * kOrthoSize);
-        const int x = static_cast<int>(std::lround((world.x - kCameraAt.x) * ppu + kWidth / 2.0f));
-        const int y = static_cast<int>(std::lround(kHeight / 2.0f - (world.y - kCameraAt.y) * ppu));
-        Uint32 value = 0;
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, surface->format, &r, &g, &b);
-        return {r, g, b};
-    }
-    static bool IsBackground(Pixel p) {
-        auto near = [](int a, float b) { return std::abs(a - static_cast<int>(std::lround(b * 255))) <= 3; };
-        return near(p.r, kBackground.r) && near(p.g, kBackground.g) && near(p.b, kBackground.b);
-    }
+    static Pixel At(SDL_Surface* surface, Vec2 world) { return test_support::PixelAt(surface, world); }
+    static bool IsBackground(Pixel p) { return test_support::ShowsOnly(p, kBackground); }
 
     std::map<std::string, NoteThemeSO> themes;
     const NoteThemeSO* donut = nullptr;
+    test_support::TempFolder pictures;
 };
 
 TEST_F(FieldPicture, BrokenNotesShowOnTheFloorFlippedOrNotAndTheBarAndStarAreDrawn) {
@@ -113,7 +102,9 @@ TEST_F(FieldPicture, BrokenNotesShowOnTheFloorFlippedOrNotAndTheBarAndStarAreDra
     ASSERT_NE(std::find(flips.begin(), flips.end(), 0), flips.end());
     RunSeconds(0.1);
 
-    const std::filesystem::path path = std::filesystem::current_path() / "field_bottom.png";
+    const char* keep = std::getenv("MIVO_FIELD_PICTURES");
+    const std::filesystem::path folder = keep ? std::filesystem::path(keep) : pictures.Path();
+    const std::filesystem::path path = folder / "field_bottom.png";
     ASSERT_TRUE(host->SaveScreenshot(path.string()));
     SDL_Surface* picture = IMG_Load(path.string().c_str());
     ASSERT_NE(picture, nullptr) << IMG_GetError();
@@ -140,9 +131,9 @@ TEST_F(FieldPicture, BrokenNotesShowOnTheFloorFlippedOrNotAndTheBarAndStarAreDra
     Camera* camera = Camera::Main(Scene());
     camera->orthographicSize = 1.4f;
     camera->GetTransform().SetPosition({-2.95f, -3.5f});
-    EXPECT_TRUE(host->SaveScreenshot((std::filesystem::current_path() / "field_bottom_left.png").string()));
+    EXPECT_TRUE(host->SaveScreenshot((folder / "field_bottom_left.png").string()));
     camera->GetTransform().SetPosition({2.7f, -3.5f});
-    EXPECT_TRUE(host->SaveScreenshot((std::filesystem::current_path() / "field_bottom_right.png").string()));
+    EXPECT_TRUE(host->SaveScreenshot((folder / "field_bottom_right.png").string()));
 }
 
 }  // namespace

@@ -14,21 +14,19 @@
 
 #include "long_note_fixture.h"
 #include "platform/render/sprite_mask.h"
+#include "support/field_picture.h"
 #include "support/temp_folder.h"
 
 namespace mivo::test_long {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-constexpr float kOrthoSize = 8.9f;
-constexpr Vec2 kCameraAt{0, -1.1f};
+using test_support::Pixel;
+constexpr int kWidth = test_support::FieldView::kWidth;
+constexpr int kHeight = test_support::FieldView::kHeight;
+constexpr float kOrthoSize = test_support::FieldView::kOrthoSize;
+constexpr Vec2 kCameraAt = test_support::FieldView::kCameraAt;
 const Color kBackground = Color::FromHex(0x2b1f3a);
 constexpr float kLanes[6] = {-3.45f, -2.5f, -1.55f, 1.55f, 2.5f, 3.45f};
-
-struct Pixel {
-    int r, g, b;
-};
 
 struct PictureCase {
     const char* name;
@@ -50,21 +48,8 @@ protected:
         bar.sortingLayer = "Background";
     }
 
-    static Pixel At(SDL_Surface* surface, Vec2 world) {
-        const float ppu = kHeight / (2 * kOrthoSize);
-        const int x = static_cast<int>(std::lround((world.x - kCameraAt.x) * ppu + kWidth / 2.0f));
-        const int y = static_cast<int>(std::lround(kHeight / 2.0f - (world.y - kCameraAt.y) * ppu));
-        Uint32 value = 0;
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, surface->format, &r, &g, &b);
-        return {r, g, b};
-    }
-    static bool IsBackground(Pixel p) {
-        auto near = [](int a, float b) { return std::abs(a - static_cast<int>(std::lround(b * 255))) <= 3; };
-        return near(p.r, kBackground.r) && near(p.g, kBackground.g) && near(p.b, kBackground.b);
-    }
+    static Pixel At(SDL_Surface* surface, Vec2 world) { return test_support::PixelAt(surface, world); }
+    static bool IsBackground(Pixel p) { return test_support::ShowsOnly(p, kBackground); }
     // How many of the points of a vertical run through x from y0 to y1 show the note.
     static int Drawn(SDL_Surface* surface, float x, float y0, float y1, int samples = 20) {
         int drawn = 0;
