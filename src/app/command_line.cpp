@@ -46,6 +46,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--until-song-end", [&] { options.untilState = "Complete"; }},
         {"--autoplay", [&] { options.autoplay = true; }},
         {"--demo", [&] { options.demo = true; }},
+        {"--calibrate", [&] { options.calibrate = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -69,6 +70,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              return v == "none" || v == "debug" || v == "warning" || v == "error" || v == "verbose";
          }},
         {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
+        {"--fps", [&](const std::string& v) { return ParseNumber(v, options.fps) && options.fps >= 10 && options.fps <= 1000; }},
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
@@ -110,6 +112,8 @@ std::string CommandLineHelp() {
            "  --until-state STATE      stop when the game reaches STATE (e.g. ShowRevive)\n"
            "  --autoplay               the built-in player plays the song\n"
            "  --demo                   show the engine demo scene instead of the game\n"
+           "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
+           "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"

@@ -60,6 +60,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     hostOptions.width = options.width;
     hostOptions.height = options.height;
     hostOptions.fixedStep = options.step;
+    hostOptions.fps = options.fps;
 
     std::unique_ptr<GameHost> host;
     if (options.headless) {

@@ -25,6 +25,7 @@ struct HostOptions {
     int width = 540;       // game screen in pixels (portrait 9:16 by default)
     int height = 960;
     double fixedStep = 1.0 / 60;  // headless only
+    int fps = 0;  // window only: frames per second to hold; 0 holds the display's refresh
 };
 
 class GameHost {
