@@ -14,6 +14,7 @@
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_paths.h"
+#include "ui/screens/calibration_screen.h"
 
 namespace mivo {
 namespace {
@@ -83,8 +84,11 @@ int RunGame(const CommandLine& options, RunReport* report) {
     }
     StartAppServices(engine, options);
     RegisterDemoScene(engine);
+    RegisterCalibrationScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
-    engine.Scenes().LoadScene(options.demo ? kDemoSceneName : std::string(StatesManager::gameplayScene));
+    engine.Scenes().LoadScene(options.demo        ? kDemoSceneName
+                              : options.calibrate ? kCalibrationSceneName
+                                                  : std::string(StatesManager::gameplayScene));
 
     GameState wanted = GameState::None;
     const bool untilState = !options.untilState.empty() && GameStateFromName(options.untilState, wanted);
@@ -109,7 +113,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
                             (untilState ? reachedState() : (maxFrames < 0 || ran == maxFrames));
     const std::string state(StatesManager::Instance() ? GameStateName(StatesManager::Instance()->GAMESTATE()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo) {
+    if (options.demo || options.calibrate) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     engine.GetTime().RealtimeSinceStartup(), ending);
     } else {
