@@ -45,6 +45,9 @@ public:
 
     // Called after each frame, once it is drawn (screenshots, traces, summaries).
     std::function<void()> afterFrame;
+    // Called right after the frame was handed to the screen (the window backend
+    // only; benchmarks of what the player sees).
+    std::function<void()> afterPresent;
 };
 
 }  // namespace mivo

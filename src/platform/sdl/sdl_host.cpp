@@ -247,6 +247,7 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
         const Uint64 presentBegan = SDL_GetPerformanceCounter();
         SDL_RenderPresent(m_renderer);
         const Uint64 presented = SDL_GetPerformanceCounter();
+        if (afterPresent) afterPresent();
         presentLead.AddFrame(seconds(now), seconds(presented));
         const double sleep = pacer.AfterPresent(seconds(presentBegan), seconds(presented));
         if (sleep >= 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
