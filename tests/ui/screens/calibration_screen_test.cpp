@@ -99,6 +99,11 @@ TEST_F(Calibration, UnevenTapsAskForAnotherTry) {
     Press(Key::Space);
     EXPECT_EQ(screen->CurrentStep(), CalibrationScreen::Step::Tapping);
     EXPECT_LT(host->Audio().MusicPosition(), 0.1) << "the clicks start over";
+    // A steady second run is taken.
+    musicStart = host->VirtualTime() - host->Audio().MusicPosition();
+    TapClicks(std::vector<double>(16, 20.0));
+    ASSERT_TRUE(RunUntilStep(CalibrationScreen::Step::LiningUp, 14));
+    EXPECT_NEAR(screen->OffsetMs(), 20.0f, 9.0f);
 }
 
 TEST_F(Calibration, EscapeLeavesWithoutStoring) {
