@@ -240,6 +240,8 @@ std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const std::string& 
     return bytes;
 }
 
+const char* Resources::NameProblem(std::string_view name) { return RefusalOf(name); }
+
 bool Resources::IsAbsolutePath(std::string_view path) {
     if (path.empty()) return false;
     if (path[0] == '/' || path[0] == '\\') return true;

@@ -69,6 +69,9 @@ public:
     // cannot be opened answers nullopt without a log line; a read that fails
     // after opening logs one Error line.
     static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& absolutePath);
+    // Why a name is refused (see the top of this file), or nullptr for a plain
+    // relative name; no log line.
+    static const char* NameProblem(std::string_view name);
     // Textual test, independent of the host: "/x", "\\x", "C:/x", "C:\\x".
     static bool IsAbsolutePath(std::string_view path);
 
