@@ -302,6 +302,20 @@ TEST(CatArtList, BrokenListGivesTheStandardPartsWithALogLine) {
     EXPECT_TRUE(rightPictures.count("art/cats/right/head"));
 }
 
+TEST(CatArtList, ANumberNoDoubleHoldsGivesTheStandardCatAndOneError) {
+    test_support::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "art/cats");
+    std::ofstream(folder.File("art/cats/cats.json")) << R"({"left": {"mouthCenter": [128, 1e400]}})";
+    Resources resources(folder.Path().string());
+    Engine engine(EngineServices{nullptr, &resources, nullptr});
+    ScopedLogCapture log;
+    const CatParts cat = BuildCat(engine.GetWorld(), CatBuildOptions{});
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+    EXPECT_TRUE(log.Contains("'art/cats/cats' at line 1, column 32")) << log.Lines()[0];
+    EXPECT_EQ(cat.mouthClosed->sprite.picture, "art/cats/left/mouth_closed");
+}
+
 // Each mistake an artist could make in one side of the list: one Warning naming
 // the field, and a cat that is still whole and visible.
 TEST(CatArtList, EveryBadFieldIsOneWarningAndASafeRepair) {
