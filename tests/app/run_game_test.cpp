@@ -89,6 +89,17 @@ TEST_F(RunGameTest, TheLogLevelDecidesWhatReachesTheLog) {
     }
 }
 
+TEST_F(RunGameTest, ANormalRoundLogsNoWarningEvenWhenVerbose) {
+    ScopedLogCapture log;
+    ASSERT_EQ(RunGame(Options({"--headless", "--autoplay", "--song", "paw_practice", "--until-song-end", "--log-level",
+                               "verbose"})),
+              0);
+    EXPECT_GT(log.Count(LogSeverity::Info), 10u) << "verbose writes the game's own trace";
+    for (const LogEntry& entry : log.Entries()) {
+        EXPECT_EQ(entry.severity, LogSeverity::Info) << entry.message;
+    }
+}
+
 TEST_F(RunGameTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const std::string full = folder.File("full.png");
     std::filesystem::create_symlink("/dev/full", full);
@@ -103,10 +114,11 @@ TEST_F(RunGameTest, EveryPictureShapeKeepsTheFieldInsideItsArea) {
     for (const char* size : {"960x540", "600x600", "400x1000", "540x960"}) {
         SCOPED_TRACE(size);
         const std::string path = folder.File(std::string("field_") + size + ".png");
+        GameSystem::ResetForTests();  // the screen factors are computed once per process
         ASSERT_EQ(RunGame(Options({"--headless", "--autoplay", "--song", "sprinkle_dash", "--size", size,
                                    "--screenshot", "12:" + path, "--log-level", "none"})),
                   0);
-        EXPECT_FLOAT_EQ(GameSystem::ratioScale, 1.0f) << "the lanes keep their places";
+        EXPECT_EQ(GameSystem::ratioScale, 1.0f) << "the lanes keep their places";
         SDL_Surface* loaded = IMG_Load(path.c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
         SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -9,11 +9,12 @@ PixelRect FitGameArea(int outW, int outH) {
     outW = std::max(outW, 1);
     outH = std::max(outH, 1);
     const double aspect = kFieldAspect;
+    // Rounded so the area is never wider than the field, not even by a pixel.
     int w = outW;
-    int h = static_cast<int>(std::lround(w / aspect));
+    int h = static_cast<int>(std::ceil(w / aspect));
     if (h > outH) {
         h = outH;
-        w = static_cast<int>(std::lround(h * aspect));
+        w = static_cast<int>(std::floor(h * aspect));
     }
     w = std::clamp(w, 1, outW);
     h = std::clamp(h, 1, outH);

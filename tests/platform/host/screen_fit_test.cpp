@@ -15,15 +15,17 @@ struct AreaCase {
 TEST(FitGameArea, EveryOutputShapeGetsTheFieldsShapeCentred) {
     const std::vector<AreaCase> cases = {
         {540, 960, {0, 0, 540, 960}},      // the default window: all of it
-        {960, 540, {328, 0, 304, 540}},    // landscape: bars left and right
-        {600, 600, {131, 0, 338, 600}},    // square
-        {400, 1000, {0, 144, 400, 711}},   // taller than the field: bars above and below
+        {960, 540, {328, 0, 303, 540}},    // landscape: bars left and right
+        {600, 600, {131, 0, 337, 600}},    // square
+        {400, 1000, {0, 144, 400, 712}},   // taller than the field: bars above and below
         {1080, 1920, {0, 0, 1080, 1920}},  // a phone-sized picture
         {0, 0, {0, 0, 1, 1}},              // a window being minimised
     };
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
-        EXPECT_EQ(FitGameArea(c.outW, c.outH), c.area);
+        const PixelRect area = FitGameArea(c.outW, c.outH);
+        EXPECT_EQ(area, c.area);
+        EXPECT_LE(area.w * 16, area.h * 9 + 16) << "never wider than the field";
     }
 }
 
