@@ -147,13 +147,21 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"
-           "  --step SECONDS           frame time of a headless run (default 1/60)\n"
-           "  --screenshot S:FILE.png  save the frame at S seconds as a PNG (repeatable)\n"
+           "  --step SECONDS           frame time of a headless run, 0.001 to 0.25 (default 1/60)\n"
+           "  --screenshot S:FILE.png  save the frame at S seconds (0 to 3600) as a PNG (repeatable)\n"
            "  --data-dir DIR           where saved progress lives (default: per-user folder)\n"
            "  --assets DIR             where the game's assets are (default: beside the program)\n"
-           "  --log-level LEVEL        none, debug, warning, error or verbose (default error)\n"
-           "  --size WxH               window or screenshot size in pixels (default 540x960)\n"
-           "  -h, --help               show this help and exit\n";
+           "  --log-level LEVEL        none, debug, warning, error or verbose (default error);\n"
+           "                           none prints the summary line only\n"
+           "  --size WxH               window or screenshot size in pixels, 90x160 to 8192x8192\n"
+           "                           (default 540x960, smaller on a low screen)\n"
+           "  -h, --help               show this help and exit\n"
+           "\n"
+           "A headless run that waits for a state stops as soon as that state can no\n"
+           "longer come (the round ended Complete or Failed, or nobody plays), and after\n"
+           "600 s of game time at the latest. SIGINT and SIGTERM stop any run cleanly.\n"
+           "Exit status: 0 the run ended as asked, 1 it stopped early, 2 bad options,\n"
+           "assets, song or no display, 128 + N stopped by signal N.\n";
 }
 
 }  // namespace mivo
