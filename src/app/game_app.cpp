@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
 #include "app/main_scene.h"
 #include "app/run_goal.h"
+#include "app/screenshot_schedule.h"
 #include "app/start_checks.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
@@ -24,53 +24,6 @@
 
 namespace mivo {
 namespace {
-
-// Saves each requested screenshot in the first frame at or after its time.
-class ScreenshotSchedule {
-public:
-    explicit ScreenshotSchedule(const std::vector<ScreenshotRequest>& requests) {
-        for (const ScreenshotRequest& r : requests) m_requests.push_back({r, false});
-    }
-
-    void AfterFrame(GameHost& host, double now) {
-        for (Entry& e : m_requests) {
-            if (e.done || now + 1e-9 < e.request.atSeconds) continue;
-            e.done = true;
-            if (host.SaveScreenshot(e.request.path)) {
-                PlatformLog::Info("Screenshot " + e.request.path);
-            } else {
-                m_failed = true;
-                std::fprintf(stderr, "mivocats: the screenshot %s could not be written\n", e.request.path.c_str());
-            }
-        }
-    }
-    bool AllTaken() const {
-        for (const Entry& e : m_requests) if (!e.done) return false;
-        return true;
-    }
-    bool Failed() const { return m_failed; }
-    // One line per screenshot the run ended before.
-    void ReportMissed(double endedAt) const {
-        for (const Entry& e : m_requests) {
-            if (e.done) continue;
-            std::fprintf(stderr, "mivocats: the screenshot %s at %.2f s was not taken: the run ended at %.2f s\n",
-                         e.request.path.c_str(), e.request.atSeconds, endedAt);
-        }
-    }
-    double LastTime() const {
-        double last = 0;
-        for (const Entry& e : m_requests) last = std::max(last, e.request.atSeconds);
-        return last;
-    }
-
-private:
-    struct Entry {
-        ScreenshotRequest request;
-        bool done = false;
-    };
-    std::vector<Entry> m_requests;
-    bool m_failed = false;
-};
 
 std::optional<LogSeverity> ConsoleSeverityOf(const std::string& level) {
     // The game's own filter (GameSystem::Log) picks its messages by level; this
