@@ -84,6 +84,9 @@ int RunGame(const CommandLine& options, RunReport* report) {
         return 2;
     }
 
+    // Declared before the host so the handlers outlive it: a signal during the
+    // host's teardown (saving the store) must not kill the program mid-write.
+    std::optional<ScopedStopSignals> signals;
     std::unique_ptr<GameHost> host;
     if (options.headless) {
         host = std::make_unique<HeadlessHost>(hostOptions);
@@ -100,7 +103,8 @@ int RunGame(const CommandLine& options, RunReport* report) {
         }
         host = std::move(window);
     }
-    const ScopedStopSignals signals;
+    // Installed once the host has started SDL, so no library handler replaces ours.
+    signals.emplace();
 
     Engine& engine = host->GetEngine();
     // Opened before the services start so the trace holds the very first state change.
