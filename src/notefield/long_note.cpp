@@ -169,6 +169,13 @@ void LongNote::InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFor
     m_scoredTimestepCount = 1;
     m_addedScoreOnceWhenTimePassSavedTime = false;
     m_isCoutingTime = false;
+    // A pooled object comes back with the contact and floor state of its last note.
+    m_isHittingCat = false;
+    m_isHittingFloor = false;
+    m_recheckPosition = false;
+    m_layerHitCallback = nullptr;
+    m_catMouth = nullptr;
+    m_catMouthAlive.reset();
     m_duration = duration;
     m_noteFormat = noteFormat;
     m_length = MoveSpeed() * duration;
@@ -565,7 +572,9 @@ void LongNote::OnStayCollidingWithCat() { m_isHittingCat = true; }
 void LongNote::OnExitCollidingWithCat(SpriteRenderer* catMouth) {
     m_isHittingCat = false;
     m_isCoutingTime = false;
-    if (GetGameObject().DestroyRequested()) return;
+    // Gone already (a reset gave it back to its pool while a cat held it): the
+    // contact's end arrives one physics step later and owes the cat nothing.
+    if (GetGameObject().DestroyRequested() || !GetGameObject().ActiveInHierarchy()) return;
     Trace("released", catMouth);
     if (Signifier()) SetCheckingEndSong(true);
     if (EndSong()) {
@@ -574,7 +583,7 @@ void LongNote::OnExitCollidingWithCat(SpriteRenderer* catMouth) {
     } else {
         OnCatExit.Raise();
         // What the cat did not eat is gone with it.
-        DestroyNote("released by the cat");
+        LeaveField("released by the cat");
     }
 }
 
@@ -585,10 +594,12 @@ void LongNote::OnCollidingWithFLoor() {
         Disable();
         return;
     }
-    DestroyNote("fell to the floor");
+    LeaveField("fell to the floor");
 }
 
-void LongNote::TryRelease() { EatableObject::TryRelease(); }
+void LongNote::TryRelease() {
+    if (!GiveBackToPool()) EatableObject::TryRelease();
+}
 
 void LongNote::IncreaseMove() {
     // The cat holds it: no fast fall.
@@ -712,10 +723,10 @@ void LongNote::Trace(const char* event, const SpriteRenderer* catMouth) const {
         .Write();
 }
 
-void LongNote::DestroyNote(const char* why) {
-    if (GetGameObject().DestroyRequested()) return;
+void LongNote::LeaveField(const char* why) {
+    if (GetGameObject().DestroyRequested() || !GetGameObject().ActiveInHierarchy()) return;
     GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " " + why, LogLevel::Debug);
-    GetGameObject().GetWorld().Destroy(GetGameObject());
+    if (!GiveBackToPool()) GetGameObject().GetWorld().Destroy(GetGameObject());
 }
 
 }  // namespace mivo
