@@ -149,6 +149,8 @@ private:
     float m_baseSpriteBoundX = 0;
     float m_baseSpriteBoundY = 0;
     float m_topSpriteBoundY = 0;
+    // The theme's baseOffset as the layers use it: cut to a sane range.
+    float m_baseOffset = 0;
     int m_colour = 0;
     // The mouth touching the note, and its object's life (the cat may go first).
     SpriteRenderer* m_catMouth = nullptr;
