@@ -25,6 +25,7 @@
 #include "notefield/field_builder.h"
 #include "notefield/long_note_template.h"
 #include "notefield/note_templates.h"
+#include "notefield/long_note_pool.h"
 #include "notefield/short_note_pool.h"
 #include "notefield/tail_sprite_mask_scale_with_screen.h"
 #include "platform/engine/engine.h"
@@ -112,18 +113,21 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     IgnoreNoteOnNoteContacts(engine.Physics());  // notes never need to meet each other
     RegisterLongNoteTemplate(templates);
     auto& collection = world.CreateObject("EatableCollection").AddComponent<EatableCollection>();
-    auto makePool = [&](const char* name, const char* templateName, const char* objName) -> ShortNotePool& {
+    auto makePool = [&]<class Pool>(const char* name, const char* templateName, const char* objName) -> Pool& {
         GameObject& object = world.CreateObject(name);
         object.SetActive(false);
-        auto& pool = object.AddComponent<ShortNotePool>();
+        auto& pool = object.AddComponent<Pool>();
         pool.noteTemplate = templates.Find(templateName);
         pool.noteParent = &collection;
         pool.objName = objName;
         object.SetActive(true);
         return pool;
     };
-    ShortNotePool& shortPool = makePool("ShortNotePool", kShortNoteTemplateName, "Short Note");
-    ShortNotePool& heavyPool = makePool("HeavyNotePool", kHeavyNoteTemplateName, "Heavy Note");
+    auto& shortPool =
+        makePool.template operator()<ShortNotePool>("ShortNotePool", kShortNoteTemplateName, "Short Note");
+    auto& heavyPool =
+        makePool.template operator()<ShortNotePool>("HeavyNotePool", kHeavyNoteTemplateName, "Heavy Note");
+    auto& longPool = makePool.template operator()<LongNotePool>("LongNotePool", kLongNoteTemplateName, "Long Note");
     GameObject& generatorObject = world.CreateObject("EatableGenerator");
     generatorObject.SetActive(false);
     auto& generator = generatorObject.AddComponent<EatableGenerator>();
@@ -133,6 +137,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     generator.longNoteTemplate = templates.Find(kLongNoteTemplateName);
     generator.shortNotePool = &shortPool;
     generator.heavyNotePool = &heavyPool;
+    generator.longNotePool = &longPool;
     generatorObject.SetActive(true);
 
     // The built-in player's fingers reach the touch areas in the same frame.
