@@ -42,7 +42,7 @@ public:
         fs::create_directories(root / "Json");
         fs::create_directories(root / "Midi");
         fs::create_directories(root / "Audio");
-        WriteSilentWav((root / "Audio" / "flow_short.wav").string(), 8.0);
+        WriteSilentWav((root / "Audio" / "flow_short.wav").string(), 6.5);
         WriteChart((root / "Midi" / "flow_short.mid").string());
         const std::string list =
             R"({"songList":[{"index":0,"id":"flow_short","name":"Flow Short","fileData":"flow_short",)"
