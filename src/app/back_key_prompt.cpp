@@ -10,17 +10,10 @@
 namespace mivo {
 namespace {
 
-// The states the pause button honours, but the action phase: there the back key
-// asks to quit, as the home menu does.
-bool PausesIn(GameState state) {
-    return state == GameState::Playing || state == GameState::Continue || state == GameState::Resume ||
-           state == GameState::Revive || state == GameState::Restart;
-}
-
-// As the pause button: not while the song's end is on its way (Paused would
-// refuse Complete), nor before the audio has started.
-bool SongLetsPause() {
-    if (Mivo_SongPlayer::IS_WATING_FOR_SONG_END()) return false;
+// As the pause button: only while the song runs, not before its audio has
+// started and not once its end is on its way (Paused would refuse Complete).
+bool SongLetsPause(GameState state) {
+    if (state != GameState::Playing || Mivo_SongPlayer::IS_WATING_FOR_SONG_END()) return false;
     Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
     return player && player->GetSongTime() > 0;
 }
@@ -47,13 +40,8 @@ bool BackKeyPrompt::OnBackPress() {
         GetEngine().RequestQuit();
         return false;
     }
-    const GameState state = states->GAMESTATE();
-    if (PausesIn(state)) {
-        if (SongLetsPause()) {
-            states->PauseGame();
-        } else {
-            GameSystem::Log("Back key: no pause before the song plays or after its last note", LogLevel::Debug);
-        }
+    if (SongLetsPause(states->GAMESTATE())) {
+        states->PauseGame();
         return false;
     }
     SetAsking(true);

@@ -1,9 +1,9 @@
 #pragma once
 // The back key (Escape on a desktop) until the screens that own it exist:
-//   - during play (and while play waits to go on after a miss, a pause or a
-//     replay) it pauses, as the pause button would: not before the song's audio
-//     has started and not once the last note is eaten;
-//   - anywhere else it asks "Quit game? (Esc again to quit)", and a second press
+//   - while the song runs it pauses, as the pause button would (not before the
+//     song's audio has started and not once the last note is eaten);
+//   - anywhere else (the start prompt, paused, waiting to go on after a miss, the
+//     song over) it asks "Quit game? (Esc again to quit)", and a second press
 //     while the question shows saves the settings and quits. The question goes
 //     when the state changes or after a few seconds.
 //

@@ -207,8 +207,9 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
 
     GameObject& missObject = world.CreateObject("MissMarker");
     missObject.SetActive(false);
-    missObject.AddComponent<MissMarker>().label =
-        &AddText(world, "MissLabel", {0, 0}, 0.5f, Color::FromHex(0xff6b8f), 10);
+    TextRenderer& missLabel = AddText(world, "MissLabel", {0, 0}, 0.62f, Color::FromHex(0xffe14d), 10);
+    missLabel.font = TextRenderer::kBoldFont;
+    missObject.AddComponent<MissMarker>().label = &missLabel;
     missObject.SetActive(true);
 
     GameObject& completed = world.CreateObject("CompletedVfx");

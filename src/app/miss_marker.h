@@ -15,8 +15,9 @@ class MissMarker : public Component {
 public:
     static constexpr const char* kMissText = "Miss";
     static constexpr double showSeconds = 1.6;
-    // World units above the point where the note left the field.
-    static constexpr float riseStart = 1.0f;
+    // World units above the point where the note left the field: over the cats'
+    // heads, where nothing covers it.
+    static constexpr float riseStart = 2.4f;
     static constexpr float riseDistance = 0.8f;
 
     // Set by the scene.

@@ -91,7 +91,12 @@ inline void FlowMissThenContinue(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::Missed, 8.0));
     EXPECT_EQ(game.Lives(), 2);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
+    // No song runs to pause while the miss holds play: the back key asks to quit.
+    game.PressBack();
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    EXPECT_EQ(game.State(), GameState::Missed);
     ASSERT_TRUE(game.RunUntilState(GameState::Continue, 3.0));
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes with the state";
     // The hold kept through the miss and the rewind goes on.
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, 4.0));
     EXPECT_EQ(game.Lives(), 2);
