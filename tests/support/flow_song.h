@@ -1,7 +1,8 @@
 #pragma once
 // A short song for the flows of play that run in the window, where the clock is
 // the real one: the built-in assets with one more song, "flow_short", of six short
-// notes (one per lane, 2.0 s to 5.0 s of chart time) over 8 s of silent audio.
+// notes (one per lane, 2.0 s to 5.0 s of chart time) over the audio of
+// paw_practice; the song is complete 3 s after its last note is eaten.
 // It is the only song of the lists, so the game plays it by default.
 //
 // The folder links every built-in asset file and adds the song's chart, audio and
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "platform/midi/midi_file_writer.h"
-#include "support/silent_wav.h"
 #include "support/temp_folder.h"
 
 namespace mivo::test_support {
@@ -42,11 +42,13 @@ public:
         fs::create_directories(root / "Json");
         fs::create_directories(root / "Midi");
         fs::create_directories(root / "Audio");
-        WriteSilentWav((root / "Audio" / "flow_short.wav").string(), 6.5);
+        // A built-in song's audio, in the format every song ships in: the window's
+        // audio device streams it as it streams any song.
+        fs::create_symlink(built / "Audio" / "paw_practice.ogg", root / "Audio" / "flow_short.ogg");
         WriteChart((root / "Midi" / "flow_short.mid").string());
         const std::string list =
             R"({"songList":[{"index":0,"id":"flow_short","name":"Flow Short","fileData":"flow_short",)"
-            R"("fileAudio":"Audio/flow_short.wav","cover":"","previewStart":0,"unlockType":"Free",)"
+            R"("fileAudio":"Audio/flow_short.ogg","cover":"","previewStart":0,"unlockType":"Free",)"
             R"("test":false,"tutorial":false,"isLocal":false}]})";
         for (const char* file : {"SongData_Config.json", "SongData_Config_2.json", "SongData_Config_3.json"}) {
             std::ofstream(root / "Json" / file) << list;
