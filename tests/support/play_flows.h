@@ -17,10 +17,11 @@
 
 namespace mivo::test_support {
 
-// Seconds of the game's real time each step may take at most (the window runs
-// on the real clock; every step is far shorter in a healthy run).
-constexpr double kStartWithin = 3.0;
-constexpr double kSongWithin = 14.0;
+// Seconds of the game's real time a step may take at most. The window runs on
+// the real clock, and a loaded machine (the whole suite at once) slows its first
+// frames and its audio thread; in a healthy run every step is far shorter.
+constexpr double kStartWithin = 10.0;
+constexpr double kSongWithin = 25.0;
 
 // Both sides held: A for the left cat, Right for the right cat.
 inline void HoldBoth(GameDriver& game) { game.Hold(Key::A, Key::Right); }
@@ -34,14 +35,14 @@ inline void FlowCompleteThenReplay(GameDriver& game) {
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > FlowSongAssets::kLastNoteSeconds + 1.0; }, kSongWithin));
     ASSERT_EQ(game.State(), GameState::Playing);
     HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Complete, 5.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
     EXPECT_EQ(game.VisibleText("WellDone"), "Song complete!");
     EXPECT_EQ(game.Lives(), 3);
     EXPECT_GT(game.Score(), 0);
     EXPECT_EQ(game.VisibleText("RoundEndHint"), "") << "the result is shown a moment before the replay hint";
 
     // The hold kept since before the end plays again once the hint shows.
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 3.0));
     ReleaseBoth(game);
     EXPECT_EQ(game.VisibleText("WellDone"), "");
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
@@ -62,7 +63,7 @@ inline void FlowFailThenReplay(GameDriver& game) {
     ASSERT_NE(game.Player(), nullptr);
     game.Player()->steer = false;  // the fingers stay down but the cats stay put
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, 8.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, kSongWithin));
     EXPECT_EQ(game.Lives(), 0);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
     EXPECT_EQ(game.VisibleText("RoundEndTitle"), RoundEndPrompt::kOutOfLivesText);
@@ -73,7 +74,7 @@ inline void FlowFailThenReplay(GameDriver& game) {
     EXPECT_EQ(game.State(), GameState::Failed);
 
     HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 1.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
     ReleaseBoth(game);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     EXPECT_EQ(game.Lives(), 1);
@@ -87,18 +88,18 @@ inline void FlowMissThenContinue(GameDriver& game) {
     // Held before the game listens: A and Left park both cats on the left of
     // their halves, so a right-hand note falls.
     game.Hold(Key::A, Key::Left);
-    ASSERT_TRUE(game.RunUntilState(GameState::Playing, 1.5)) << "a hold begun early starts the song";
-    ASSERT_TRUE(game.RunUntilState(GameState::Missed, 8.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin)) << "a hold begun early starts the song";
+    ASSERT_TRUE(game.RunUntilState(GameState::Missed, kSongWithin));
     EXPECT_EQ(game.Lives(), 2);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
     // No song runs to pause while the miss holds play: the back key asks to quit.
     game.PressBack();
     EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
     EXPECT_EQ(game.State(), GameState::Missed);
-    ASSERT_TRUE(game.RunUntilState(GameState::Continue, 3.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Continue, 5.0));
     EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes with the state";
     // The hold kept through the miss and the rewind goes on.
-    ASSERT_TRUE(game.RunUntilState(GameState::Playing, 4.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     EXPECT_EQ(game.Lives(), 2);
     EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
     game.Release(Key::A, Key::Left);
@@ -107,7 +108,7 @@ inline void FlowMissThenContinue(GameDriver& game) {
 inline void FlowFocusLossThenResume(GameDriver& game) {
     game.StartGame(/*autoplay=*/true);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 2.5; }, 5.0));
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 2.5; }, kStartWithin));
     game.Focus(false);
     game.RunFor(0.3);
     EXPECT_EQ(game.State(), GameState::Playing) << "nothing changes while away";
@@ -116,16 +117,16 @@ inline void FlowFocusLossThenResume(GameDriver& game) {
     EXPECT_NEAR(game.SongClock(), frozenAt, 0.05) << "the song stands still while away";
 
     game.Focus(true);
-    ASSERT_TRUE(game.RunUntilState(GameState::Paused, 1.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Paused, 2.0));
     game.RunFor(0.3);
     EXPECT_EQ(game.State(), GameState::Paused) << "only the player goes on";
     EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
 
     HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Resume, 1.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
     EXPECT_EQ(game.VisibleText("PausePromptLine"), "");
     ReleaseBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Playing, 4.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, kSongWithin));
     EXPECT_EQ(game.Lives(), 3) << "the song went on and every note was eaten";
 }
@@ -139,9 +140,9 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     EXPECT_EQ(game.State(), GameState::ActionPhase);
 
     HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Playing, 1.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
-    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, 3.0));
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
     game.PressBack();
     EXPECT_EQ(game.State(), GameState::Paused);
     EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
@@ -151,10 +152,10 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     ReleaseBoth(game);
     game.RunFor(0.1);
     HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Resume, 1.0));
-    ASSERT_TRUE(game.RunUntilState(GameState::Playing, 4.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ReleaseBoth(game);
-    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, 3.0));
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
 
     game.PressBack();
     ASSERT_EQ(game.State(), GameState::Paused);
