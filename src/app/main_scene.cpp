@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "app/auto_player.h"
+#include "app/back_key_prompt.h"
 #include "app/current_song_loader.h"
+#include "app/miss_marker.h"
+#include "app/pause_prompt.h"
 #include "app/round_end_prompt.h"
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
@@ -192,6 +195,27 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     roundEnd.leftArea = &leftArea;
     roundEnd.rightArea = &rightArea;
     roundEndObject.SetActive(true);
+
+    GameObject& pauseObject = world.CreateObject("PausePrompt");
+    pauseObject.SetActive(false);
+    auto& pause = pauseObject.AddComponent<PausePrompt>();
+    pause.line = &AddText(world, "PausePromptLine", {0, 1.2f}, 0.42f, Color::White(), 10);
+    pause.leftArea = &leftArea;
+    pause.rightArea = &rightArea;
+    pauseObject.SetActive(true);
+
+    GameObject& backKeyObject = world.CreateObject("BackKeyPrompt");
+    backKeyObject.SetActive(false);
+    backKeyObject.AddComponent<BackKeyPrompt>().line =
+        &AddText(world, "BackKeyPromptLine", {0, 3.4f}, 0.42f, Color::FromHex(0xfff3c4), 10);
+    backKeyObject.SetActive(true);
+
+    GameObject& missObject = world.CreateObject("MissMarker");
+    missObject.SetActive(false);
+    TextRenderer& missLabel = AddText(world, "MissLabel", {0, 0}, 0.62f, Color::FromHex(0xffe14d), 10);
+    missLabel.font = TextRenderer::kBoldFont;
+    missObject.AddComponent<MissMarker>().label = &missLabel;
+    missObject.SetActive(true);
 
     GameObject& completed = world.CreateObject("CompletedVfx");
     AddSprite(world, "Star", "art/field/last_note_star", {0, 2.2f}, {2.4f, 2.4f}, "UI", 10).GetGameObject().SetParent(&completed);
