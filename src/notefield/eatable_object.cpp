@@ -9,6 +9,7 @@
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_move.h"
 #include "notefield/last_note_hit_signifier.h"
+#include "notefield/note_pool.h"
 #include "notefield/vfx_floor.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -128,8 +129,22 @@ void EatableObject::OnCollidingWithFLoor() {
     }
 }
 
+NotePool* EatableObject::Pool() const { return m_poolAlive.expired() ? nullptr : m_pool; }
+
+void EatableObject::SetPool(NotePool* pool) {
+    m_pool = pool;
+    m_poolAlive = pool ? pool->GetGameObject().AliveToken() : std::weak_ptr<const bool>{};
+}
+
+bool EatableObject::GiveBackToPool() {
+    NotePool* pool = Pool();
+    if (!pool) return false;
+    pool->Release(*this);
+    return true;
+}
+
 void EatableObject::TryRelease() {
-    GameSystem::Log("Destroy Eatable note " + m_noteData.ToString(), LogLevel::Warning);
+    GameSystem::Log("Destroy Eatable note " + m_noteData.ToString(), LogLevel::Debug);
     CancelDelayedHitEffect();
     GetEngine().GetWorld().Destroy(GetGameObject());
 }
@@ -152,7 +167,7 @@ void EatableObject::IncreaseMove() {
 
 void EatableObject::Disable() {
     if (!m_isActive) {
-        GameSystem::Log(GetGameObject().Name() + " already Disabled", LogLevel::Warning);
+        GameSystem::Log(GetGameObject().Name() + " already Disabled", LogLevel::Debug);
         return;
     }
     GameSystem::Log(GetGameObject().Name() + " disabled ", LogLevel::Verbose);
@@ -165,7 +180,7 @@ void EatableObject::Disable() {
 
 void EatableObject::Enable() {
     if (m_isActive) {
-        GameSystem::Log("already Enabled", LogLevel::Warning);
+        GameSystem::Log("already Enabled", LogLevel::Debug);
         return;
     }
     if (!m_move) m_move = GetGameObject().GetComponent<EatableMove>();
