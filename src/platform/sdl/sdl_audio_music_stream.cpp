@@ -54,6 +54,12 @@ void SdlAudioMusicStream::SetSource(const Uint8* pcm, std::int64_t frames) {
 }
 
 std::uint32_t SdlAudioMusicStream::Send(bool playing, std::int64_t seekFrame) {
+    // The callback reads only the latest command: a seek it has not applied yet
+    // must outlive the commands that keep the cursor (a seek, a play and a pause
+    // in one frame, as priming a song at 0 does), or the music goes on from the
+    // old cursor.
+    if (seekFrame < 0 && m_command.seekFrame >= 0 && ReadStatus().generation != m_command.generation)
+        seekFrame = m_command.seekFrame;
     m_command.generation += 1;
     m_command.playing = playing;
     m_command.seekFrame = seekFrame;

@@ -126,9 +126,7 @@ void CalibrationScreen::StartTapping() {
     m_step = Step::Tapping;
     m_taps.clear();
     AudioDevice& audio = GetEngine().Audio();
-    // Stop, not seek: the window's device resumes a paused clip from its mixer
-    // cursor, and a seek made in the same frame as the resume is lost there.
-    audio.StopMusic();
+    audio.SetMusicPosition(0.0);
     audio.PlayMusic();
     if (instruction) instruction->text = "Tap in time with the clicks";
     if (status) status->text = "Listen...";
@@ -187,7 +185,7 @@ void CalibrationScreen::UpdateLiningUp(double position) {
     Engine& engine = GetEngine();
     AudioDevice& audio = engine.Audio();
     if (!audio.IsMusicPlaying()) {
-        audio.StopMusic();  // the track is whole beats long: it loops on the beat
+        audio.SetMusicPosition(0.0);  // the track is whole beats long: it loops on the beat
         audio.PlayMusic();
     }
     const Input& input = engine.GetInput();
