@@ -1,6 +1,8 @@
 // The score keeper: the current song's score, its change event, and the best
 // score of each song in the store.
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/render/text_renderer.h"
 #include "platform/store/key_value_store.h"
 #include "score_fixture.h"
+#include "support/story_as_player.h"
 #include "support/temp_folder.h"
 
 namespace mivo::score_test {
@@ -111,6 +114,51 @@ TEST(ScoresManagerDisk, BestScoreIsOnDiskAtOnce) {
     EXPECT_EQ(reader->GetInt("song_highscore_song_a", -1), 42);
     SettingManager::UseStore(nullptr);
 }
+
+// A best score the session never saw, because the file could not be read at start,
+// meets the session's own best once the file can be read and written again.
+struct UnseenBestCase {
+    const char* name;
+    int fileBest;
+    int sessionBest;
+    int expectedBest;
+};
+
+class UnseenBestTable : public ::testing::TestWithParam<UnseenBestCase> {};
+
+// Returns the failing step, 0 when the story holds.
+int UnseenBestStory(const std::string& base, const UnseenBestCase& c) {
+    const std::string path = base + "/prefs.db";
+    ScopedLogCapture quiet;
+    {
+        std::unique_ptr<KeyValueStore> earlier = KeyValueStore::Open(path);
+        earlier->SetInt("song_highscore_song_a", c.fileBest);
+        if (!earlier->Save()) return 1;
+    }
+    ::chmod(path.c_str(), 0);
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+    SettingManager::UseStore(store.get());
+    struct Uninstall {
+        ~Uninstall() { SettingManager::UseStore(nullptr); }
+    } uninstall;
+    if (ScoresManager::GetHighScore("song_a") != ScoresManager::DEF_HIGHSCORE) return 2;
+    ScoresManager::RecordHighScore("song_a", c.sessionBest);
+    ::chmod(path.c_str(), 0644);
+    store->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    if (store->HasFailedSave()) return 3;
+    if (ScoresManager::GetHighScore("song_a") != c.expectedBest) return 4;
+    return KeyValueStore::Open(path)->GetInt("song_highscore_song_a") == c.expectedBest ? 0 : 5;
+}
+
+TEST_P(UnseenBestTable, TheHigherBestStays) {
+    const UnseenBestCase c = GetParam();
+    test_support::ExpectStoryAsPlayer([c](const std::string& base) { return UnseenBestStory(base, c); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnseenBestTable,
+                         ::testing::Values(UnseenBestCase{"FileHigher", 500, 300, 500},
+                                           UnseenBestCase{"SessionHigher", 200, 400, 400}),
+                         [](const ::testing::TestParamInfo<UnseenBestCase>& info) { return info.param.name; });
 
 TEST_F(ScoreFixture, CompleteRecordsTheCurrentSongsScore) {
     ScoresManager::SetCurrentSong(Song("song_b"), {Song("song_a"), Song("song_b")});
