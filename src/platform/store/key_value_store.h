@@ -79,11 +79,13 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // A store that could not read its file at Open meets the file's rows only when
-    // it reaches the file later; by default this session's changes win then. A
-    // rule registered here decides instead for every key starting with keyPrefix
-    // that both hold (a value only ever raised, say). Registering the same prefix
-    // again replaces its rule; the longest matching prefix applies.
+    // A store that fell back to memory at Open merges the file's rows in when it
+    // reaches the file later; the file may hold values this session never saw (it
+    // was unreadable, or another game wrote it meanwhile). By default this
+    // session's changes win then. A rule registered here decides instead for every
+    // key starting with keyPrefix that both hold (a value only ever raised, say).
+    // Registering the same prefix again replaces its rule; the longest matching
+    // prefix applies.
     void SetMergeRule(const std::string& keyPrefix, MergeRule rule);
 
     // Writes every change since the last successful Save in one committed

@@ -160,6 +160,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnseenBestTable,
                                            UnseenBestCase{"SessionHigher", 200, 400, 400}),
                          [](const ::testing::TestParamInfo<UnseenBestCase>& info) { return info.param.name; });
 
+// Two games on one read-only data folder (no lock file can be made there) both read
+// the best of 300; each raises it in its session, and both save once the folder is
+// writable. The later save must not lower what the earlier one wrote.
+int TwoGamesOnAReadOnlyFolderStory(const std::string& base) {
+    const std::string data = base + "/data";
+    const std::string path = data + "/prefs.db";
+    ScopedLogCapture quiet;
+    {
+        std::unique_ptr<KeyValueStore> earlier = KeyValueStore::Open(path);
+        earlier->SetInt("song_highscore_song_a", 300);
+        if (!earlier->Save()) return 1;
+    }
+    ::chmod(data.c_str(), 0555);
+    std::unique_ptr<KeyValueStore> first = KeyValueStore::Open(path);
+    std::unique_ptr<KeyValueStore> second = KeyValueStore::Open(path);
+    struct Uninstall {
+        ~Uninstall() { SettingManager::UseStore(nullptr); }
+    } uninstall;
+    SettingManager::UseStore(first.get());
+    ScoresManager::RecordHighScore("song_a", 500);
+    SettingManager::UseStore(second.get());
+    if (ScoresManager::GetHighScore("song_a") != 300) return 2;  // read through the read-only copy
+    ScoresManager::RecordHighScore("song_a", 400);
+    ::chmod(data.c_str(), 0755);
+    first->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    second->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    if (first->HasFailedSave() || second->HasFailedSave()) return 3;
+    if (ScoresManager::GetHighScore("song_a") != 500) return 4;
+    return KeyValueStore::Open(path)->GetInt("song_highscore_song_a") == 500 ? 0 : 5;
+}
+
+TEST(ScoresManagerReadOnlyFolder, ALaterSaveOfAnotherGameDoesNotLowerTheBest) {
+    test_support::ExpectStoryAsPlayer(TwoGamesOnAReadOnlyFolderStory);
+}
+
 TEST_F(ScoreFixture, CompleteRecordsTheCurrentSongsScore) {
     ScoresManager::SetCurrentSong(Song("song_b"), {Song("song_a"), Song("song_b")});
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
