@@ -40,12 +40,12 @@ void SdlAudioMusicStream::SetSource(const Uint8* pcm, std::int64_t frames) {
     if (m_hooked) Mix_HookMusic(nullptr, nullptr);
     m_command.generation += 1;
     m_command.playing = false;
-    m_command.seekFrame = -1;
     m_commandLock.Store(m_command);
     m_pcm = pcm;
     m_frames = pcm ? std::max<std::int64_t>(0, frames) : 0;
     m_cursor = 0;
     m_appliedGeneration = m_command.generation;
+    m_appliedSeekSerial = m_command.seekSerial;  // a seek meant for the old clip is void
     m_published = Status{};
     m_published.generation = m_command.generation;
     m_status.Store(m_published);
@@ -56,7 +56,10 @@ void SdlAudioMusicStream::SetSource(const Uint8* pcm, std::int64_t frames) {
 std::uint32_t SdlAudioMusicStream::Send(bool playing, std::int64_t seekFrame) {
     m_command.generation += 1;
     m_command.playing = playing;
-    m_command.seekFrame = seekFrame;
+    if (seekFrame >= 0) {
+        m_command.seekSerial += 1;
+        m_command.seekFrame = seekFrame;
+    }
     m_commandLock.Store(m_command);
     return m_command.generation;
 }
@@ -77,7 +80,10 @@ void SdlAudioMusicStream::Mix(Uint8* stream, int len) {
     const Command command = m_commandLock.Load();
     if (command.generation != m_appliedGeneration) {
         m_appliedGeneration = command.generation;
-        if (command.seekFrame >= 0) m_cursor = std::min(command.seekFrame, m_frames);
+        if (command.seekSerial != m_appliedSeekSerial) {
+            m_appliedSeekSerial = command.seekSerial;
+            m_cursor = std::min(command.seekFrame, m_frames);
+        }
         m_published.played = false;
     }
     const std::int64_t bufferFrames = len / m_frameBytes;

@@ -58,6 +58,9 @@ public:
 
     // Main thread. A transport event: play or not, and a frame to continue from
     // (seekFrame < 0 keeps the current one). Returns the new generation.
+    // Several events may be sent before the audio thread looks (a restart is
+    // seek, play, pause, play within one frame): it sees only the latest, so
+    // the latest seek travels on with every later event until it is applied.
     std::uint32_t Send(bool playing, std::int64_t seekFrame);
 
     // Main thread. 0..1; takes effect from the next callback, no new generation.
@@ -71,7 +74,9 @@ private:
         std::uint32_t generation = 0;
         bool playing = false;
         int volume128 = SDL_MIX_MAXVOLUME;
-        std::int64_t seekFrame = -1;
+        // The latest seek and its serial; applied once, when the serial is new.
+        std::uint32_t seekSerial = 0;
+        std::int64_t seekFrame = 0;
     };
 
     static void SDLCALL MixCallback(void* self, Uint8* stream, int len);
@@ -93,6 +98,7 @@ private:
     std::int64_t m_frames = 0;
     std::int64_t m_cursor = 0;
     std::uint32_t m_appliedGeneration = 0;
+    std::uint32_t m_appliedSeekSerial = 0;
     Status m_published;
 };
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -143,6 +144,56 @@ TEST_F(SdlAudio, ClipThatPlaysToItsEndStopsAtItsLength) {
     EXPECT_FALSE(device.IsMusicPlaying());
     EXPECT_EQ(device.MusicPosition(), device.ClipLength(clip));
 }
+
+// A replay: the song stopped at its end (or paused short of it by the end of
+// the round), then the song player's restart within one frame: back to 0,
+// primed (play, pause), and a moment later played. The audio handed out must
+// come from the start of the clip, whatever the transport calls before it.
+enum class Restart { StopThenPlay, SeekPrimeThenPlay };
+struct ReplayCase {
+    const char* name;
+    bool playToTheEnd;  // else paused at 0.15 s
+    Restart restart;
+};
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlAudioReplay : public SdlAudio, public testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(SdlAudioReplay, AudioStartsFromTheStartAgain) {
+    const ReplayCase& c = GetParam();
+    const AudioClipId clip = Load(TestSound("tone_440hz_250ms_48000.wav"));
+    device.SetMusic(clip);
+    device.PlayMusic();
+    if (c.playToTheEnd) {
+        RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
+        ASSERT_EQ(device.MusicPosition(), device.ClipLength(clip));
+    } else {
+        ASSERT_TRUE(RunUntilPosition(0.15));
+        device.PauseMusic();
+    }
+    if (c.restart == Restart::StopThenPlay) {
+        device.StopMusic();
+    } else {
+        device.SetMusicPosition(0.0);
+        device.PlayMusic();
+        device.PauseMusic();
+    }
+    EXPECT_EQ(device.MusicPosition(), 0.0);
+    device.PlayMusic();
+    ASSERT_TRUE(RunUntilPosition(0.05));
+    EXPECT_LT(device.MusicPosition(), 0.1) << "the clock jumped ahead of a replay from 0";
+    const SdlAudioDevice::MusicHandout handout = device.LastMusicHandout();
+    EXPECT_TRUE(handout.played) << "no music handed out after the replay";
+    EXPECT_LT(handout.songSeconds, 0.1) << "the mixer went on from where the last round left it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlAudioReplay,
+    testing::Values(ReplayCase{"EndThenStop", true, Restart::StopThenPlay},
+                    ReplayCase{"EndThenSeekAndPrime", true, Restart::SeekPrimeThenPlay},
+                    ReplayCase{"PausedThenStop", false, Restart::StopThenPlay},
+                    ReplayCase{"PausedThenSeekAndPrime", false, Restart::SeekPrimeThenPlay}),
+    [](const testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 // Captures the loudest sample the mixer sends to the device, from the
 // moment it is installed (Mix_SetPostMix takes the audio lock).
