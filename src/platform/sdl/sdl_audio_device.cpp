@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/audio_file_check.h"
 #include "platform/audio/audio_volume.h"
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_audio_music_stream.h"
@@ -23,6 +24,8 @@ constexpr int kVoiceGrowth = 8;
 // rather than Mix_LoadWAV's "NULL src". Safe on a worker thread: SDL's error
 // string is per thread, and the decoders were loaded by the session.
 Mix_Chunk* LoadChunk(const std::string& path, std::string& error) {
+    error = AudioFileProblem(path);
+    if (!error.empty()) return nullptr;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         error = SDL_GetError();
