@@ -43,21 +43,29 @@ std::string LoadFailure(const std::string& path, const std::string& reason) {
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioDeviceOptions& options)
-    : m_session(SdlAudioSession::Driver::Default, options.bufferFrames),
+    : m_session(std::make_unique<SdlAudioSession>(SdlAudioSession::Driver::Default, options.bufferFrames)),
       m_baseTicks(SDL_GetPerformanceCounter()),
       m_ticksPerSecond(static_cast<double>(SDL_GetPerformanceFrequency())) {
+    if (!m_session->IsOpen()) {
+        // A game that cannot be heard is still a game: the session's warning said
+        // why; this one says what happens instead.
+        m_session.reset();
+        m_session = std::make_unique<SdlAudioSession>(SdlAudioSession::Driver::Dummy, options.bufferFrames);
+        m_silent = m_session->IsOpen();
+        if (m_silent) PlatformLog::Warning("audio: no sound device; the game plays silent");
+    }
     SongClockPolicy policy;
-    const double buffer = m_session.IsOpen()
-                              ? static_cast<double>(m_session.BufferFrames()) / m_session.Frequency()
+    const double buffer = m_session->IsOpen()
+                              ? static_cast<double>(m_session->BufferFrames()) / m_session->Frequency()
                               : 0.0;
     policy.latencySeconds = buffer + std::max(0.0, options.extraLatencySeconds);
     m_clock = SongClock(policy);
     m_clock.SetEnd(0.0);
-    if (m_session.IsOpen()) {
-        m_stream = std::make_unique<SdlAudioMusicStream>(m_session);
-        PlatformLog::Info(std::string("audio: ") + m_session.DriverName() + " driver, " +
-                          std::to_string(m_session.Frequency()) + " Hz, " +
-                          std::to_string(m_session.BufferFrames()) + "-frame buffer");
+    if (m_session->IsOpen()) {
+        m_stream = std::make_unique<SdlAudioMusicStream>(*m_session);
+        if (!m_silent) PlatformLog::Info(std::string("audio: ") + m_session->DriverName() + " driver, " +
+                          std::to_string(m_session->Frequency()) + " Hz, " +
+                          std::to_string(m_session->BufferFrames()) + "-frame buffer");
     }
 }
 
@@ -83,8 +91,8 @@ double SdlAudioDevice::TicksToSeconds(std::uint64_t ticks) const {
 double SdlAudioDevice::Now() const { return TicksToSeconds(SDL_GetPerformanceCounter()); }
 
 std::int64_t SdlAudioDevice::FrameOf(double seconds) const {
-    if (!m_session.IsOpen()) return 0;
-    return static_cast<std::int64_t>(std::llround(seconds * m_session.Frequency()));
+    if (!m_session->IsOpen()) return 0;
+    return static_cast<std::int64_t>(std::llround(seconds * m_session->Frequency()));
 }
 
 SdlAudioDevice::MusicHandout SdlAudioDevice::LastMusicHandout() const {
@@ -93,7 +101,7 @@ SdlAudioDevice::MusicHandout SdlAudioDevice::LastMusicHandout() const {
     if (!m_stream) return handout;
     const SdlAudioMusicStream::Status status = m_stream->ReadStatus();
     handout.played = status.played;
-    handout.songSeconds = static_cast<double>(status.bufferStartFrame) / m_session.Frequency();
+    handout.songSeconds = static_cast<double>(status.bufferStartFrame) / m_session->Frequency();
     handout.handedOutAtTicks = status.sampledAtTicks;
     return handout;
 }
@@ -107,9 +115,9 @@ void SdlAudioDevice::RequestClip(const std::string& absolutePath, AudioClipDone 
     Pending pending;
     pending.path = absolutePath;
     pending.done = std::move(done);
-    if (!m_session.IsOpen()) {
+    if (!m_session->IsOpen()) {
         std::promise<Decoded> failed;
-        failed.set_value(Decoded{nullptr, "no audio device (" + m_session.Error() + ")"});
+        failed.set_value(Decoded{nullptr, "no audio device (" + m_session->Error() + ")"});
         pending.result = failed.get_future();
     } else {
         pending.result = std::async(std::launch::async, [path = absolutePath] {
@@ -144,8 +152,8 @@ void SdlAudioDevice::DeliverFinishedRequests() {
         Clip clip;
         clip.source = pending.path;
         clip.chunk = decoded.chunk;
-        clip.frames = static_cast<std::int64_t>(decoded.chunk->alen) / m_session.FrameBytes();
-        clip.lengthSeconds = static_cast<double>(clip.frames) / m_session.Frequency();
+        clip.frames = static_cast<std::int64_t>(decoded.chunk->alen) / m_session->FrameBytes();
+        clip.lengthSeconds = static_cast<double>(clip.frames) / m_session->Frequency();
         const AudioClipId id = m_nextClip++;
         m_clips.emplace(id, std::move(clip));
         if (pending.done) pending.done(true, id, std::string());
@@ -256,7 +264,7 @@ void SdlAudioDevice::UpdateMusic(double now) {
         const SdlAudioMusicStream::Status status = m_stream->ReadStatus();
         if (status.generation == m_generation && status.played && status.sampledAtTicks != m_lastRawTicks) {
             m_lastRawTicks = status.sampledAtTicks;
-            m_clock.AddRawPosition(static_cast<double>(status.bufferStartFrame) / m_session.Frequency(),
+            m_clock.AddRawPosition(static_cast<double>(status.bufferStartFrame) / m_session->Frequency(),
                                    TicksToSeconds(status.sampledAtTicks));
         }
     }
@@ -279,8 +287,8 @@ Mix_Chunk* SdlAudioDevice::OneShotChunk(const std::string& path) {
     if (const auto it = m_oneShots.find(path); it != m_oneShots.end()) return it->second;
     if (m_failedOneShots.count(path) != 0) return nullptr;
     std::string error;
-    Mix_Chunk* chunk = m_session.IsOpen() ? LoadChunk(path, error) : nullptr;
-    if (!m_session.IsOpen()) error = "no audio device";
+    Mix_Chunk* chunk = m_session->IsOpen() ? LoadChunk(path, error) : nullptr;
+    if (!m_session->IsOpen()) error = "no audio device";
     if (!chunk) {
         // Remembered so that a sound played on every note logs once, not every note.
         PlatformLog::Warning(LoadFailure(path, error) + " (one-shot; further plays are skipped)");
@@ -305,7 +313,7 @@ void SdlAudioDevice::PreloadOneShot(const std::string& absolutePath) { OneShotCh
 
 void SdlAudioDevice::StopAllOneShots() {
     // The music plays through the music hook, not a channel, so halting every channel spares it.
-    if (m_session.IsOpen()) Mix_HaltChannel(-1);
+    if (m_session->IsOpen()) Mix_HaltChannel(-1);
 }
 
 void SdlAudioDevice::PlayOneShot(const std::string& absolutePath, float volume01) {

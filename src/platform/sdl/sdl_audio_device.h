@@ -61,10 +61,14 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // False when no audio device could be opened (logged once). The device then
-    // still keeps time: the song clock runs on the performance counter alone, so
-    // nothing waits forever; clip requests fail with the reason.
-    bool IsOpen() const { return m_session.IsOpen(); }
+    // When the sound card cannot be opened (none, busy, a bad SDL_AUDIODRIVER),
+    // the device opens SDL's dummy driver instead, with one warning: the game
+    // plays silent, clips load and the song clock runs on the dummy driver's
+    // callbacks, which follow the real-time counter. IsSilent() tells so.
+    // False only when not even that opened (logged); clip requests then fail
+    // with the reason.
+    bool IsOpen() const { return m_session->IsOpen(); }
+    bool IsSilent() const { return m_silent; }
 
     // Latency the song clock subtracts: one mixer buffer plus the extra given.
     double OutputLatencySeconds() const { return m_clock.Policy().latencySeconds; }
@@ -144,7 +148,8 @@ private:
     int FreeVoice();
 
     // Declared first: it outlives everything below that uses the mixer.
-    SdlAudioSession m_session;
+    std::unique_ptr<SdlAudioSession> m_session;
+    bool m_silent = false;
     std::unique_ptr<SdlAudioMusicStream> m_stream;
     std::uint64_t m_baseTicks = 0;
     double m_ticksPerSecond = 1.0;

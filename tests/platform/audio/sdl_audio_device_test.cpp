@@ -96,6 +96,35 @@ TEST(SdlAudioOptions, LatencyIsOneMixerBufferPlusTheExtraGiven) {
     EXPECT_NEAR(device.OutputLatencySeconds(), 256.0 / 44100.0 + 0.030, 1e-12);
 }
 
+TEST(SdlAudioWithoutSoundDevice, PlaysSilentWithAWarningAndTheClockStillRuns) {
+    // A driver that cannot open, as on a machine with no sound card.
+    ScopedLogCapture log;
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no_such_driver", 1), 0);
+    SdlAudioDevice device;
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_TRUE(device.IsSilent());
+    EXPECT_TRUE(log.Contains("plays silent"));
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << "a game that plays on is no error";
+
+    AudioClipId clip = 0;
+    device.RequestClip(TestSound("tone_440hz_1s_44100.wav"), [&](bool ok, AudioClipId loaded, const std::string& error) {
+        EXPECT_TRUE(ok) << error;
+        clip = loaded;
+    });
+    device.WaitForPendingRequests();
+    device.Update(0.0);
+    ASSERT_NE(clip, 0);
+    device.SetMusic(clip);
+    device.PlayMusic();
+    const double start = Seconds();
+    while (device.MusicPosition() < 0.1 && Seconds() - start < 2.0) {
+        device.Update(1.0 / 60.0);
+        std::this_thread::yield();
+    }
+    EXPECT_GE(device.MusicPosition(), 0.1) << "the song clock stood still without a sound device";
+}
+
 TEST_F(SdlAudio, PlayingPositionAdvancesMonotonicallyAndNeverAheadOfRealTime) {
     device.SetMusic(Load(TestSound("tone_440hz_1s_44100.wav")));
     device.PlayMusic();
