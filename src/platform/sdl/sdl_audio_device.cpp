@@ -12,6 +12,7 @@
 #include "platform/audio/audio_volume.h"
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_audio_music_stream.h"
+#include "platform/sdl/sdl_audio_song_stream.h"
 
 namespace mivo {
 namespace {
@@ -73,11 +74,13 @@ SdlAudioDevice::~SdlAudioDevice() {
     // Workers hold the mixer; finish them before anything is torn down.
     for (Pending& pending : m_pending) {
         Decoded decoded = pending.result.get();
-        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);  // a song stream goes by itself
     }
     m_pending.clear();
     m_stream.reset();  // unhooks: no callback reads clip memory after this
-    for (auto& [id, clip] : m_clips) Mix_FreeChunk(clip.chunk);
+    for (auto& [id, clip] : m_clips) {
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    }
     m_clips.clear();
     for (auto& [path, chunk] : m_oneShots) Mix_FreeChunk(chunk);  // halts its channels first
     m_oneShots.clear();
@@ -117,12 +120,16 @@ void SdlAudioDevice::RequestClip(const std::string& absolutePath, AudioClipDone 
     pending.done = std::move(done);
     if (!m_session->IsOpen()) {
         std::promise<Decoded> failed;
-        failed.set_value(Decoded{nullptr, "no audio device (" + m_session->Error() + ")"});
+        failed.set_value(Decoded{nullptr, nullptr, "no audio device (" + m_session->Error() + ")"});
         pending.result = failed.get_future();
     } else {
-        pending.result = std::async(std::launch::async, [path = absolutePath] {
+        const SdlAudioSongStream::OutputFormat output{m_session->Frequency(), m_session->Format(),
+                                                      m_session->Channels()};
+        pending.result = std::async(std::launch::async, [path = absolutePath, output] {
             Decoded decoded;
-            decoded.chunk = LoadChunk(path, decoded.error);
+            std::string notStreamed;
+            decoded.song = SdlAudioSongStream::Open(path, output, notStreamed);
+            if (!decoded.song) decoded.chunk = LoadChunk(path, decoded.error);
             // SDL keeps per-thread state (its error string) that only SDL's own
             // threads free on exit; this thread is not one of them.
             SDL_TLSCleanup();
@@ -143,7 +150,7 @@ void SdlAudioDevice::DeliverFinishedRequests() {
     }
     for (Pending& pending : finished) {
         Decoded decoded = pending.result.get();
-        if (!decoded.chunk) {
+        if (!decoded.chunk && !decoded.song) {
             const std::string message = LoadFailure(pending.path, decoded.error);
             PlatformLog::Warning(message);
             if (pending.done) pending.done(false, 0, message);
@@ -152,7 +159,9 @@ void SdlAudioDevice::DeliverFinishedRequests() {
         Clip clip;
         clip.source = pending.path;
         clip.chunk = decoded.chunk;
-        clip.frames = static_cast<std::int64_t>(decoded.chunk->alen) / m_session->FrameBytes();
+        clip.song = std::move(decoded.song);
+        clip.frames = clip.song ? clip.song->LengthFrames()
+                                : static_cast<std::int64_t>(decoded.chunk->alen) / m_session->FrameBytes();
         clip.lengthSeconds = static_cast<double>(clip.frames) / m_session->Frequency();
         const AudioClipId id = m_nextClip++;
         m_clips.emplace(id, std::move(clip));
@@ -176,7 +185,7 @@ void SdlAudioDevice::ReleaseClip(AudioClipId clip) {
         return;
     }
     if (clip == m_music) SetMusic(0);  // takes the clip out of the audio thread first
-    Mix_FreeChunk(it->second.chunk);
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
     m_clips.erase(it);
 }
 
@@ -190,7 +199,12 @@ void SdlAudioDevice::SetMusic(AudioClipId clip) {
         }
         next = &it->second;
     }
-    if (m_stream) m_stream->SetSource(next ? next->chunk->abuf : nullptr, next ? next->frames : 0);
+    if (m_stream && next && next->song) {
+        next->song->Start();
+        m_stream->SetSource(next->song.get());
+    } else if (m_stream) {
+        m_stream->SetSource(next ? next->chunk->abuf : nullptr, next ? next->frames : 0);
+    }
     m_generation = 0;  // SetSource ends every earlier generation; nothing to match until the next Send
     m_music = clip;
     m_musicLength = next ? next->lengthSeconds : 0.0;

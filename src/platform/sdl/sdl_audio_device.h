@@ -1,8 +1,11 @@
 #pragma once
 // SdlAudioDevice: the real audio backend, on SDL2_mixer.
 //
-// Music: a requested clip is decoded whole on a worker thread (Mix_LoadWAV_RW,
-// converted to the mixer's format) and played through SdlAudioMusicStream,
+// Music: an Ogg Vorbis clip is decoded while it plays, on a worker thread of
+// its own (SdlAudioSongStream), so a song change never holds the mixer's lock
+// and a long song costs no more memory than a short one. Other clips (mp3, wav)
+// are decoded whole on a worker thread (Mix_LoadWAV_RW, converted to the
+// mixer's format). Either plays through SdlAudioMusicStream,
 // which reports the exact frame each mixer callback hands out. The song clock
 // (SongClock) turns those reports into the heard position, using the
 // performance counter as its real-time source and one mixer buffer as the
@@ -12,11 +15,10 @@
 // platform adds beyond that (a sound server, a Bluetooth headset) is not
 // visible through SDL: pass it as extraLatencySeconds (the game's audio offset).
 //
-// Caution: SDL_mixer holds its audio lock while it decodes a compressed clip
-// (ogg, mp3), so other sounds pause for the decode (about 0.5 s for a 150 s
-// song) and a main-thread call into the mixer meanwhile (PlayOneShot, SetMusic)
-// waits for it. Request songs during a transition, not over playing music.
-// WAV clips decode without the lock.
+// Caution: SDL_mixer holds its audio lock while it decodes a whole mp3 clip, so
+// other sounds pause for the decode and a main-thread call into the mixer
+// meanwhile (PlayOneShot, SetMusic) waits for it. WAV clips decode without the
+// lock; Ogg Vorbis songs are not decoded whole at all.
 //
 // One-shots: Mix_Chunk cache by path, played on a free mixer channel with the
 // channel's volume set first. 16 voices, growing to at most 32.
@@ -45,6 +47,7 @@ struct Mix_Chunk;
 namespace mivo {
 
 class SdlAudioMusicStream;
+class SdlAudioSongStream;
 
 struct SdlAudioDeviceOptions {
     // Mixer buffer in frames: 512 is 11.6 ms at 44.1 kHz. Smaller risks
@@ -124,12 +127,14 @@ private:
 
     struct Clip {
         std::string source;
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;                 // decoded whole, or
+        std::shared_ptr<SdlAudioSongStream> song;   // decoded while it plays
         std::int64_t frames = 0;
         double lengthSeconds = 0.0;
     };
     struct Decoded {
         Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<SdlAudioSongStream> song;
         std::string error;
     };
     struct Pending {

@@ -26,12 +26,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio/seq_lock.h"
 
 namespace mivo {
 
 class SdlAudioSession;
+class SdlAudioSongStream;
 
 class SdlAudioMusicStream {
 public:
@@ -55,6 +57,9 @@ public:
     // memory must stay valid until the next SetSource or destruction. The music
     // stops, at frame 0.
     void SetSource(const Uint8* pcm, std::int64_t frames);
+    // The same for a song decoded while it plays; it must be started and must
+    // outlive its use here (until the next SetSource or destruction).
+    void SetSource(SdlAudioSongStream* song);
 
     // Main thread. A transport event: play or not, and a frame to continue from
     // (seekFrame < 0 keeps the current one). Returns the new generation.
@@ -81,6 +86,8 @@ private:
 
     static void SDLCALL MixCallback(void* self, Uint8* stream, int len);
     void Mix(Uint8* stream, int len);
+    void Replace(const Uint8* pcm, SdlAudioSongStream* song, std::int64_t frames);
+    std::int64_t MixSong(Uint8* stream, std::int64_t frames, int volume128);
 
     // Fixed after construction.
     SDL_AudioFormat m_format = 0;
@@ -95,6 +102,8 @@ private:
 
     // Audio thread only while hooked (SetSource changes them while unhooked).
     const Uint8* m_pcm = nullptr;
+    SdlAudioSongStream* m_song = nullptr;
+    std::vector<Uint8> m_scratch;  // a song's frames on their way into the mix
     std::int64_t m_frames = 0;
     std::int64_t m_cursor = 0;
     std::uint32_t m_appliedGeneration = 0;

@@ -181,6 +181,7 @@ TEST_F(SdlAudio, ClipThatPlaysToItsEndStopsAtItsLength) {
 enum class Restart { StopThenPlay, SeekPrimeThenPlay };
 struct ReplayCase {
     const char* name;
+    const char* file;   // a wav decoded whole, an ogg decoded as it plays
     bool playToTheEnd;  // else paused at 0.15 s
     Restart restart;
 };
@@ -190,10 +191,11 @@ class SdlAudioReplay : public SdlAudio, public testing::WithParamInterface<Repla
 
 TEST_P(SdlAudioReplay, AudioStartsFromTheStartAgain) {
     const ReplayCase& c = GetParam();
-    const AudioClipId clip = Load(TestSound("tone_440hz_250ms_48000.wav"));
+    const AudioClipId clip = Load(TestSound(c.file));
     device.SetMusic(clip);
     device.PlayMusic();
     if (c.playToTheEnd) {
+        device.SetMusicPosition(device.ClipLength(clip) - 0.1);
         RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
         ASSERT_EQ(device.MusicPosition(), device.ClipLength(clip));
     } else {
@@ -218,10 +220,14 @@ TEST_P(SdlAudioReplay, AudioStartsFromTheStartAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlAudioReplay,
-    testing::Values(ReplayCase{"EndThenStop", true, Restart::StopThenPlay},
-                    ReplayCase{"EndThenSeekAndPrime", true, Restart::SeekPrimeThenPlay},
-                    ReplayCase{"PausedThenStop", false, Restart::StopThenPlay},
-                    ReplayCase{"PausedThenSeekAndPrime", false, Restart::SeekPrimeThenPlay}),
+    testing::Values(ReplayCase{"EndThenStop", "tone_440hz_250ms_48000.wav", true, Restart::StopThenPlay},
+                    ReplayCase{"EndThenSeekAndPrime", "tone_440hz_250ms_48000.wav", true, Restart::SeekPrimeThenPlay},
+                    ReplayCase{"PausedThenStop", "tone_440hz_250ms_48000.wav", false, Restart::StopThenPlay},
+                    ReplayCase{"PausedThenSeekAndPrime", "tone_440hz_250ms_48000.wav", false,
+                               Restart::SeekPrimeThenPlay},
+                    ReplayCase{"OggEndThenSeekAndPrime", "tone_440hz_2s_44100.ogg", true, Restart::SeekPrimeThenPlay},
+                    ReplayCase{"OggPausedThenSeekAndPrime", "tone_440hz_2s_44100.ogg", false,
+                               Restart::SeekPrimeThenPlay}),
     [](const testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
 // Captures the loudest sample the mixer sends to the device, from the
@@ -261,6 +267,36 @@ TEST_F(SdlAudio, MusicReachesTheMixerOutputAtItsVolumeAndTimeRunsEvenWhenSilent)
         ASSERT_TRUE(RunUntilPosition(0.11)) << "the song clock runs at any volume";
     }
     Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SdlAudio, OggSongIsMixedAsItDecodesAndSeeksToTheFrame) {
+    // Ogg songs are decoded while they play, never whole: the sound must reach
+    // the mixer, and a seek must be heard from where it asked, not from what
+    // was decoded ahead.
+    const AudioClipId clip = Load(TestSound("tone_440hz_2s_44100.ogg"));
+    ASSERT_NEAR(device.ClipLength(clip), test::kToneOgg2sLength, 1e-9);
+    device.SetMusic(clip);
+    device.SetMusicPosition(0.1);  // past the tone's fade-in
+    Mix_SetPostMix(&CapturePeak, nullptr);
+    g_peak.store(0);
+    g_buffers.store(0);
+    device.PlayMusic();
+    ASSERT_TRUE(RunUntilPosition(0.3));
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_GT(g_peak.load(), 12000) << "the decoded song is not in the mix";
+
+    for (const double target : {1.5, 0.4, 1.9}) {
+        SCOPED_TRACE(target);
+        device.SetMusicPosition(target);
+        double elapsed = 0.0;
+        ASSERT_TRUE(RunUntilPosition(target + 0.05, &elapsed));
+        const SdlAudioDevice::MusicHandout handout = device.LastMusicHandout();
+        EXPECT_TRUE(handout.played);
+        EXPECT_GE(handout.songSeconds, target - 1e-9);
+        EXPECT_LT(handout.songSeconds, target + elapsed + 0.03) << "the mixer did not go on from the seek";
+    }
+    RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
+    EXPECT_EQ(device.MusicPosition(), device.ClipLength(clip)) << "plays to its end and stops there";
 }
 
 TEST_F(SdlAudio, StoppingOneShotsLeavesTheMusicSounding) {
