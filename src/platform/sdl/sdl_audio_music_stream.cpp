@@ -112,8 +112,7 @@ void SdlAudioMusicStream::Mix(Uint8* stream, int len) {
         if (command.seekSerial != m_appliedSeekSerial) {
             m_appliedSeekSerial = command.seekSerial;
             const std::int64_t target = std::min(command.seekFrame, m_frames);
-            // A song decoded as it plays reads on without a seek when it is there already.
-            if (m_song && target != m_cursor) m_song->Seek(target);
+            if (m_song) m_song->Seek(target);
             m_cursor = target;
         }
         m_published.played = false;

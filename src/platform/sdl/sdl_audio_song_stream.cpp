@@ -81,6 +81,9 @@ void SdlAudioSongStream::Start() {
 }
 
 void SdlAudioSongStream::Seek(std::int64_t frame) {
+    // Already there (a play from 0 of a fresh song): what is decoded stays good.
+    if (frame == m_readFrame) return;
+    m_readFrame = frame;
     m_readSerial = (m_readSerial + 1) & kSerialMask;
     m_blockOffset = 0;
     m_wanted.store(Wanted(m_readSerial, frame), std::memory_order_release);
@@ -102,6 +105,7 @@ int SdlAudioSongStream::Read(Uint8* out, int frames) {
                     block.bytes.data() + static_cast<std::size_t>(m_blockOffset) * m_frameBytes,
                     static_cast<std::size_t>(n) * m_frameBytes);
         copied += n;
+        m_readFrame += n;
         m_blockOffset += n;
         if (m_blockOffset >= block.frames) {
             m_head.store(head + 1, std::memory_order_release);

@@ -52,7 +52,7 @@ public:
     // Starts decoding from frame 0. Once.
     void Start();
 
-    // Audio thread: the next Read continues from `frame`.
+    // Audio thread: the next Read continues from `frame` (no-op when it would anyway).
     void Seek(std::int64_t frame);
     // Audio thread: copies up to `frames` frames into `out`; fewer (maybe 0) when
     // the worker has not caught up or the song is over.
@@ -88,6 +88,7 @@ private:
     // Audio thread only.
     std::uint32_t m_readSerial = 0;
     int m_blockOffset = 0;
+    std::int64_t m_readFrame = 0;  // the song frame the next Read hands out
 
     std::thread m_worker;
     std::mutex m_wakeMutex;
