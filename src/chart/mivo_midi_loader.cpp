@@ -12,6 +12,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/song_files.h"
 
 namespace mivo {
 namespace {
@@ -54,14 +55,14 @@ void ForgetChart() {
     HandWindowsToClassifier();
 }
 
-std::optional<std::vector<std::uint8_t>> ChartBytes(const std::string& fileData) {
-    if (Resources::IsAbsolutePath(fileData)) return Resources::ReadFile(fileData);
+std::optional<std::vector<std::uint8_t>> ChartBytes(const SongInfo& song) {
     Engine* engine = Engine::Current();
-    if (!engine || !engine->HasResources()) {
-        PlatformLog::Error("Mivo_MidiLoader: no packaged resources to load " + fileData + " from");
-        return std::nullopt;
-    }
-    return engine->GetResources().LoadBytes(std::string(Mivo_MidiLoader::MIDI_FOLDER) + "/" + fileData);
+    const Resources* resources = engine && engine->HasResources() ? &engine->GetResources() : nullptr;
+    const SongFilePath chart = SongChartPath(resources, Mivo_MidiLoader::MIDI_FOLDER, song.fileData, song.isLocal);
+    // A chart that is simply not there is told by the caller's own line.
+    if (chart.refused) PlatformLog::Error("Mivo_MidiLoader: song '" + song.id + "': " + chart.problem);
+    if (!chart.path) return std::nullopt;
+    return Resources::ReadFile(*chart.path);
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     }
 
     ForgetChart();
-    std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song.fileData);
+    std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song);
     if (!bytes) {
         GameSystem::Log("Fail to read the midi file. " + song.fileData, LogLevel::Error);
         return false;
