@@ -1,16 +1,17 @@
 #pragma once
 // SdlAudioMusicStream: the music channel's audio-thread half. It replaces
-// SDL_mixer's music player (Mix_HookMusic) with a copy from a fully decoded
-// clip, and reports exactly which clip frames each mixer callback handed out.
+// SDL_mixer's music player (Mix_HookMusic) with a copy from decoded PCM (a
+// fully decoded clip, or the ring of a song decoded as it plays,
+// SdlAudioSongStream), and reports exactly which clip frames each mixer
+// callback handed out.
 //
-// Why a decoded clip and our own hook instead of Mix_PlayMusic: SDL_mixer's
-// Mix_GetMusicPosition reports the decoder's read position, which runs ahead of
-// the mixed audio by the decoder's internal buffering and moves in uneven
-// steps, so it cannot place notes to the millisecond. Copying from decoded PCM
-// we know, per callback, the first frame handed out and when (the performance
-// counter at the callback's start): the song clock's raw position is exact,
-// and seeking is exact to the frame. The price is memory: a 150 s song is
-// 26 MB at 44.1 kHz stereo 16-bit, acceptable for one song at a time.
+// Why our own hook instead of Mix_PlayMusic: SDL_mixer's Mix_GetMusicPosition
+// reports the decoder's read position, which runs ahead of the mixed audio by
+// the decoder's internal buffering and moves in uneven steps, so it cannot
+// place notes to the millisecond. Copying decoded frames ourselves we know, per
+// callback, the first frame handed out and when (the performance counter at the
+// callback's start): the song clock's raw position is exact, and seeking is
+// exact to the frame.
 //
 // Sharing with the audio thread: the main thread publishes a Command (play
 // flag, seek, volume) and the callback publishes a Status, each through a
