@@ -113,7 +113,7 @@ void HelperNoteFormat::SetMiniTimeLimits(std::vector<MiniNoteTimeLimit> windows)
 }
 
 void HelperNoteFormat::GetMiniTimeLimits(const std::vector<NoteData>& /*notes*/) {
-    GameSystem::Log("Finish setup in Helper", LogLevel::Warning);
+    GameSystem::Log("Finish setup in Helper", LogLevel::Debug);
     OnFinishSetup.Raise();
 }
 

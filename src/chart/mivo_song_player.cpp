@@ -244,7 +244,7 @@ void Mivo_SongPlayer::LoadSong(const SongInfo& song, LoadComplete onComplete, Lo
         return;
     }
 
-    GameSystem::Log(GetGameObject().Name() + " Mp3 path is: " + location, LogLevel::Warning);
+    GameSystem::Log(GetGameObject().Name() + " Mp3 path is: " + location, LogLevel::Debug);
     m_load = PendingLoad{};
     m_load.serial = m_nextLoadSerial++;
     m_load.id = song.id;
@@ -351,7 +351,7 @@ double Mivo_SongPlayer::GetCurrentSongTime() {
         return 0.0;
     }
     const double position = ReadPosition();
-    GameSystem::Log("GetCurrentSongTime = " + Num(position), LogLevel::Warning);
+    GameSystem::Log("GetCurrentSongTime = " + Num(position), LogLevel::Debug);
     return position;
 }
 
@@ -450,7 +450,7 @@ void Mivo_SongPlayer::FinishStartDelay() {
 
 void Mivo_SongPlayer::OnGamePaused() {
     if (m_countdown.IsRunning()) {
-        GameSystem::Log("OnGamePaused:delayPlayingStarted", LogLevel::Warning);
+        GameSystem::Log("OnGamePaused:delayPlayingStarted", LogLevel::Debug);
         m_countdown.Pause(Now());
         return;
     }
@@ -513,9 +513,9 @@ void Mivo_SongPlayer::PauseSong() {
     const double position = GetCurrentSongTime();
     if (position > m_pausedPosition) {
         m_pausedPosition = static_cast<float>(position);
-        GameSystem::Log("OnGamePaused:new pausedPosition=" + Num(m_pausedPosition), LogLevel::Warning);
+        GameSystem::Log("OnGamePaused:new pausedPosition=" + Num(m_pausedPosition), LogLevel::Debug);
     } else {
-        GameSystem::Log("OnGamePaused:last pausedPosition=" + Num(m_pausedPosition), LogLevel::Warning);
+        GameSystem::Log("OnGamePaused:last pausedPosition=" + Num(m_pausedPosition), LogLevel::Debug);
     }
     PauseAudio();
     // A pause stops the song clock whole: left running, the countdown would start
@@ -607,7 +607,7 @@ void Mivo_SongPlayer::CancelSongEnd() {
     if (!m_endWait.IsRunning()) return;
     m_endWait.Stop();
     g_isWaitingForSongEnd = false;
-    GameSystem::Log("Song end coroutine stopped.", LogLevel::Warning);
+    GameSystem::Log("Song end coroutine stopped.", LogLevel::Debug);
     OnEndSongWaitStopped.Raise();
 }
 
