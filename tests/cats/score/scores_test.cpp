@@ -124,9 +124,10 @@ TEST_F(ScoreFixture, CompleteRecordsTheCurrentSongsScore) {
 
 TEST_F(ScoreFixture, FailedSongAlsoRecordsItsScore) {
     host->Store().SetInt("song_highscore_song_a", 3);
+    SettingManager::SetInt(SettingName::LifeCount, 1);
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     Scores().AddScoreCurrentSong(8);
-    HitFloor(1000);  // no lives: ShowRevive
+    HitFloor(1000);  // the only life: ShowRevive
     ASSERT_EQ(State(), GameState::ShowRevive);
     EXPECT_EQ(ScoresManager::GetHighScore("song_a"), 3) << "ShowRevive records nothing yet";
     Machine().ChangeToFailed();
