@@ -184,11 +184,11 @@ void GameplaySceneManager::ObjectHitFloor(EatableObject& note) {
     if (ImpactAudio* impact = ImpactAudio::Instance()) impact->PlayImpact();
     note.OnCollidingWithFLoor();
     if (IsForgiven(data, isLastNote)) {
-        GameSystem::Log("Invincible", LogLevel::Error);
+        GameSystem::Log("Invincible", LogLevel::Debug);  // a forgiven miss is part of play
     } else {
         LoseLife(data, where);
     }
-    GameSystem::Log(name + " On Player Lose health", LogLevel::Warning);
+    GameSystem::Log(name + " On Player Lose health", LogLevel::Debug);
 }
 
 bool GameplaySceneManager::IsForgiven(const NoteData& note, bool isLastNote) const {
