@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -36,6 +37,11 @@ bool IsDamageCode(int rc) {
 // Runs a statement to completion, ignoring any rows; returns the SQLite code.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+std::function<void()>& SetupRetryWait() {
+    static std::function<void()> wait;
+    return wait;
+}
+
 // Runs a statement and returns the first column of every row as text.
 int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     sqlite3_stmt* statement = nullptr;
@@ -49,18 +55,48 @@ int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+bool IsBusyCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Between tries of a setup step that another process blocked.
+constexpr int kSetupRetryStepMs = 10;
+
+// Runs one step of setting a file up, trying again while another process blocks
+// it, for up to the busy timeout. Two games opening a new file at once both switch
+// it to WAL: SQLite does that by turning a read of the file's header into a write,
+// and when another connection is writing at that moment (the other game creating
+// the file) it answers BUSY at once, without waiting in its busy handler.
+int RunSetupStep(const std::function<int()>& step) {
+    int rc = step();
+    for (int waited = 0; IsBusyCode(rc) && waited < KeyValueStore::kBusyTimeoutMs;
+         waited += kSetupRetryStepMs) {
+        if (SetupRetryWait()) {
+            SetupRetryWait()();
+        } else {
+            sqlite3_sleep(kSetupRetryStepMs);
+        }
+        rc = step();
+    }
+    return rc;
+}
+
 // Pragmas and table shared by file and memory databases.
 int Configure(sqlite3* db) {
     // WAL with synchronous=FULL: a commit is on disk when Save() returns. NORMAL
     // would also survive a process crash or kill (what the game mostly meets),
     // but may lose the last commits on power loss; FULL costs one extra fsync per
     // Save, and the game saves a few times per song, so the cost is irrelevant.
-    std::vector<std::string> mode;
-    int rc = QueryTexts(db, "PRAGMA journal_mode=WAL", mode);
+    int rc = RunSetupStep([db] {
+        std::vector<std::string> mode;
+        return QueryTexts(db, "PRAGMA journal_mode=WAL", mode);
+    });
     if (rc != SQLITE_OK) return rc;
     rc = Exec(db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return rc;
-    return Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)");
+    return RunSetupStep(
+        [db] { return Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER, value)"); });
 }
 
 // Checks an opened file is an intact store of ours (or an empty database).
@@ -366,6 +402,10 @@ bool KeyValueStore::TryReopenFile() {
     // merge rule keeps the file's value.
     if (!m_deleteAllPending) LoadRows(m_db.get());
     return true;
+}
+
+void KeyValueStore::SetSetupRetryWaitForTesting(std::function<void()> wait) {
+    SetupRetryWait() = std::move(wait);
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() { return OpenMemoryFallback(""); }

@@ -112,6 +112,10 @@ public:
     // Caps the file's size in pages of this connection, as a full disk would; for
     // tests of the disk-full path (0 lifts the cap as far as SQLite allows).
     void LimitFilePagesForTesting(long long pages);
+    // Replaces the short sleep between tries of a setup step that another process
+    // blocked while opening (nullptr restores it); lets a test end the other
+    // process's transaction at that moment.
+    static void SetSetupRetryWaitForTesting(std::function<void()> wait);
     const std::string& Path() const { return m_path; }
     // All keys, sorted; for tools and tests (allocates, not for per-frame use).
     std::vector<std::string> Keys() const;

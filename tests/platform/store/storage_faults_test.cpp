@@ -94,6 +94,33 @@ TEST(KeyValueStoreSharing, ConcurrentProcessesLoseNoSave) {
     EXPECT_EQ(RawDb(path).QueryInt("SELECT COUNT(*) FROM kv"), kProcesses * kRounds);
 }
 
+// The moment the test above met by chance: this game opens a new file while another
+// one is in the middle of creating it. The other game's transaction ends while
+// this one waits for it.
+TEST(KeyValueStoreSharing, OpeningAFileAnotherGameIsCreatingWaitsForIt) {
+    TempFolder folder;
+    const std::string path = folder.File("prefs.db");
+    RawDb other(path);
+    other.Exec("BEGIN IMMEDIATE");
+    other.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value)");
+    other.Exec("INSERT INTO kv VALUES('song_highscore_other', 1, 700)");
+    int waits = 0;
+    KeyValueStore::SetSetupRetryWaitForTesting([&] {
+        if (waits++ == 0) other.Exec("COMMIT");
+    });
+    ScopedLogCapture log;
+    auto store = KeyValueStore::Open(path);
+    KeyValueStore::SetSetupRetryWaitForTesting(nullptr);
+
+    EXPECT_GE(waits, 1);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+    EXPECT_EQ(store->GetInt("song_highscore_other"), 700);
+    store->SetInt("song_highscore_mine", 300);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(other.QueryInt("SELECT COUNT(*) FROM kv"), 2);
+}
+
 TEST(DataFolderLock, OneGamePerFolderAndTheLockGoesWithItsOwner) {
     TempFolder folder;
     const std::string data = folder.File("data");
