@@ -140,6 +140,14 @@ OpenOutcome CheckFile(sqlite3* db, std::string& reason) {
     return OpenOutcome::Ready;
 }
 
+// A new file (another game may be creating it this very moment) holds no table
+// yet: nothing earned, so nothing to read, and nothing wrong with it.
+bool HoldsNoTables(sqlite3* db) {
+    std::vector<std::string> tables;
+    return QueryTexts(db, "SELECT name FROM sqlite_master WHERE type='table'", tables) == SQLITE_OK &&
+           tables.empty();
+}
+
 // SQLite gives the -wal and -shm files the mode of the database when it creates
 // them. Left behind by a session that met a read-only file (a kill, or a read-only
 // connection that may not delete them), they keep that mode after the player
@@ -361,7 +369,7 @@ void KeyValueStore::ReadUnwritableFile() {
     // A read-only connection reads a WAL file only where it may make or use the
     // -shm file; in a read-only folder it cannot, so it reads a copy instead.
     if (sqlite3* db = OpenHandle(m_path, SQLITE_OPEN_READONLY)) {
-        const bool read = LoadRows(db, /*quiet=*/true);
+        const bool read = HoldsNoTables(db) || LoadRows(db, /*quiet=*/true);
         sqlite3_close(db);
         MatchSidecarModes(m_path);
         if (read) return;

@@ -202,6 +202,27 @@ TEST_P(KeyValueStoreReadOnly, ProgressIsReadAndSavedOnceWritableAgain) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KeyValueStoreReadOnly,
                          testing::Values(ReadOnlyKind::File, ReadOnlyKind::Folder, ReadOnlyKind::LeftoverSidecars));
 
+// A read-only file that holds no table yet (a game was creating it when the player
+// made it read-only): nothing earned is lost, so the only line is the one that
+// the file cannot be written.
+int ReadOnlyNewFileStory(const std::string& base) {
+    const std::string path = base + "/prefs.db";
+    store_test::WriteAll(path, "");
+    MakeReadOnly(path);
+    ScopedLogCapture log;
+    auto store = KeyValueStore::Open(path);
+    if (store->IsPersistent()) return 1;
+    if (log.Entries().size() != 1) return 2;
+    if (log.Entries()[0].message.find("cannot write") == std::string::npos) return 3;
+    MakeWritable(path);
+    store->SetInt("song_highscore_a", 300);
+    if (!store->Save()) return 4;
+    store.reset();
+    return KeyValueStore::Open(path)->GetInt("song_highscore_a") == 300 ? 0 : 5;
+}
+
+TEST(KeyValueStoreReadOnlyNewFile, IsNotAnUnreadableFile) { ExpectStoryAsPlayer(ReadOnlyNewFileStory); }
+
 // --- A file unreadable at Open meets the session's changes later ----------------------------
 
 MergeChoice KeepHigher(const StoredValue& fileValue, const StoredValue& sessionValue) {
