@@ -1,0 +1,85 @@
+// The cost of mini windows: a chart of 100,000 mini windows and 100,000 short lane
+// notes, half of them inside a window. Classification must stay near linear in the
+// chart's size: this chart is what an author's tool or a bad export can produce.
+//
+//   BM_ClassifyMiniWindowChart   the scene classifier given the chart's windows, then
+//                                the NoteFormat of every note (what the note
+//                                generator does on the first frame of the song)
+//   BM_ReportMiniWindowChart     the whole chart report (read, classify, warnings),
+//                                what `mivocats-chart` does before it prints
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "chart/chart_report.h"
+#include "chart/helper_note_format.h"
+#include "chart/mivo_midi_loader.h"
+#include "platform/log/platform_log.h"
+#include "platform/midi/midi_file_writer.h"
+
+namespace {
+
+constexpr int kNotes = 100000;
+constexpr int kWindows = 100000;
+constexpr std::uint32_t kStep = 20;  // ticks between notes
+constexpr int kA7 = 93;
+constexpr int kLaneNumbers[6] = {101, 100, 99, 98, 97, 96};
+
+// Window i covers note i (even i) or sits between notes i and i+1 (odd i).
+std::vector<std::uint8_t> BuildMiniWindowChart() {
+    mivo::MidiFileWriter writer(480);
+    writer.AddTrack();  // tempo and windows
+    writer.AddTrack();  // lane notes
+    writer.AddTempo(0, 0, 480000);
+    for (int i = 0; i < kNotes; ++i) {
+        const std::uint32_t tick = static_cast<std::uint32_t>(i) * kStep;
+        writer.AddNote(1, tick, 5, 0, kLaneNumbers[i % 6], 90);
+    }
+    for (int i = 0; i < kWindows; ++i) {
+        const std::uint32_t tick = static_cast<std::uint32_t>(i) * kStep + (i % 2 ? 10 : 0);
+        writer.AddNote(0, tick, 5, 0, kA7, 100);
+    }
+    return writer.Build(true);
+}
+
+const std::vector<std::uint8_t>& Chart() {
+    static const std::vector<std::uint8_t> bytes = BuildMiniWindowChart();
+    return bytes;
+}
+
+void BM_ClassifyMiniWindowChart(benchmark::State& state) {
+    const mivo::Mivo_MidiLoader::ChartContent content = mivo::Mivo_MidiLoader::ReadChart(Chart(), "bench");
+    int mini = 0;
+    for (auto _ : state) {
+        mivo::HelperNoteFormat classifier;
+        classifier.SetMiniTimeLimits(content.miniNoteTimes);
+        mini = 0;
+        for (const mivo::NoteData& note : content.notes) {
+            mini += classifier.GetNoteFormat(note, mivo::HelperNoteFormat::NoteType::None).noteType ==
+                    mivo::HelperNoteFormat::NoteType::Mini;
+        }
+        benchmark::DoNotOptimize(mini);
+    }
+    state.counters["notes"] = static_cast<double>(content.notes.size());
+    state.counters["windows"] = static_cast<double>(content.miniNoteTimes.size());
+    state.counters["mini"] = mini;
+    if (content.notes.size() != kNotes || content.miniNoteTimes.size() != kWindows || mini != kNotes / 2) {
+        state.SkipWithError("the chart did not read back as 100,000 notes (half mini) and 100,000 windows");
+    }
+}
+BENCHMARK(BM_ClassifyMiniWindowChart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReportMiniWindowChart(benchmark::State& state) {
+    std::size_t warnings = 0;
+    for (auto _ : state) {
+        const mivo::ChartReport report = mivo::ChartReport::FromBytes(Chart(), "bench");
+        warnings = report.Warnings().size();
+        benchmark::DoNotOptimize(warnings);
+    }
+    state.counters["warnings"] = static_cast<double>(warnings);
+}
+BENCHMARK(BM_ReportMiniWindowChart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
