@@ -1,9 +1,12 @@
 #include "chart/mivo_midi_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
+#include "chart/grouped_number.h"
 #include "chart/note_label_table.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
@@ -52,6 +55,21 @@ void ForgetChart() {
     chart.miniNoteTimes.clear();
     chart.loadedSongId.clear();
     HandWindowsToClassifier();
+}
+
+std::string TooBigLine(const std::string& fileData, std::uint64_t size, std::uint64_t limit, const char* unit) {
+    return "Chart " + fileData + " is too big to play: " + GroupedNumber(size) + " " + unit + ", at most " +
+           GroupedNumber(limit);
+}
+
+// The size of an imported chart is known before it is read: a huge file is refused
+// without reading it.
+bool ImportedFileTooBig(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size <= Mivo_MidiLoader::MAX_CHART_BYTES) return false;
+    GameSystem::Log(TooBigLine(path, size, Mivo_MidiLoader::MAX_CHART_BYTES, "bytes"), LogLevel::Error);
+    return true;
 }
 
 std::optional<std::vector<std::uint8_t>> ChartBytes(const std::string& fileData) {
@@ -154,13 +172,28 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     }
 
     ForgetChart();
+    if (Resources::IsAbsolutePath(song.fileData) && ImportedFileTooBig(song.fileData)) {
+        GameSystem::Log("Fail to read the notes", LogLevel::Error);
+        return false;
+    }
     std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song.fileData);
     if (!bytes) {
         GameSystem::Log("Fail to read the midi file. " + song.fileData, LogLevel::Error);
         return false;
     }
+    if (bytes->size() > MAX_CHART_BYTES) {
+        GameSystem::Log(TooBigLine(song.fileData, bytes->size(), MAX_CHART_BYTES, "bytes"), LogLevel::Error);
+        GameSystem::Log("Fail to read the notes", LogLevel::Error);
+        return false;
+    }
 
     ChartContent content = ReadChart(*bytes, song.fileData);
+    if (content.readable && content.ChartNoteCount() > MAX_CHART_NOTES) {
+        GameSystem::Log(TooBigLine(song.fileData, content.ChartNoteCount(), MAX_CHART_NOTES, "notes"),
+                        LogLevel::Error);
+        GameSystem::Log("Fail to read the notes", LogLevel::Error);
+        return false;
+    }
     if (!content.readable || content.PlayableNoteCount() == 0) {
         GameSystem::Log("Fail to read the notes", LogLevel::Error);
         return false;
