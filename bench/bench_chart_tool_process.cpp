@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
     long maxRss = 0;
     for (int i = 0; i < runs; ++i) {
         const RunResult run = RunOnce(args);
-        if (run.status != 0) {
+        // 1 is a chart the game refuses (too many notes) that the tool still reports.
+        if (run.status != 0 && run.status != 1) {
             std::fprintf(stderr, "mivocats-chart exited with %d\n", run.status);
             std::filesystem::remove(chart);
             return 1;
