@@ -7,11 +7,23 @@
 //                                generator does on the first frame of the song)
 //   BM_ReportMiniWindowChart     the whole chart report (read, classify, warnings),
 //                                what `mivocats-chart` does before it prints
+//   BM_GameStartOnMiniWindowChart  the game headless from start until the song can
+//                                be played (ActionPhase: splash, chart loaded, notes
+//                                built), that chart standing in for the first
+//                                built-in song's, and the same run on the song's own
+//                                chart for comparison
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
 
 #include "chart/chart_report.h"
 #include "chart/helper_note_format.h"
@@ -81,5 +93,42 @@ void BM_ReportMiniWindowChart(benchmark::State& state) {
     state.counters["warnings"] = static_cast<double>(warnings);
 }
 BENCHMARK(BM_ReportMiniWindowChart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A copy of the build's assets whose first song has the mini-window chart, or its own.
+std::filesystem::path AssetsWithChart(bool miniWindowChart) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("mivo_bench_mini_" + std::to_string(::getpid()) + (miniWindowChart ? "_mini" : "_own"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(MIVO_BUILD_ASSET_DIR, folder / "assets", std::filesystem::copy_options::recursive);
+    if (miniWindowChart) {
+        std::ofstream out(folder / "assets" / "Midi" / "paw_practice.mid", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(Chart().data()), static_cast<std::streamsize>(Chart().size()));
+    }
+    return folder;
+}
+
+void BM_GameStartOnMiniWindowChart(benchmark::State& state) {
+    const bool mini = state.range(0) == 1;
+    const std::filesystem::path folder = AssetsWithChart(mini);
+    mivo::RunReport report;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder / "data");
+        mivo::CommandLine options;
+        options.headless = true;
+        options.song = "paw_practice";
+        options.untilState = "ActionPhase";
+        options.frames = 1200;
+        options.assetDir = (folder / "assets").string();
+        options.dataDir = (folder / "data").string();
+        options.logLevel = "none";
+        mivo::RunGame(options, &report);
+    }
+    std::filesystem::remove_all(folder);
+    state.SetLabel(mini ? "100k windows + 100k notes" : "the song's own chart");
+    state.counters["frames"] = static_cast<double>(report.frames);
+    if (report.finalState != "ActionPhase") state.SkipWithError("the game did not reach ActionPhase");
+}
+BENCHMARK(BM_GameStartOnMiniWindowChart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
