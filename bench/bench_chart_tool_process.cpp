@@ -2,12 +2,14 @@
 // `mivocats-chart --json CHART` (start, read, classify, print, exit) on a generated
 // chart, standard output and standard error to /dev/null.
 //
-//   bench_chart_tool_process [--notes N] [--runs R] [--table]
+//   bench_chart_tool_process [--notes N] [--runs R] [--table] [--tool PATH]
+//   bench_chart_tool_process [--notes N] --write-chart FILE   (only writes the chart, for perf stat)
 //
 // Prints the median and best wall time of R runs (default 20) and the largest
 // resident set size, for a chart of N lane notes (default 20,000) at 16th-note
 // steps with a mini window every 64 notes and a special signal every 100. --table
-// times the readable table instead of the JSON.
+// times the readable table instead of the JSON; --tool times another build of
+// the command (an older one, for a before-and-after figure).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     int notes = 20000;
     int runs = 20;
     bool table = false;
+    std::string tool = MIVO_CHART_TOOL;
+    std::string writeChart;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--notes" && i + 1 < argc) {
@@ -94,19 +98,27 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--table") {
             table = true;
+        } else if (arg == "--tool" && i + 1 < argc) {
+            tool = argv[++i];
+        } else if (arg == "--write-chart" && i + 1 < argc) {
+            writeChart = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_chart_tool_process [--notes N] [--runs R] [--table]\n");
+            std::fprintf(stderr,
+                         "usage: bench_chart_tool_process [--notes N] [--runs R] [--table] [--tool PATH]"
+                         " [--write-chart FILE]\n");
             return 2;
         }
     }
-    const std::filesystem::path chart =
-        std::filesystem::temp_directory_path() / ("mivo_bench_tool_" + std::to_string(::getpid()) + ".mid");
     const std::vector<std::uint8_t> bytes = BuildChart(notes);
+    const std::filesystem::path chart =
+        !writeChart.empty() ? std::filesystem::path(writeChart)
+                            : std::filesystem::temp_directory_path() / ("mivo_bench_tool_" + std::to_string(::getpid()) + ".mid");
     {
         std::ofstream out(chart, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<std::string> args = {MIVO_CHART_TOOL};
+    if (!writeChart.empty()) return 0;
+    std::vector<std::string> args = {tool};
     if (!table) args.push_back("--json");
     args.push_back(chart.string());
 
