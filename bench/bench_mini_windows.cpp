@@ -8,10 +8,11 @@
 //   BM_ReportMiniWindowChart     the whole chart report (read, classify, warnings),
 //                                what `mivocats-chart` does before it prints
 //   BM_GameStartOnMiniWindowChart  the game headless from start until the song can
-//                                be played (ActionPhase: splash, chart loaded, notes
-//                                built), that chart standing in for the first
-//                                built-in song's, and the same run on the song's own
-//                                chart for comparison
+//                                be played (ActionPhase: chart loaded, notes built),
+//                                with the largest chart of this kind the game plays
+//                                (25,000 windows + 25,000 notes) standing in for the
+//                                first built-in song's, and the same run on the
+//                                song's own chart for comparison
 
 #include <benchmark/benchmark.h>
 
@@ -35,21 +36,23 @@ namespace {
 
 constexpr int kNotes = 100000;
 constexpr int kWindows = 100000;
+constexpr int kGameSizedPairs = 25000;  // windows and notes: the game's limit in all
 constexpr std::uint32_t kStep = 20;  // ticks between notes
 constexpr int kA7 = 93;
 constexpr int kLaneNumbers[6] = {101, 100, 99, 98, 97, 96};
 
-// Window i covers note i (even i) or sits between notes i and i+1 (odd i).
-std::vector<std::uint8_t> BuildMiniWindowChart() {
+// `pairs` notes and windows: window i covers note i (even i) or sits between notes i
+// and i+1 (odd i).
+std::vector<std::uint8_t> BuildMiniWindowChart(int pairs) {
     mivo::MidiFileWriter writer(480);
     writer.AddTrack();  // tempo and windows
     writer.AddTrack();  // lane notes
     writer.AddTempo(0, 0, 480000);
-    for (int i = 0; i < kNotes; ++i) {
+    for (int i = 0; i < pairs; ++i) {
         const std::uint32_t tick = static_cast<std::uint32_t>(i) * kStep;
         writer.AddNote(1, tick, 5, 0, kLaneNumbers[i % 6], 90);
     }
-    for (int i = 0; i < kWindows; ++i) {
+    for (int i = 0; i < pairs; ++i) {
         const std::uint32_t tick = static_cast<std::uint32_t>(i) * kStep + (i % 2 ? 10 : 0);
         writer.AddNote(0, tick, 5, 0, kA7, 100);
     }
@@ -57,7 +60,8 @@ std::vector<std::uint8_t> BuildMiniWindowChart() {
 }
 
 const std::vector<std::uint8_t>& Chart() {
-    static const std::vector<std::uint8_t> bytes = BuildMiniWindowChart();
+    static const std::vector<std::uint8_t> bytes = BuildMiniWindowChart(kNotes);
+    static_assert(kNotes == kWindows);
     return bytes;
 }
 
@@ -102,8 +106,9 @@ std::filesystem::path AssetsWithChart(bool miniWindowChart) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy(MIVO_BUILD_ASSET_DIR, folder / "assets", std::filesystem::copy_options::recursive);
     if (miniWindowChart) {
+        const std::vector<std::uint8_t> chart = BuildMiniWindowChart(kGameSizedPairs);
         std::ofstream out(folder / "assets" / "Midi" / "paw_practice.mid", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(Chart().data()), static_cast<std::streamsize>(Chart().size()));
+        out.write(reinterpret_cast<const char*>(chart.data()), static_cast<std::streamsize>(chart.size()));
     }
     return folder;
 }
@@ -125,7 +130,7 @@ void BM_GameStartOnMiniWindowChart(benchmark::State& state) {
         mivo::RunGame(options, &report);
     }
     std::filesystem::remove_all(folder);
-    state.SetLabel(mini ? "100k windows + 100k notes" : "the song's own chart");
+    state.SetLabel(mini ? "25k windows + 25k notes" : "the song's own chart");
     state.counters["frames"] = static_cast<double>(report.frames);
     if (report.finalState != "ActionPhase") state.SkipWithError("the game did not reach ActionPhase");
 }

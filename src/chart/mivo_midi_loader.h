@@ -50,12 +50,12 @@ public:
     static constexpr std::string_view MIDI_FOLDER = "Midi";
 
     // The largest chart the game plays. A dense 10-minute song (20 notes a second)
-    // has 12,000 notes; no real song comes near 250,000 notes and signals, nor a
-    // file of 4 MB (about 500,000 notes). Past either, LoadSong refuses the chart
-    // with one line saying why, so a broken export cannot take gigabytes and
-    // seconds of the first frame.
-    static constexpr std::size_t MAX_CHART_NOTES = 250000;
-    static constexpr std::size_t MAX_CHART_BYTES = 4 * 1024 * 1024;
+    // has 12,000 notes; no real song comes near 50,000 notes and signals, nor a
+    // file of 2 MB (some 250,000 compactly written notes). Past either, LoadSong
+    // refuses the chart with one line saying why: the note field holds every note
+    // of the chart, so a broken export would cost gigabytes and seconds a frame.
+    static constexpr std::size_t MAX_CHART_NOTES = 50000;
+    static constexpr std::size_t MAX_CHART_BYTES = 2 * 1024 * 1024;
 
     // The fixed signal labels of the chart reader.
     static const std::vector<std::string>& MiniSignalLabels();           // "A7", "A7#"

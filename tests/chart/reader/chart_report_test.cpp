@@ -216,7 +216,7 @@ TEST(ChartReportWarnings, AChartTooBigForTheGameSaysSoAndIsRefused) {
         EXPECT_EQ(report.TooBigForTheGame(), row.status != ChartReport::kExitPlayable);
         if (report.TooBigForTheGame()) {
             ASSERT_EQ(report.Warnings().size(), 1u);
-            EXPECT_EQ(report.Warnings()[0], "250,001 notes and signals: the game plays at most 250,000 and refuses this chart");
+            EXPECT_EQ(report.Warnings()[0], "50,001 notes and signals: the game plays at most 50,000 and refuses this chart");
         } else {
             EXPECT_TRUE(report.Warnings().empty()) << report.Warnings().front();
         }

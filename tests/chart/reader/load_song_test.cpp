@@ -166,11 +166,11 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
         {"imported path that is a folder", absoluteFolder, "Fail to read the midi file. " + absoluteFolder},
         {"imported chart of garbage", absoluteGarbage, "Fail to read the notes"},
         {"more notes than the game plays", "too_many_notes",
-         "Chart too_many_notes is too big to play: 250,001 notes, at most 250,000"},
+         "Chart too_many_notes is too big to play: 50,001 notes, at most 50,000"},
         {"a file bigger than the game reads", "too_many_bytes",
-         "Chart too_many_bytes is too big to play: " + tooBigSize + " bytes, at most 4,194,304"},
+         "Chart too_many_bytes is too big to play: " + tooBigSize + " bytes, at most 2,097,152"},
         {"an imported file bigger than the game reads", absoluteTooBig,
-         "Chart " + absoluteTooBig + " is too big to play: " + tooBigSize + " bytes, at most 4,194,304"},
+         "Chart " + absoluteTooBig + " is too big to play: " + tooBigSize + " bytes, at most 2,097,152"},
     };
 
     StartEngine();
