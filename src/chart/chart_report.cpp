@@ -233,12 +233,14 @@ void ChartReport::WriteJson(std::ostream& stream) const {
     ChunkedOut out(stream);
     out << "{\"ticksPerQuarter\":";
     out.Integer(m_content.ticksPerQuarter);
-    out << ",\"notes\":[\n";
+    // Every item starts its own line; each list closes on the next line, so an empty
+    // list leaves no blank line.
+    out << ",\"notes\":[";
     for (std::size_t i = 0; i < m_content.notes.size(); ++i) {
         const NoteData& note = m_content.notes[i];
         const MidiEvent& event = m_content.allEvents[m_content.noteEvents[i]];
         const HelperNoteFormat::NoteFormat& format = m_formats[i];
-        if (i > 0) out << ",\n";
+        out << (i > 0 ? ",\n" : "\n");
         out << "{\"index\":";
         out.Integer(note.index);
         // Labels come from the note-number table: letters, digits and '#', nothing to escape.
@@ -258,18 +260,18 @@ void ChartReport::WriteJson(std::ostream& stream) const {
             << HelperNoteFormat::VelocityName(format.noteVelocity) << "\",\"lane\":\""
             << HelperNoteFormat::LaneTypeName(format.noteLane) << "\"}";
     }
-    out << "\n],\"miniWindows\":[\n";
+    out << "\n],\"miniWindows\":[";
     for (std::size_t i = 0; i < m_content.miniNoteTimes.size(); ++i) {
-        if (i > 0) out << ",\n";
+        out << (i > 0 ? ",\n" : "\n");
         out << "{\"startMs\":";
         out.Real(m_content.miniNoteTimes[i].startMilliseconds);
         out << ",\"endMs\":";
         out.Real(m_content.miniNoteTimes[i].endMilliseconds);
         out << "}";
     }
-    out << "\n],\"specialTimesMs\":[\n";
+    out << "\n],\"specialTimesMs\":[";
     for (std::size_t i = 0; i < m_content.specialEffectTimes.size(); ++i) {
-        if (i > 0) out << ",\n";
+        out << (i > 0 ? ",\n" : "\n");
         out.Real(m_content.specialEffectTimes[i]);
     }
     out << "\n]}\n";

@@ -127,6 +127,8 @@ TEST(ChartReportJson, TimesKeepEveryDigitTheReaderGaveThem) {
 }
 
 TEST(ChartReportJson, AChartWithNoNotesStillHasEveryList) {
+    EXPECT_EQ(JsonText(Report(BuildChart({}))),
+              "{\"ticksPerQuarter\":480,\"notes\":[\n],\"miniWindows\":[\n],\"specialTimesMs\":[\n]}\n");
     const auto json = nlohmann::ordered_json::parse(JsonText(Report(BuildChart({}))));
     EXPECT_TRUE(json["notes"].is_array() && json["notes"].empty());
     EXPECT_TRUE(json["miniWindows"].is_array() && json["miniWindows"].empty());
