@@ -172,10 +172,11 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     }
 
     ForgetChart();
-    if (Resources::IsAbsolutePath(song.fileData) && ImportedFileTooBig(song.fileData)) {
+    const auto failToReadNotes = [] {
         GameSystem::Log("Fail to read the notes", LogLevel::Error);
         return false;
-    }
+    };
+    if (Resources::IsAbsolutePath(song.fileData) && ImportedFileTooBig(song.fileData)) return failToReadNotes();
     std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song.fileData);
     if (!bytes) {
         GameSystem::Log("Fail to read the midi file. " + song.fileData, LogLevel::Error);
@@ -183,21 +184,16 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     }
     if (bytes->size() > MAX_CHART_BYTES) {
         GameSystem::Log(TooBigLine(song.fileData, bytes->size(), MAX_CHART_BYTES, "bytes"), LogLevel::Error);
-        GameSystem::Log("Fail to read the notes", LogLevel::Error);
-        return false;
+        return failToReadNotes();
     }
 
     ChartContent content = ReadChart(*bytes, song.fileData);
     if (content.readable && content.ChartNoteCount() > MAX_CHART_NOTES) {
         GameSystem::Log(TooBigLine(song.fileData, content.ChartNoteCount(), MAX_CHART_NOTES, "notes"),
                         LogLevel::Error);
-        GameSystem::Log("Fail to read the notes", LogLevel::Error);
-        return false;
+        return failToReadNotes();
     }
-    if (!content.readable || content.PlayableNoteCount() == 0) {
-        GameSystem::Log("Fail to read the notes", LogLevel::Error);
-        return false;
-    }
+    if (!content.readable || content.PlayableNoteCount() == 0) return failToReadNotes();
 
     // Move-assigning keeps the list object itself: references handed out earlier
     // (GetNoteData, the event argument) see the new chart.
