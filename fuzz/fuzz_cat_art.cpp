@@ -1,5 +1,5 @@
-// The cats' art list ("art/cats/cats.json") as building a cat reads it, from any
-// text: both cats are built into a world and taken down again.
+// The cats' art list ("art/cats/cats.json") as building a cat reads it (LoadCatArt)
+// and uses it, from any text: both cats are built into a world and taken down again.
 
 #include <cstddef>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_paths.h"
+#include "platform/store/data_folder_lock.h"
 
 namespace mivo {
 namespace {
@@ -60,6 +61,21 @@ int RunGame(const CommandLine& options, RunReport* report) {
     hostOptions.width = options.width;
     hostOptions.height = options.height;
     hostOptions.fixedStep = options.step;
+
+    // Before the store opens, and released after the host (and the store) are gone.
+    std::unique_ptr<DataFolderLock> folderLock;
+    if (!hostOptions.dataDir.empty()) {
+        DataFolderLock::Outcome outcome = DataFolderLock::Outcome::Unavailable;
+        std::string problem;
+        folderLock = DataFolderLock::Acquire(hostOptions.dataDir, outcome, problem);
+        if (outcome == DataFolderLock::Outcome::HeldElsewhere) {
+            // Two games on one folder would overwrite each other's progress.
+            std::fprintf(stderr, "mivocats: %s; close it first, or start this one with another --data-dir\n",
+                         problem.c_str());
+            return 1;
+        }
+        if (outcome == DataFolderLock::Outcome::Unavailable) PlatformLog::Warning("Data folder: " + problem);
+    }
 
     std::unique_ptr<GameHost> host;
     if (options.headless) {

@@ -3,6 +3,11 @@
 // song with the keys of SongInfo. Missing keys take their zero value; a key of
 // the wrong type, an entry that is not an object, or a file that is not a song
 // list gives one Warning naming the file (and the entry), and the rest is kept.
+// A song without an id, or with the id of an earlier song of the list, is left
+// out with a Warning (its progress would be kept under another song's key); an
+// "isLocal" of true (only an import makes local songs), a negative previewStart
+// and an itemType other than 0 are repaired with a Warning; an unknown unlockType
+// is kept (the song is locked) with a Warning.
 // The built-in lists are the resources "Json/SongData_Config", "..._2", "..._3".
 
 #include <string_view>

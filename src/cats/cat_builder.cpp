@@ -1,14 +1,11 @@
 #include "cats/cat_builder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <map>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "cats/cat_art_list.h"
 #include "cats/cat_body_anim_collision.h"
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_eatable_awareness.h"
@@ -34,66 +31,6 @@ constexpr const char* kCatLayer = "Cats";
 constexpr float kSwallowSeconds = 0.15f;
 constexpr float kAfterLongSeconds = 0.1f;
 constexpr float kAnticipationSeconds = 0.6f;
-
-// Where the art parts are and where the mouth sits on their shared canvas.
-struct CatArt {
-    std::map<std::string, std::string> parts;
-    Vec2 viewBox{256, 320};
-    Vec2 mouthCenter{128, 168};  // pixels from the top-left, as in the SVG files
-};
-
-CatArt DefaultArt(const std::string& folder, bool isLeft) {
-    CatArt art;
-    for (const char* part : {"shadow", "body", "head", "eyes_open", "mouth_closed", "mouth_open"}) {
-        art.parts[part] = CatPartPicture(folder, isLeft, part);
-    }
-    return art;
-}
-
-std::optional<Vec2> ReadPair(const nlohmann::json& side, const char* key) {
-    const auto found = side.find(key);
-    if (found == side.end() || !found->is_array() || found->size() != 2 || !(*found)[0].is_number() ||
-        !(*found)[1].is_number()) {
-        return std::nullopt;
-    }
-    return Vec2{(*found)[0].get<float>(), (*found)[1].get<float>()};
-}
-
-// The art description of one side from "<folder>/cats.json"; a missing or broken
-// entry gives one log line and the standard layout.
-CatArt LoadArt(Engine& engine, const std::string& folder, bool isLeft) {
-    CatArt art = DefaultArt(folder, isLeft);
-    if (!engine.HasResources()) return art;  // tools and tests without an asset folder
-    const std::string listName = folder + "/cats";
-    const std::optional<nlohmann::json> list = engine.GetResources().LoadJson(listName);
-    const char* sideName = isLeft ? "left" : "right";
-    if (!list || !list->is_object() || !list->contains(sideName) || !(*list)[sideName].is_object()) {
-        PlatformLog::Warning("Cat art list " + listName + " has no entry \"" + std::string(sideName) +
-                             "\"; using the standard cat parts");
-        return art;
-    }
-    const nlohmann::json& side = (*list)[sideName];
-    if (const auto parts = side.find("parts"); parts != side.end() && parts->is_object()) {
-        for (auto& [part, picture] : art.parts) {
-            const auto found = parts->find(part);
-            if (found != parts->end() && found->is_string()) {
-                picture = found->get<std::string>();
-            } else {
-                PlatformLog::Warning("Cat art list " + listName + " (" + sideName + ") lacks the part \"" + part +
-                                     "\"; using " + picture);
-            }
-        }
-    }
-    const std::optional<Vec2> viewBox = ReadPair(side, "viewBox");
-    const std::optional<Vec2> mouth = ReadPair(side, "mouthCenter");
-    if (viewBox && viewBox->x > 0 && viewBox->y > 0) art.viewBox = *viewBox;
-    if (mouth) art.mouthCenter = *mouth;
-    if (!viewBox || !mouth) {
-        PlatformLog::Warning("Cat art list " + listName + " (" + sideName +
-                             ") lacks viewBox or mouthCenter; using 256 x 320 with the mouth at 128, 168");
-    }
-    return art;
-}
 
 // Opens the mouth while the cat eats: from the anticipation (or the eat itself)
 // until the note is swallowed. Still pictures: MouthOpen and MouthClosed.
@@ -172,13 +109,11 @@ SpriteRenderer& AddPart(World& world, GameObject& parent, const std::string& nam
 
 }  // namespace
 
-std::string CatPartPicture(const std::string& artFolder, bool isLeft, const std::string& part) {
-    return artFolder + (isLeft ? "/left/" : "/right/") + part;
-}
-
 CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* parent) {
     Engine& engine = world.GetEngine();
-    const CatArt art = LoadArt(engine, options.artFolder, options.isLeft);
+    // Tools and tests without an asset folder draw the standard parts.
+    const CatArt art = engine.HasResources() ? LoadCatArt(engine.GetResources(), options.artFolder, options.isLeft)
+                                             : StandardCatArt(options.artFolder, options.isLeft);
     const std::string name = options.name.empty() ? (options.isLeft ? "LeftCat" : "RightCat") : options.name;
     if (options.colliderLayer >= 0 && options.colliderLayer < PhysicsWorld::kLayerCount) {
         engine.Physics().SetLayersCollide(options.colliderLayer, options.colliderLayer, false);
@@ -221,25 +156,28 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     GameObject& artRoot = world.CreateObject("Art", &body);
     artRoot.GetTransform().SetLocalScale(Vec2{options.isLeft ? 1.0f : -1.0f, 1.0f});
     auto picture = [&](const char* part) { return art.parts.at(part); };
-    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, 0);
-    AddPart(world, artRoot, "LowerBody", picture("body"), options, art, 1);
+    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, art.SlotOf("shadow"));
+    AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
 
     GameObject& upper = world.CreateObject("UpperBody", &artRoot);
     upper.GetTransform().SetLocalPosition({0, 0});
     parts.upperBody = &upper;
-    AddPart(world, upper, "Head", picture("head"), options, art, 2);
-    AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, 3);
-    parts.mouthClosed = &AddPart(world, upper, "MouthClosed", picture("mouth_closed"), options, art, 4);
-    parts.mouthOpen = &AddPart(world, upper, "MouthOpen", picture("mouth_open"), options, art, 4);
+    AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
+    AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
+    parts.mouthClosed =
+        &AddPart(world, upper, "MouthClosed", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
+    parts.mouthOpen = &AddPart(world, upper, "MouthOpen", picture("mouth_open"), options, art, art.SlotOf("mouth_open"));
 
     GameObject& eatObject = world.CreateObject("EatPosition", &upper);
     eatObject.GetTransform().SetLocalPosition({0, 0});
     Sprite marker;
     const float pixelsPerUnit = art.viewBox.x / options.catSize.x;
-    marker.size = {64.0f / pixelsPerUnit, 44.0f / pixelsPerUnit};  // the art's mouth opening
+    marker.size = {art.mouthSize.x / pixelsPerUnit, art.mouthSize.y / pixelsPerUnit};  // the art's mouth opening
     SpriteRenderer& eatPosition = eatObject.AddComponent<SpriteRenderer>(marker);
     eatPosition.sortingLayer = kCatLayer;
-    eatPosition.sortingOrder = 5;
+    int topSlot = 0;
+    for (const auto& [part, slot] : art.drawSlot) topSlot = std::max(topSlot, slot);
+    eatPosition.sortingOrder = topSlot + 1;  // above every part
     eatPosition.color = Color{1, 1, 1, 0};  // a marker: effects start here, nothing shows
     parts.eatPosition = &eatPosition;
     awareness.eatPosition = &eatObject.GetTransform();

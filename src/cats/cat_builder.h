@@ -32,6 +32,7 @@
 //     0.2 s of warning at the default speed of 6.5 units per second.
 #include <string>
 
+#include "cats/cat_art_list.h"
 #include "platform/engine/math.h"
 
 namespace mivo {
@@ -90,9 +91,6 @@ struct CatParts {
     SpriteRenderer* mouthClosed = nullptr;
     SpriteRenderer* mouthOpen = nullptr;
 };
-
-// The cat's art part "<artFolder>/<left|right>/<part>", e.g. "art/cats/left/head".
-std::string CatPartPicture(const std::string& artFolder, bool isLeft, const std::string& part);
 
 // Builds the cat as a root object of `world` (or under `parent`). The cat's
 // components wake when it is complete, so CatMovement sees isLeft at Awake.

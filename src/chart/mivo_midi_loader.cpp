@@ -15,6 +15,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/song_files.h"
 
 namespace mivo {
 namespace {
@@ -62,24 +63,24 @@ std::string TooBigLine(const std::string& fileData, std::uint64_t size, std::uin
            GroupedNumber(limit);
 }
 
-// The size of an imported chart is known before it is read: a huge file is refused
-// without reading it.
-bool ImportedFileTooBig(const std::string& path) {
+// A chart file's size is known before it is read: a huge file is refused without
+// reading it.
+bool FileTooBig(const std::string& fileData, const std::string& path) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size <= Mivo_MidiLoader::MAX_CHART_BYTES) return false;
-    GameSystem::Log(TooBigLine(path, size, Mivo_MidiLoader::MAX_CHART_BYTES, "bytes"), LogLevel::Error);
+    GameSystem::Log(TooBigLine(fileData, size, Mivo_MidiLoader::MAX_CHART_BYTES, "bytes"), LogLevel::Error);
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> ChartBytes(const std::string& fileData) {
-    if (Resources::IsAbsolutePath(fileData)) return Resources::ReadFile(fileData);
+// The path of the song's chart file, or nullopt (a refusal is logged here, a chart
+// that is simply not there by the caller's own line).
+std::optional<std::string> ChartFile(const SongInfo& song) {
     Engine* engine = Engine::Current();
-    if (!engine || !engine->HasResources()) {
-        PlatformLog::Error("Mivo_MidiLoader: no packaged resources to load " + fileData + " from");
-        return std::nullopt;
-    }
-    return engine->GetResources().LoadBytes(std::string(Mivo_MidiLoader::MIDI_FOLDER) + "/" + fileData);
+    const Resources* resources = engine && engine->HasResources() ? &engine->GetResources() : nullptr;
+    const SongFilePath chart = SongChartPath(resources, Mivo_MidiLoader::MIDI_FOLDER, song.fileData, song.isLocal);
+    if (chart.refused) PlatformLog::Error("Mivo_MidiLoader: song '" + song.id + "': " + chart.problem);
+    return chart.path;
 }
 
 }  // namespace
@@ -176,13 +177,14 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
         GameSystem::Log("Fail to read the notes", LogLevel::Error);
         return false;
     };
-    if (Resources::IsAbsolutePath(song.fileData) && ImportedFileTooBig(song.fileData)) return failToReadNotes();
-    std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song.fileData);
+    const std::optional<std::string> file = ChartFile(song);
+    if (file && FileTooBig(song.fileData, *file)) return failToReadNotes();
+    std::optional<std::vector<std::uint8_t>> bytes = file ? Resources::ReadFile(*file) : std::nullopt;
     if (!bytes) {
         GameSystem::Log("Fail to read the midi file. " + song.fileData, LogLevel::Error);
         return false;
     }
-    if (bytes->size() > MAX_CHART_BYTES) {
+    if (bytes->size() > MAX_CHART_BYTES) {  // its size was unknown, or it grew since
         GameSystem::Log(TooBigLine(song.fileData, bytes->size(), MAX_CHART_BYTES, "bytes"), LogLevel::Error);
         return failToReadNotes();
     }

@@ -19,6 +19,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
+#include "platform/resources/song_files.h"
 #include "platform/routines/routine_runner.h"
 #include "platform/routines/routine_wait.h"
 
@@ -146,26 +147,21 @@ bool Mivo_SongPlayer::BuildLocation(const SongInfo& song, std::string& location,
         return false;
     }
     if (song.isLocal) {
-        location = song.fileAudio;
-        if (!Resources::IsAbsolutePath(location)) {
-            GameSystem::Log("Not qualified path, built-in song: " + location, LogLevel::Warning);
+        if (!Resources::IsAbsolutePath(song.fileAudio)) {
+            GameSystem::Log("Not qualified path, built-in song: " + song.fileAudio, LogLevel::Warning);
         } else if (GameSystem::IsEditor()) {
             // The phones hand the loader a "file://" address; the desktop loader takes
             // the path itself.
             GameSystem::Log("Add platforms here", LogLevel::Warning);
         }
-        return true;
     }
-    if (!GetEngine().HasResources()) {
-        error = "no packaged assets in this build";
+    const Resources* resources = GetEngine().HasResources() ? &GetEngine().GetResources() : nullptr;
+    const SongFilePath audio = SongAudioPath(resources, song.fileAudio, song.fileData, song.isLocal);
+    if (!audio.path) {
+        error = audio.problem;
         return false;
     }
-    const std::optional<std::string> path = GetEngine().GetResources().PathOf(song.fileAudio);
-    if (!path) {
-        error = "no packaged asset named '" + song.fileAudio + "'";
-        return false;
-    }
-    location = *path;
+    location = *audio.path;
     return true;
 }
 

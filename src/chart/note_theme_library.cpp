@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
 #include "platform/log/platform_log.h"
@@ -35,6 +36,12 @@ constexpr std::array<ListField, 8> kLists{{
     {"LineCandySprites", &NoteThemeSO::LineCandySprites, ListKind::ColourPair},
     {"BrokenSprites", &NoteThemeSO::BrokenSprites, ListKind::Pieces},
 }};
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 
 void Warn(const std::string& context, const std::string& problem) { PlatformLog::Warning(context + ": " + problem); }
 
@@ -188,7 +195,17 @@ NoteThemeSO ReadTheme(const std::string& themeName, const json& obj, const Resou
                               "\", not StackingLayers, Texture or TextureWithoutBaseLayer; using StackingLayers");
         }
     }
-    ReadField(obj, "baseOffset", theme.baseOffset, context);
+    float baseOffset = 0;
+    if (ReadField(obj, "baseOffset", baseOffset, context)) {
+        if (baseOffset >= -kMaxBaseOffset && baseOffset <= kMaxBaseOffset) {
+            theme.baseOffset = baseOffset;
+        } else {
+            // The long notes stack their layers from here: far off, they would ask
+            // for more layers than any note holds.
+            Warn(context, "field 'baseOffset' is " + Number(baseOffset) + ", outside " + Number(-kMaxBaseOffset) +
+                              " to " + Number(kMaxBaseOffset) + "; using 0");
+        }
+    }
     ReadColour(obj, "BrownTextColor", theme.BrownTextColor, context);
     ReadColour(obj, "PinkTextColor", theme.PinkTextColor, context);
 

@@ -12,6 +12,7 @@
 //   - a missing or wrongly typed field: the field keeps the struct's default
 //     (empty list, StackingLayers, 0, black); a list entry that is not a text
 //     becomes the empty name;
+//   - a baseOffset outside -kMaxBaseOffset..kMaxBaseOffset (note widths): 0;
 //   - midLayerMode text other than StackingLayers / Texture / TextureWithoutBaseLayer:
 //     StackingLayers;
 //   - a text colour that is not "#rrggbb": black;
@@ -36,6 +37,9 @@
 #include "platform/resources/resources.h"
 
 namespace mivo {
+
+// How far the first mid layer of a long note may sit from its base, in note widths.
+inline constexpr float kMaxBaseOffset = 2.0f;
 
 // The themes by their name in the file ("Donut", "Ice Cream", ...). A file that is
 // missing or has no "themes" object gives one Warning and an empty map; a file that

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/routines/routine_runner.h"
+#include "platform/store/key_value_store.h"
 #include "platform/tween/tween_manager.h"
 
 namespace mivo {
@@ -63,6 +64,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
     m_world->CommitDestroyed();
     m_scenes.CommitPendingLoad(*m_world);
+    // Progress that could not be saved (disk full, file read-only) goes out once it can.
+    if (m_services.store) m_services.store->RetryFailedSave(m_time.RealtimeSinceStartup());
 }
 
 void Engine::SetFocus(bool hasFocus) {

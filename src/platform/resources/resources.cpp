@@ -39,6 +39,78 @@ std::string Printable(std::string_view name) {
     return out;
 }
 
+bool ParseJsonInto(std::string_view text, nlohmann::json& document) {
+    try {
+        document = nlohmann::json::parse(text.begin(), text.end());
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;  // located and reported by the caller
+    }
+}
+
+struct JsonFailure {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    std::string reason = "unknown parser failure";
+};
+
+// Listens to the parser's events only for its first complaint.
+class FailureLocator final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::size_t offset = 0;
+    std::size_t tokenSize = 0;
+    bool numberTooBig = false;
+    std::string reason;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        offset = position;
+        tokenSize = token.size();
+        numberTooBig = error.id == 406;
+        reason = error.what();
+        return false;
+    }
+};
+
+JsonFailure LocateJsonFailure(std::string_view text) {
+    FailureLocator locator;
+    JsonFailure failure;
+    try {
+        nlohmann::json::sax_parse(text.begin(), text.end(), &locator);
+    } catch (const nlohmann::json::exception& error) {
+        failure.reason = error.what();
+    }
+    if (!locator.reason.empty()) failure.reason = locator.reason;
+    // The parser gives the count of characters read: a syntax error is at the last
+    // one read (as its own message says), a number too big starts its token.
+    const std::size_t end = locator.offset > 0 ? locator.offset - 1 : 0;
+    const std::size_t start = locator.numberTooBig && locator.tokenSize <= locator.offset
+                                  ? locator.offset - locator.tokenSize
+                                  : end;
+    const std::size_t at = std::min(start, text.size());
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++failure.line;
+            failure.column = 1;
+        } else {
+            ++failure.column;
+        }
+    }
+    return failure;
+}
+
 }  // namespace
 
 Resources::Resources(std::string rootFolder) {
@@ -129,12 +201,19 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view name) const {
     std::optional<std::string> text = LoadText(name);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        PlatformLog::Error("Resources: cannot parse JSON '" + std::string(name) + "': " + error.what());
-        return std::nullopt;
-    }
+    return ParseJson(*text, name);
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, std::string_view sourceName) {
+    nlohmann::json document;
+    if (ParseJsonInto(text, document)) return document;
+    // The tree parser's exceptions say where for a syntax error but not for a
+    // number it cannot hold; the event parser reports both with a position.
+    const JsonFailure failure = LocateJsonFailure(text);
+    PlatformLog::Error("Resources: cannot read JSON '" + Printable(sourceName) + "' at line " +
+                       std::to_string(failure.line) + ", column " + std::to_string(failure.column) + ": " +
+                       failure.reason);
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const std::string& absolutePath) {
@@ -160,6 +239,8 @@ std::optional<std::vector<std::uint8_t>> Resources::ReadFile(const std::string& 
     }
     return bytes;
 }
+
+const char* Resources::NameProblem(std::string_view name) { return RefusalOf(name); }
 
 bool Resources::IsAbsolutePath(std::string_view path) {
     if (path.empty()) return false;

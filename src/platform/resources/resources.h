@@ -55,15 +55,23 @@ public:
     std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name) const;
     // The file's bytes as text, a leading UTF-8 byte order mark removed.
     std::optional<std::string> LoadText(std::string_view name) const;
-    // A parse error logs one Error line with the name and the parser's message
-    // and answers nullopt.
+    // Text that is not JSON, or JSON the reader cannot hold (a number beyond a
+    // double: 1e400, a 400-digit integer) logs one Error line with the name, the
+    // line and column and the reason, and answers nullopt. Never throws.
     std::optional<nlohmann::json> LoadJson(std::string_view name) const;
+    // The same for a text from elsewhere (a file the player chose, a download);
+    // `sourceName` names it in the log line. Every JSON the game reads goes
+    // through here.
+    static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view sourceName);
 
     // Reads a whole file at an absolute path (files the player imported, outside
     // the asset folder). A path that does not exist, is not a regular file or
     // cannot be opened answers nullopt without a log line; a read that fails
     // after opening logs one Error line.
     static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& absolutePath);
+    // Why a name is refused (see the top of this file), or nullptr for a plain
+    // relative name; no log line.
+    static const char* NameProblem(std::string_view name);
     // Textual test, independent of the host: "/x", "\\x", "C:/x", "C:\\x".
     static bool IsAbsolutePath(std::string_view path);
 

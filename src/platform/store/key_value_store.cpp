@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -100,8 +103,53 @@ OpenOutcome CheckFile(sqlite3* db, std::string& reason) {
     return OpenOutcome::Ready;
 }
 
+// SQLite gives the -wal and -shm files the mode of the database when it creates
+// them. Left behind by a session that met a read-only file (a kill, or a read-only
+// connection that may not delete them), they keep that mode after the player
+// makes the file writable again, and then every write fails. They follow the file.
+void MatchSidecarModes(const std::string& path) {
+    std::error_code ec;
+    const fs::perms mode = fs::status(path, ec).permissions() & fs::perms::mask;
+    if (ec) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        const fs::file_status status = fs::status(side, ec);
+        if (ec || !fs::is_regular_file(status)) continue;
+        if ((status.permissions() & fs::perms::mask) == mode) continue;
+        fs::permissions(side, mode, ec);
+        if (ec) {
+            PlatformLog::Warning("KeyValueStore: cannot give " + side + " the mode of " + path + " (" +
+                                 ec.message() + ")");
+        }
+    }
+}
+
+// The words a player understands for the usual causes, then SQLite's own.
+std::string FailureOf(sqlite3* db) {
+    if (!db) return "out of memory";
+    switch (sqlite3_extended_errcode(db) & 0xff) {
+        case SQLITE_FULL: return std::string("disk full (") + sqlite3_errmsg(db) + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return std::string("another program is writing it (") + sqlite3_errmsg(db) + ")";
+        case SQLITE_READONLY: return std::string("the file is read-only (") + sqlite3_errmsg(db) + ")";
+        default: return sqlite3_errmsg(db);
+    }
+}
+
+sqlite3* OpenHandle(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, KeyValueStore::kBusyTimeoutMs);
+    return db;
+}
+
 // Opens path read-write and checks it. On Ready, db holds the configured handle.
 OpenOutcome OpenFile(const std::string& path, sqlite3*& db, std::string& reason) {
+    MatchSidecarModes(path);
     db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -111,6 +159,7 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db, std::string& reason)
         return OpenOutcome::CannotWrite;
     }
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, KeyValueStore::kBusyTimeoutMs);
     OpenOutcome outcome = OpenOutcome::Ready;
     if (sqlite3_db_readonly(db, "main") == 1) {
         reason = "the file is read-only";
@@ -121,7 +170,7 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db, std::string& reason)
     if (outcome == OpenOutcome::Ready) {
         rc = Configure(db);
         if (rc != SQLITE_OK) {
-            reason = ErrorOf(db);
+            reason = FailureOf(db);
             outcome = IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::CannotWrite;
         }
     }
@@ -157,6 +206,29 @@ std::string SetAside(const std::string& path, std::string& failure) {
     return aside;
 }
 
+// A folder of our own under the system's temporary folder, removed when it goes.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<int> counter{0};
+        std::error_code ec;
+        m_path = fs::temp_directory_path(ec) /
+                 ("mivocats-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(m_path, ec);
+        if (!fs::create_directories(m_path, ec)) m_path.clear();
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) fs::remove_all(m_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
 int Step(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
@@ -191,8 +263,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
         fs::create_directories(parent, ec);
         if (ec) {
             PlatformLog::Error("KeyValueStore: cannot create the folder of " + path + " (" +
-                               ec.message() + "); progress is kept in memory only this session");
-            return OpenMemoryFallback(path);
+                               ec.message() + "); progress is kept in memory until it can be saved there");
+            auto fallback = OpenMemoryFallback(path);
+            fallback->m_reopenFile = true;
+            return fallback;
         }
     }
     sqlite3* db = nullptr;
@@ -213,21 +287,66 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
     }
     if (outcome != OpenOutcome::Ready) {
         PlatformLog::Error("KeyValueStore: cannot write " + path + " (" + reason +
-                           "); progress is kept in memory only this session");
+                           "); progress is kept in memory until it can be saved there");
         // What the player earned before is still theirs to see: read the file if
         // it can be read at all, and keep this session's changes in memory.
         auto fallback = OpenMemoryFallback(path);
-        sqlite3* readOnly = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &readOnly, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            fallback->LoadRows(readOnly);
-        }
-        sqlite3_close(readOnly);
+        fallback->m_reopenFile = true;
+        fallback->ReadUnwritableFile();
         return fallback;
     }
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(Db(db), path, true));
     if (!store->Prepare()) return OpenMemoryFallback(path);
     store->LoadRows(store->m_db.get());
     return store;
+}
+
+void KeyValueStore::ReadUnwritableFile() {
+    std::error_code ec;
+    if (!fs::is_regular_file(m_path, ec)) return;  // nothing earned yet
+    // A read-only connection reads a WAL file only where it may make or use the
+    // -shm file; in a read-only folder it cannot, so it reads a copy instead.
+    if (sqlite3* db = OpenHandle(m_path, SQLITE_OPEN_READONLY)) {
+        const bool read = LoadRows(db, /*quiet=*/true);
+        sqlite3_close(db);
+        MatchSidecarModes(m_path);
+        if (read) return;
+    }
+    ScratchFolder scratch;
+    const fs::path copy = scratch.Path() / "copy.db";
+    bool copied = !scratch.Path().empty() && fs::copy_file(m_path, copy, ec);
+    if (copied && Exists(m_path + "-wal")) copied = fs::copy_file(m_path + "-wal", copy.string() + "-wal", ec);
+    sqlite3* db = copied ? OpenHandle(copy.string(), SQLITE_OPEN_READWRITE) : nullptr;
+    if (!db || !LoadRows(db, /*quiet=*/true)) {
+        PlatformLog::Error("KeyValueStore: cannot read " + m_path + " either (" +
+                           (db ? FailureOf(db) : ec ? ec.message() : std::string("cannot copy it")) +
+                           "); earlier progress is not shown this session but stays in the file");
+    }
+    sqlite3_close(db);
+}
+
+bool KeyValueStore::TryReopenFile() {
+    std::error_code ec;
+    const fs::path parent = fs::path(m_path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    sqlite3* db = nullptr;
+    std::string reason;
+    if (OpenFile(m_path, db, reason) != OpenOutcome::Ready) return false;
+    // Statements first: a handle with live statements does not close.
+    for (Statement* statement : {&m_begin, &m_commit, &m_rollback, &m_upsert, &m_delete, &m_deleteAll}) {
+        statement->reset();
+    }
+    m_db.reset(db);
+    m_persistent = true;
+    m_reopenFile = false;
+    if (!Prepare()) {
+        m_persistent = false;
+        return false;
+    }
+    // What the file holds and this session did not change (it may not have been
+    // readable before) joins the store; this session's changes win.
+    if (!m_deleteAllPending) LoadRows(m_db.get());
+    return true;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() { return OpenMemoryFallback(""); }
@@ -274,12 +393,12 @@ bool KeyValueStore::Prepare() {
     return true;
 }
 
-void KeyValueStore::LoadRows(sqlite3* source) {
+bool KeyValueStore::LoadRows(sqlite3* source, bool quiet) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(source, "SELECT key, type, value FROM kv", -1, &raw, nullptr) !=
         SQLITE_OK) {
-        PlatformLog::Error("KeyValueStore: cannot read " + m_path + ": " + ErrorOf(source));
-        return;
+        if (!quiet) PlatformLog::Error("KeyValueStore: cannot read " + m_path + ": " + ErrorOf(source));
+        return false;
     }
     Statement select(raw);
     int dropped = 0;
@@ -287,6 +406,7 @@ void KeyValueStore::LoadRows(sqlite3* source) {
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         std::string key = ColumnText(raw, 0);
+        if (m_dirty.count(key) != 0) continue;  // changed since: the change wins
         const int type = sqlite3_column_int(raw, 1);
         const int storage = sqlite3_column_type(raw, 2);
         bool readable = true;
@@ -307,6 +427,7 @@ void KeyValueStore::LoadRows(sqlite3* source) {
         }
     }
     if (rc != SQLITE_DONE) {
+        if (quiet && m_values.empty()) return false;
         PlatformLog::Error("KeyValueStore: reading " + m_path + " stopped early: " +
                            ErrorOf(source));
     }
@@ -315,6 +436,7 @@ void KeyValueStore::LoadRows(sqlite3* source) {
                              " unreadable entries from " + m_path + " (first: '" + firstDropped +
                              "')");
     }
+    return true;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const { return m_values.count(key) != 0; }
@@ -414,23 +536,56 @@ bool KeyValueStore::WritePending() {
     return Step(m_commit.get()) == SQLITE_DONE;
 }
 
+void KeyValueStore::NoteSaveFailure(const std::string& reason) {
+    const std::size_t changes = m_dirty.size() + (m_deleteAllPending ? 1 : 0);
+    // Retries fail the same way while the cause lasts: one line per cause.
+    if (!m_saveFailed || reason != m_lastFailure) {
+        PlatformLog::Error("KeyValueStore: saving " + std::to_string(changes) + " changes to " +
+                           (m_path.empty() ? ":memory:" : m_path) + " failed (" + reason +
+                           "); they stay pending and saving is tried again");
+    }
+    m_lastFailure = reason;
+    m_saveFailed = true;
+    m_nextRetryAt = m_now + m_retryDelay;
+    m_retryDelay = std::min(m_retryDelay * 2, kLastRetrySeconds);
+}
+
 bool KeyValueStore::Save() {
     if (!HasPendingChanges()) return true;
+    if (m_reopenFile && !TryReopenFile()) {
+        NoteSaveFailure(m_persistent ? FailureOf(m_db.get()) : "the file still cannot be written");
+        return false;
+    }
     if (!m_begin) {
         PlatformLog::Error("KeyValueStore: cannot save " + m_path + ": the database did not open");
         return false;
     }
     if (!WritePending()) {
-        const std::string reason = ErrorOf(m_db.get());
+        const std::string reason = FailureOf(m_db.get());
         if (!sqlite3_get_autocommit(m_db.get())) Step(m_rollback.get());
-        const std::size_t changes = m_dirty.size() + (m_deleteAllPending ? 1 : 0);
-        PlatformLog::Error("KeyValueStore: saving " + std::to_string(changes) + " changes to " + (m_path.empty() ? ":memory:" : m_path) +
-                           " failed (" + reason + "); they stay pending");
+        NoteSaveFailure(reason);
         return false;
     }
     m_dirty.clear();
     m_deleteAllPending = false;
+    if (m_saveFailed) {
+        PlatformLog::Info("KeyValueStore: saved the pending changes to " + m_path + " after all");
+        m_saveFailed = false;
+        m_lastFailure.clear();
+    }
+    m_retryDelay = kFirstRetrySeconds;
     return true;
+}
+
+void KeyValueStore::RetryFailedSave(double nowSeconds) {
+    m_now = nowSeconds;
+    if (!m_saveFailed || nowSeconds < m_nextRetryAt) return;
+    Save();
+}
+
+void KeyValueStore::LimitFilePagesForTesting(long long pages) {
+    const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 0x7ffffffe);
+    Exec(m_db.get(), sql.c_str());
 }
 
 }  // namespace mivo

@@ -35,13 +35,21 @@ public:
     // failed quick integrity check) is renamed aside to "<path>.damaged-<n>" (first
     // unused n from 1; its -wal file goes along) with one Error line naming both
     // paths, and an empty store starts in its place. If the file cannot be written
-    // (folder missing and not creatable, read-only file) one Error line is logged
-    // and the store works in memory only: the game runs, it starts from what a
-    // readable file holds, and nothing of this session persists.
+    // (folder missing and not creatable, read-only file or folder) one Error line
+    // is logged and the store works in memory: the game runs, it starts from what
+    // the file holds whenever it can be read at all, and every later Save tries the
+    // file again, so once it is writable the session's changes reach it.
+    // Another process writing the file at the same moment is waited for up to
+    // kBusyTimeoutMs; the app keeps one game per data folder (DataFolderLock).
     // Called once at start by the app with the path in the data folder.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
     // A store that never touches the disk (SQLite in memory); for tests and tools.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
+
+    static constexpr int kBusyTimeoutMs = 1000;
+    // Waits between retries of a failed Save: doubled after each failure, up to the last.
+    static constexpr double kFirstRetrySeconds = 1.0;
+    static constexpr double kLastRetrySeconds = 30.0;
 
     ~KeyValueStore();  // saves pending changes
     KeyValueStore(const KeyValueStore&) = delete;
@@ -66,13 +74,26 @@ public:
     // transaction. Costs one fsync (about 0.4 ms on a desktop SSD, several ms on
     // phone flash): call it after a durable write or when a screen closes, never
     // per frame. On failure: rolls back, keeps the changes pending for the next
-    // Save, logs one Error line, returns false. True when nothing was pending.
+    // Save, logs one Error line ("disk full" when it is), returns false; the
+    // failures that follow stay quiet until a Save succeeds again, which logs one
+    // Info line. True when nothing was pending. A store that fell back to memory
+    // at Open first tries to open its file again (false while it cannot).
     bool Save();
+    // Called once per frame with the real time in seconds: repeats a failed Save
+    // when its wait is over (see kFirstRetrySeconds), so progress reaches the disk
+    // once it has room again or the file is writable again. Cheap when nothing failed.
+    void RetryFailedSave(double nowSeconds);
 
     bool HasPendingChanges() const { return m_deleteAllPending || !m_dirty.empty(); }
-    // False when Open fell back to memory (or for OpenInMemory): Save succeeds but
-    // nothing outlives the process. The app may tell the player.
+    // False while the store works in memory (Open fell back, or OpenInMemory).
+    // OpenInMemory's Save always succeeds; a fallback store's Save reports whether
+    // it reached the file.
     bool IsPersistent() const { return m_persistent; }
+    // A Save failed and its changes wait for RetryFailedSave or the next Save.
+    bool HasFailedSave() const { return m_saveFailed; }
+    // Caps the file's size in pages of this connection, as a full disk would; for
+    // tests of the disk-full path (0 lifts the cap as far as SQLite allows).
+    void LimitFilePagesForTesting(long long pages);
     const std::string& Path() const { return m_path; }
     // All keys, sorted; for tools and tests (allocates, not for per-frame use).
     std::vector<std::string> Keys() const;
@@ -92,14 +113,27 @@ private:
     KeyValueStore(Db db, std::string path, bool persistent);
     static std::unique_ptr<KeyValueStore> OpenMemoryFallback(const std::string& path);
     bool Prepare();
-    // Reads every row of `source` (this store's database, or a read-only copy) into the map.
-    void LoadRows(sqlite3* source);
+    // A fallback store's attempt to reach its file again; true once persistent.
+    bool TryReopenFile();
+    void NoteSaveFailure(const std::string& reason);
+    // Reads every row of `source` (this store's database, or a read-only copy) into
+    // the map, except keys changed since; false when nothing could be read (logged
+    // unless quiet).
+    bool LoadRows(sqlite3* source, bool quiet = false);
+    void ReadUnwritableFile();
     void Set(const std::string& key, Value value);
     bool WritePending();
 
     Db m_db;
     std::string m_path;
     bool m_persistent = false;
+    // Open fell back to memory because the file could not be written: Save tries again.
+    bool m_reopenFile = false;
+    bool m_saveFailed = false;
+    std::string m_lastFailure;
+    double m_now = 0;
+    double m_retryDelay = kFirstRetrySeconds;
+    double m_nextRetryAt = 0;
     std::unordered_map<std::string, Value> m_values;
     // Keys set or deleted since the last Save; a key absent from m_values is a delete.
     std::unordered_set<std::string> m_dirty;

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "eat_fixture.h"
 #include "notefield/field_builder.h"
@@ -275,8 +278,9 @@ TEST_F(EatFixture, CatArrivingUnderAFallingNoteStillCatchesIt) {
 
 TEST(CatArtList, BrokenListGivesTheStandardPartsWithALogLine) {
     test_support::TempFolder folder;
-    std::filesystem::create_directories(folder.Path() / "art/cats");
+    std::filesystem::create_directories(folder.Path() / "art/cats/left");
     std::ofstream(folder.File("art/cats/cats.json")) << R"({"left": {"parts": {"head": "art/cats/left/big_head"}}})";
+    std::ofstream(folder.File("art/cats/left/big_head.svg")) << "<svg/>";
     Resources resources(folder.Path().string());
     Engine engine(EngineServices{nullptr, &resources, nullptr});
     ScopedLogCapture log;
@@ -290,12 +294,100 @@ TEST(CatArtList, BrokenListGivesTheStandardPartsWithALogLine) {
     for (const SpriteRenderer* sprite : Sprites(left)) leftPictures.insert(sprite->sprite.picture);
     EXPECT_TRUE(leftPictures.count("art/cats/left/big_head")) << "the list's own name is used";
     EXPECT_TRUE(leftPictures.count("art/cats/left/body")) << "a part it lacks falls back";
-    EXPECT_TRUE(log.Contains("lacks the part \"body\""));
-    EXPECT_TRUE(log.Contains("lacks viewBox or mouthCenter"));
+    EXPECT_TRUE(log.Contains("(left): field 'parts.body' is missing; using art/cats/left/body"));
+    EXPECT_TRUE(log.Contains("(left): field 'viewBox' is missing"));
     EXPECT_TRUE(log.Contains("art/cats/cats has no entry \"right\""));
     std::set<std::string> rightPictures;
     for (const SpriteRenderer* sprite : Sprites(right)) rightPictures.insert(sprite->sprite.picture);
     EXPECT_TRUE(rightPictures.count("art/cats/right/head"));
+}
+
+TEST(CatArtList, ANumberNoDoubleHoldsGivesTheStandardCatAndOneError) {
+    test_support::TempFolder folder;
+    std::filesystem::create_directories(folder.Path() / "art/cats");
+    std::ofstream(folder.File("art/cats/cats.json")) << R"({"left": {"mouthCenter": [128, 1e400]}})";
+    Resources resources(folder.Path().string());
+    Engine engine(EngineServices{nullptr, &resources, nullptr});
+    ScopedLogCapture log;
+    const CatParts cat = BuildCat(engine.GetWorld(), CatBuildOptions{});
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+    EXPECT_TRUE(log.Contains("'art/cats/cats' at line 1, column 32")) << log.Lines()[0];
+    EXPECT_EQ(cat.mouthClosed->sprite.picture, "art/cats/left/mouth_closed");
+}
+
+// Each mistake an artist could make in one side of the list: one Warning naming
+// the field, and a cat that is still whole and visible.
+TEST(CatArtList, EveryBadFieldIsOneWarningAndASafeRepair) {
+    const Resources resources(MIVO_TEST_ASSET_DIR);
+    const nlohmann::json good = nlohmann::json::parse(*resources.LoadText("art/cats/cats"))["left"];
+    struct Case {
+        const char* what;
+        const char* patch;  // merged into the packaged left side
+        const char* warning;
+        std::function<bool(const CatArt&)> repaired;
+    };
+    const CatArt standard = StandardCatArt("art/cats", true);
+    auto standardOrder = [](const CatArt& a) {
+        return a.SlotOf("shadow") == 0 && a.SlotOf("body") == 1 && a.SlotOf("head") == 2 && a.SlotOf("eyes_open") == 3 &&
+               a.SlotOf("mouth_closed") == 4 && a.SlotOf("mouth_open") == 4;
+    };
+    const Case cases[] = {
+        {"a viewBox of 0", R"({"viewBox": [0, 320]})", "field 'viewBox' should be two sizes",
+         [&](const CatArt& a) { return a.viewBox == standard.viewBox; }},
+        {"a huge viewBox", R"({"viewBox": [1e308, 1e308]})", "field 'viewBox' should be two sizes",
+         [&](const CatArt& a) { return a.viewBox == standard.viewBox; }},
+        {"a mouth far off the canvas", R"({"mouthCenter": [1e308, 168]})", "field 'mouthCenter' should be a point",
+         [&](const CatArt& a) { return a.mouthCenter == standard.mouthCenter; }},
+        {"a mouth that is text", R"({"mouthCenter": "middle"})", "field 'mouthCenter' should be a point",
+         [&](const CatArt& a) { return a.mouthCenter == standard.mouthCenter; }},
+        {"a negative mouth size", R"({"mouthSize": [-64, 44]})", "field 'mouthSize' should be two sizes",
+         [&](const CatArt& a) { return a.mouthSize == standard.mouthSize; }},
+        {"a picture that does not exist", R"({"parts": {"head": "art/cats/left/no_such"}})",
+         "field 'parts.head' names 'art/cats/left/no_such', which is not a picture",
+         [&](const CatArt& a) { return a.parts.at("head") == standard.parts.at("head"); }},
+        {"a picture that is a number", R"({"parts": {"mouth_sad": 3}})", "field 'parts.mouth_sad' should be",
+         [&](const CatArt& a) { return a.parts.count("mouth_sad") == 0; }},
+        {"a draw order naming no part", R"({"drawOrder": ["shadow", "body", "head", "eyes_open", "tail"]})",
+         "field 'drawOrder' names 'tail', which is not a part",
+         standardOrder},
+        {"a draw order without the mouth", R"({"drawOrder": ["shadow", "body", "head", "eyes_open"]})",
+         "field 'drawOrder' should list shadow, body, head, one eyes part and one mouth part",
+         standardOrder},
+        {"mouths without the open mouth", R"({"mouths": ["mouth_closed"]})", "field 'mouths' lacks 'mouth_open'",
+         [&](const CatArt& a) { return a.SlotOf("mouth_open") == a.SlotOf("mouth_closed"); }},
+        {"an unknown field", R"({"mouthCentre": [1, 2]})", "field 'mouthCentre' is not a field of the cat art",
+         [&](const CatArt& a) { return a.mouthCenter == standard.mouthCenter; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json side = good;
+        side.merge_patch(nlohmann::json::parse(c.patch));
+        ScopedLogCapture log;
+        const CatArt art = ReadCatArt(nlohmann::json{{"left", side}}, "cats.json", "art/cats", true, &resources);
+        ASSERT_EQ(log.Entries().size(), 1u) << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Warning);
+        EXPECT_NE(log.Entries()[0].message.find("cats.json (left)"), std::string::npos) << log.Entries()[0].message;
+        EXPECT_NE(log.Entries()[0].message.find(c.warning), std::string::npos) << log.Entries()[0].message;
+        EXPECT_TRUE(c.repaired(art));
+        EXPECT_EQ(art.parts.size() >= 6, true);
+    }
+}
+
+// What the builder takes from the list besides the pictures: the draw order and
+// the mouth opening.
+TEST(CatArtList, DrawOrderAndMouthSizeShapeTheCat) {
+    const Resources resources(MIVO_TEST_ASSET_DIR);
+    nlohmann::json side = nlohmann::json::parse(*resources.LoadText("art/cats/cats"))["left"];
+    side["drawOrder"] = {"shadow", "head", "body", "mouth_closed", "eyes_open"};
+    side["mouthSize"] = {128, 88};
+    ScopedLogCapture log;
+    const CatArt art = ReadCatArt(nlohmann::json{{"left", side}}, "cats.json", "art/cats", true, &resources);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_LT(art.SlotOf("head"), art.SlotOf("body"));
+    EXPECT_EQ(art.SlotOf("mouth_open"), art.SlotOf("mouth_chew"));
+    EXPECT_LT(art.SlotOf("mouth_open"), art.SlotOf("eyes_sad"));
+    EXPECT_EQ(art.mouthSize, (Vec2{128, 88}));
 }
 
 TEST(CatArtList, PackagedListNamesEveryPartTheCatUses) {

@@ -88,6 +88,16 @@ class LoadFailure : public SongPlayerFixture, public ::testing::WithParamInterfa
 protected:
     SongInfo Song() const {
         const FailureCase& c = GetParam();
+        // Imported songs whose audio (a real, playable file) is not the one the
+        // import chose, beside the chart with its name.
+        const std::string chart = folder.File("Import/song.mid");
+        if (std::string(c.name) == "local_audio_climbing_out") {
+            return SongInfo(0, c.id, c.id, chart, folder.File("Import/../long_song.wav"), "", SongInfo::UNLOCK_FREE, 0,
+                            true, false);
+        }
+        if (std::string(c.name) == "local_audio_elsewhere") {
+            return SongInfo(0, c.id, c.id, chart, longSongPath, "", SongInfo::UNLOCK_FREE, 0, true, false);
+        }
         if (*c.asset == '\0') return Local(c.id, folder.File("missing.wav"));
         return BuiltIn(c.id, c.asset);
     }
@@ -134,7 +144,9 @@ TEST_P(LoadFailure, IsReportedAndLeavesNothingThatLooksLoaded) {
 INSTANTIATE_TEST_SUITE_P(Failures, LoadFailure,
                          ::testing::Values(FailureCase{"undecodable", "bad", "audio/test/not_audio.ogg", false},
                                            FailureCase{"missing_local_file", "gone", "", false},
-                                           FailureCase{"unknown_asset", "nowhere", "Audio/no_such_song.ogg", true}),
+                                           FailureCase{"unknown_asset", "nowhere", "Audio/no_such_song.ogg", true},
+                                           FailureCase{"local_audio_climbing_out", "climb", "", true},
+                                           FailureCase{"local_audio_elsewhere", "elsewhere", "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Loading, AfterAReloadOfMainTheSameSongLoadsAgainAndSounds) {

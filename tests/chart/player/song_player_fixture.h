@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,8 +149,10 @@ protected:
     static SongInfo BuiltIn(const std::string& id, const std::string& asset) {
         return SongInfo(0, id, id, id, asset, "", SongInfo::UNLOCK_FREE, 0.0f, false, false);
     }
+    // An imported song: its audio at `path`, its chart beside it with the same name.
     static SongInfo Local(const std::string& id, const std::string& path, float previewStart = 0.0f) {
-        return SongInfo(0, id, id, id, path, "", SongInfo::UNLOCK_FREE, previewStart, true, false);
+        const std::string chart = std::filesystem::path(path).replace_extension(".mid").string();
+        return SongInfo(0, id, id, chart, path, "", SongInfo::UNLOCK_FREE, previewStart, true, false);
     }
     SongInfo LongSong() const { return Local("long", longSongPath); }
     SongInfo OtherSong() const { return Local("other", otherSongPath); }

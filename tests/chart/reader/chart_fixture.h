@@ -79,6 +79,12 @@ inline SongInfo Song(const std::string& id, const std::string& fileData) {
     return SongInfo(0, id, "Song " + id, fileData, "Audio/" + id + ".ogg", "", SongInfo::UNLOCK_FREE, 0, false, false);
 }
 
+// A song the player imported: its chart at an absolute path, its audio beside it.
+inline SongInfo LocalSong(const std::string& id, const std::string& chartPath) {
+    const std::string audio = std::filesystem::path(chartPath).replace_extension(".mp3").string();
+    return SongInfo(0, id, id + " (Local)", chartPath, audio, "", SongInfo::UNLOCK_FREE, 0, true, false);
+}
+
 inline bool HasLine(const ScopedLogCapture& log, const std::string& line, LogSeverity severity) {
     for (const LogEntry& entry : log.Entries()) {
         if (entry.message == line && entry.severity == severity) return true;

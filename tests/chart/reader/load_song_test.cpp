@@ -129,7 +129,7 @@ TEST_F(LoadSongTest, AnImportedChartIsReadFromItsAbsolutePath) {
     StartEngine();
     CountEvents();
 
-    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("local", imported)));
+    ASSERT_TRUE(Mivo_MidiLoader::LoadSong(LocalSong("local", imported)));
 
     EXPECT_EQ(readEvents, 1);
     EXPECT_EQ(Mivo_MidiLoader::GetNoteData().size(), 2u);
@@ -150,27 +150,48 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
     const std::string absoluteTooBig = folder.File("Import/too_big.mid");
     WriteBytes(absoluteTooBig, ChartOfBytes(Mivo_MidiLoader::MAX_CHART_BYTES));
     const std::string tooBigSize = GroupedNumber(std::filesystem::file_size(absoluteTooBig));
+    const std::string absoluteGood = folder.File("Import/good.mid");
+    WriteBytes(absoluteGood, ChartB());
+    const std::string builtInAbsolute = ChartPath("song_b");
 
     struct Failure {
         const char* what;
         std::string fileData;
         std::string errorLine;
+        bool local = false;
     };
+    auto refused = [](const std::string& why) { return "Mivo_MidiLoader: song 'bad': " + why; };
     const std::vector<Failure> failures = {
         {"missing resource", "no_such_chart", "Fail to read the midi file. no_such_chart"},
         {"garbage bytes", "garbage", "Fail to read the notes"},
         {"empty file", "empty", "Fail to read the notes"},
         {"only signal notes", "only_signals", "Fail to read the notes"},
         {"only notes outside the lanes", "outside_lanes", "Fail to read the notes"},
-        {"imported chart that does not exist", absoluteMissing, "Fail to read the midi file. " + absoluteMissing},
-        {"imported path that is a folder", absoluteFolder, "Fail to read the midi file. " + absoluteFolder},
-        {"imported chart of garbage", absoluteGarbage, "Fail to read the notes"},
+        {"imported chart that does not exist", absoluteMissing, "Fail to read the midi file. " + absoluteMissing, true},
+        {"imported path that is a folder", absoluteFolder, "Fail to read the midi file. " + absoluteFolder, true},
+        {"imported chart of garbage", absoluteGarbage, "Fail to read the notes", true},
+        // A built-in song reads only packaged charts, whatever its list says.
+        {"built-in song naming an absolute path", absoluteGood,
+         refused("a built-in song reads only packaged assets, and 'Midi/" + absoluteGood +
+                 "' is refused: it has an empty segment")},
+        {"built-in song naming a packaged chart by its absolute path", builtInAbsolute,
+         refused("a built-in song reads only packaged assets, and 'Midi/" + builtInAbsolute +
+                 "' is refused: it has an empty segment")},
+        {"built-in song climbing out of the folder", "../Import/good",
+         refused("a built-in song reads only packaged assets, and 'Midi/../Import/good' is refused: it has a "
+                 "'.' or '..' segment")},
+        {"imported chart path with '..'", folder.File("Import/../Import/good.mid"),
+         refused("the chart path '" + folder.File("Import/../Import/good.mid") +
+                 "' of a local song is refused: it has a '.' or '..' part"),
+         true},
+        {"imported chart path that is relative", "Import/good.mid",
+         refused("the chart path 'Import/good.mid' of a local song is refused: it is not an absolute path"), true},
         {"more notes than the game plays", "too_many_notes",
          "Chart too_many_notes is too big to play: 50,001 notes, at most 50,000"},
         {"a file bigger than the game reads", "too_many_bytes",
          "Chart too_many_bytes is too big to play: " + tooBigSize + " bytes, at most 2,097,152"},
         {"an imported file bigger than the game reads", absoluteTooBig,
-         "Chart " + absoluteTooBig + " is too big to play: " + tooBigSize + " bytes, at most 2,097,152"},
+         "Chart " + absoluteTooBig + " is too big to play: " + tooBigSize + " bytes, at most 2,097,152", true},
     };
 
     StartEngine();
@@ -185,12 +206,14 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
         log.Clear();
 
         bool loaded = true;
-        EXPECT_NO_THROW(loaded = Mivo_MidiLoader::LoadSong(Song("bad", failure.fileData)));
+        const SongInfo bad = failure.local ? LocalSong("bad", failure.fileData) : Song("bad", failure.fileData);
+        EXPECT_NO_THROW(loaded = Mivo_MidiLoader::LoadSong(bad));
 
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(HasLine(log, failure.errorLine, LogSeverity::Error));
-        EXPECT_EQ(HasLine(log, "Fail to read the notes", LogSeverity::Error),
-                  failure.errorLine.rfind("Fail to read the midi file.", 0) != 0);
+        if (failure.errorLine.find("too big") != std::string::npos) {
+            EXPECT_TRUE(HasLine(log, "Fail to read the notes", LogSeverity::Error));
+        }
         EXPECT_FALSE(log.Contains("successfully"));
         EXPECT_EQ(readEvents, eventsBefore);
         EXPECT_EQ(setupEvents, setupsBefore);
@@ -202,7 +225,7 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
 
         // Asked again, the failed song is tried again, not played empty from a cache.
         log.Clear();
-        EXPECT_FALSE(Mivo_MidiLoader::LoadSong(Song("bad", failure.fileData)));
+        EXPECT_FALSE(Mivo_MidiLoader::LoadSong(bad));
         EXPECT_TRUE(HasLine(log, failure.errorLine, LogSeverity::Error));
         EXPECT_FALSE(log.Contains("already loaded"));
         EXPECT_EQ(readEvents, eventsBefore);

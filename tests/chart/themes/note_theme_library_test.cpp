@@ -166,6 +166,13 @@ TEST(BrokenThemeFile, EachProblemGivesOneWarningAndASafeTheme) {
          [](const NoteThemeSO& t) { EXPECT_EQ(t.midLayerMode, Mode::StackingLayers); }},
         {"missing base offset", [](json& t) { t.erase("baseOffset"); }, "missing field 'baseOffset'",
          [](const NoteThemeSO& t) { EXPECT_EQ(t.baseOffset, 0.0f); }},
+        {"base offset far below the note", [](json& t) { t["baseOffset"] = -1e9; },
+         "'baseOffset' is -1e+09, outside -2 to 2; using 0",
+         [](const NoteThemeSO& t) { EXPECT_EQ(t.baseOffset, 0.0f); }},
+        {"base offset just past the note", [](json& t) { t["baseOffset"] = 2.5; }, "'baseOffset' is 2.5",
+         [](const NoteThemeSO& t) { EXPECT_EQ(t.baseOffset, 0.0f); }},
+        {"base offset beyond a float", [](json& t) { t["baseOffset"] = 1e300; }, "'baseOffset' is out of range",
+         [](const NoteThemeSO& t) { EXPECT_EQ(t.baseOffset, 0.0f); }},
         {"missing list", [](json& t) { t.erase("TopLayerSprites"); }, "missing field 'TopLayerSprites'",
          [](const NoteThemeSO& t) { EXPECT_EQ(t.TopLayerSprite(1), ""); }},
         {"short list is a single text", [](json& t) { t["ShortNoteSprites"] = "n/short_brown"; },
@@ -235,6 +242,18 @@ TEST(BrokenThemeFile, FileProblemsGiveOneLineAndNoThemes) {
         EXPECT_TRUE(LoadNoteThemes(resources).empty());
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains(c.line)) << log.Lines()[0];
+    }
+
+    {
+        // A number no double holds: the file is refused as a whole, with its position.
+        const test_support::TempFolder folder;
+        WriteAssets(folder, json::object());
+        std::ofstream(folder.File("art/notes/themes.json")) << R"({"themes": {"T": {"baseOffset": 1e400}}})";
+        const Resources resources(folder.Path().string());
+        ScopedLogCapture log;
+        EXPECT_TRUE(LoadNoteThemes(resources).empty());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("'art/notes/themes' at line 1, column 33")) << log.Lines()[0];
     }
 
     const test_support::TempFolder folder;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,7 +192,11 @@ protected:
     void LoadChart(const std::vector<ChartNote>& notes, const std::string& id) {
         const std::string chartPath = folder.File(id + ".mid");
         chart_test::WriteBytes(chartPath, chart_test::BuildChart(notes));
-        const SongInfo song(0, id, id, chartPath, audioPath, "", SongInfo::UNLOCK_FREE, 0.0f, true, false);
+        // As the import pairs them: the audio beside the chart, with its name.
+        const std::string songAudio = folder.File(id + std::filesystem::path(audioPath).extension().string());
+        std::filesystem::remove(songAudio);
+        std::filesystem::create_hard_link(audioPath, songAudio);
+        const SongInfo song(0, id, id, chartPath, songAudio, "", SongInfo::UNLOCK_FREE, 0.0f, true, false);
         Mivo_MidiLoader::LoadSong(song);
         bool answered = false;
         Player().LoadSong(song, [&] { answered = true; }, [&](const std::string&) { answered = true; });

@@ -127,7 +127,8 @@ TEST_F(LastNoteFlow, AMissedLastNoteCostsALifeComesBackAfterTheRewindAndTheSongE
     host->StepFrame();
     bool loaded = false;
     Mivo_SongPlayer::Instance()->LoadSong(
-        SongInfo(0, "last", "last", "last", songPath, "", SongInfo::UNLOCK_FREE, 0.0f, true, false),
+        SongInfo(0, "last", "last", folder.File("last_note_song.mid"), songPath, "", SongInfo::UNLOCK_FREE, 0.0f, true,
+                 false),
         [&] { loaded = true; });
     ASSERT_TRUE(RunUntil([&] { return loaded && State() == GameState::ActionPhase; }, 5));
     GameplaySceneManager* manager = GameplaySceneManager::Instance();

@@ -151,6 +151,40 @@ TEST_F(ResourcesTest, JsonLoadsAndAParseErrorIsLoggedOnceWithTheName) {
     EXPECT_NE(log.Entries()[0].message.find("parse error"), std::string::npos) << log.Entries()[0].message;
 }
 
+// Every way a text can fail to become JSON ends in one Error line that says
+// where and why, never in an exception (a number beyond a double used to abort).
+TEST(ResourcesJson, EveryParserFailureIsOneLineWithPositionAndReason) {
+    struct Case {
+        std::string text;
+        const char* where;
+        const char* reason;
+    };
+    const std::string digits400(400, '9');
+    const Case cases[] = {
+        {"{\n  \"baseOffset\": 1e400\n}", "line 2, column 17", "number overflow"},
+        {"{\"index\": -1e400}", "line 1, column 11", "number overflow"},
+        {"[" + digits400 + "]", "line 1, column 2", "number overflow"},
+        {"{\"songList\": [\n", "line 2, column 1", "parse error"},
+        {"{\"a\": tru}", "line 1, column 10", "parse error"},
+        {"", "line 1, column 1", "parse error"},
+        {"{\"a\": \"\\ud800\"}", "line 1, column 14", "surrogate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        ScopedLogCapture log;
+        EXPECT_EQ(Resources::ParseJson(c.text, "themes.json"), std::nullopt);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
+        const std::string& line = log.Entries()[0].message;
+        EXPECT_NE(line.find("'themes.json'"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.where), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+    ScopedLogCapture log;
+    EXPECT_EQ(Resources::ParseJson("{\"big\": 1e300}", "ok")->at("big"), 1e300);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
 TEST_F(ResourcesTest, MissingRootLogsOneErrorAndFindsNothing) {
     ScopedLogCapture log;
     const Resources resources((m_base / "no_such_folder").string());
