@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,20 +20,39 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == last;
 }
 
+bool EndsWithPng(const std::string& path) {
+    if (path.size() <= 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".png" && path[path.size() - 5] != '/';
+}
+
 bool ParseScreenshot(const std::string& value, ScreenshotRequest& out) {
     const auto colon = value.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == value.size()) return false;
     double seconds = 0;
-    if (!ParseNumber(value.substr(0, colon), seconds) || !std::isfinite(seconds) || seconds < 0) return false;
-    out = {seconds, value.substr(colon + 1)};
+    if (!ParseNumber(value.substr(0, colon), seconds) || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > kMaxScreenshotSeconds) {
+        return false;
+    }
+    std::string path = value.substr(colon + 1);
+    // Only PNG is written: a name promising another type would hold the wrong data.
+    if (!EndsWithPng(path)) return false;
+    out = {seconds, std::move(path)};
     return true;
 }
 
 bool ParseSize(const std::string& value, int& width, int& height) {
     const auto x = value.find('x');
     if (x == std::string::npos) return false;
-    return ParseNumber(value.substr(0, x), width) && ParseNumber(value.substr(x + 1), height) && width >= 90 &&
-           height >= 160 && width <= 8192 && height <= 8192;
+    return ParseNumber(value.substr(0, x), width) && ParseNumber(value.substr(x + 1), height) &&
+           width >= kMinWidth && height >= kMinHeight && width <= kMaxSide && height <= kMaxSide;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 }  // namespace
@@ -51,8 +72,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
         {"--step",
          [&](const std::string& v) {
-             return ParseNumber(v, options.step) && std::isfinite(options.step) && options.step > 0 &&
-                    options.step <= 1;
+             return ParseNumber(v, options.step) && options.step >= kMinStep && options.step <= kMaxStep;
          }},
         {"--screenshot",
          [&](const std::string& v) {
@@ -68,11 +88,21 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              options.logLevel = v;
              return v == "none" || v == "debug" || v == "warning" || v == "error" || v == "verbose";
          }},
-        {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
+        {"--size", [&](const std::string& v) { return options.sizeAsked = ParseSize(v, options.width, options.height); }},
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
+    };
+    // What a refused value must look like, told with the refusal.
+    const std::map<std::string, std::string> expected = {
+        {"--frames", "a whole number from 0"},
+        {"--step", "seconds from " + Number(kMinStep) + " to " + Number(kMaxStep)},
+        {"--screenshot", "SECONDS:FILE.png, seconds from 0 to " + Number(kMaxScreenshotSeconds)},
+        {"--log-level", "none, debug, warning, error or verbose"},
+        {"--size", "WIDTHxHEIGHT from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
+                       std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide)},
+        {"--until-state", "a game state such as Complete, Failed or ShowRevive"},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -96,7 +126,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) return {std::nullopt, "option " + name + " needs a value"};
             value = args[++i];
         }
-        if (!handler->second(*value)) return {std::nullopt, "bad value for " + name + ": '" + *value + "'"};
+        if (!handler->second(*value)) {
+            const auto hint = expected.find(name);
+            return {std::nullopt, "bad value for " + name + ": '" + *value + "'" +
+                                      (hint == expected.end() ? "" : " (expected " + hint->second + ")")};
+        }
     }
     return {options, ""};
 }
@@ -113,13 +147,21 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"
-           "  --step SECONDS           frame time of a headless run (default 1/60)\n"
-           "  --screenshot S:FILE.png  save the frame at S seconds as a PNG (repeatable)\n"
+           "  --step SECONDS           frame time of a headless run, 0.001 to 0.25 (default 1/60)\n"
+           "  --screenshot S:FILE.png  save the frame at S seconds (0 to 3600) as a PNG (repeatable)\n"
            "  --data-dir DIR           where saved progress lives (default: per-user folder)\n"
            "  --assets DIR             where the game's assets are (default: beside the program)\n"
-           "  --log-level LEVEL        none, debug, warning, error or verbose (default error)\n"
-           "  --size WxH               window or screenshot size in pixels (default 540x960)\n"
-           "  -h, --help               show this help and exit\n";
+           "  --log-level LEVEL        none, debug, warning, error or verbose (default error);\n"
+           "                           none prints the summary line only\n"
+           "  --size WxH               window or screenshot size in pixels, 90x160 to 8192x8192\n"
+           "                           (default 540x960, smaller on a low screen)\n"
+           "  -h, --help               show this help and exit\n"
+           "\n"
+           "A headless run that waits for a state stops as soon as that state can no\n"
+           "longer come (the round ended Complete or Failed, or nobody plays), and after\n"
+           "600 s of game time at the latest. SIGINT and SIGTERM stop any run cleanly.\n"
+           "Exit status: 0 the run ended as asked, 1 it stopped early, 2 bad options,\n"
+           "assets, song or no display, 128 + N stopped by signal N.\n";
 }
 
 }  // namespace mivo

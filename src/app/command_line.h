@@ -8,6 +8,14 @@
 
 namespace mivo {
 
+// The ranges the options accept; outside them a run could not show anything
+// useful (a frame step so long that every note is missed, one so short that a
+// song takes hours, a screenshot time no song reaches).
+inline constexpr double kMinStep = 0.001;
+inline constexpr double kMaxStep = 0.25;
+inline constexpr double kMaxScreenshotSeconds = 3600;
+inline constexpr int kMinWidth = 90, kMinHeight = 160, kMaxSide = 8192;
+
 struct ScreenshotRequest {
     double atSeconds = 0;
     std::string path;
@@ -29,6 +37,7 @@ struct CommandLine {
     std::string trace;               // empty: no trace; else one JSON line per game event here
     int width = 540;
     int height = 960;
+    bool sizeAsked = false;  // --size given: the window keeps it even when the screen is smaller
 };
 
 struct CommandLineResult {

@@ -1,16 +1,23 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
 #include "app/main_scene.h"
+#include "app/run_goal.h"
+#include "app/screenshot_schedule.h"
+#include "app/start_checks.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
+#include "platform/host/stop_request.h"
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_paths.h"
@@ -19,48 +26,64 @@
 namespace mivo {
 namespace {
 
-// Saves each requested screenshot in the first frame at or after its time.
-class ScreenshotSchedule {
-public:
-    explicit ScreenshotSchedule(const std::vector<ScreenshotRequest>& requests) {
-        for (const ScreenshotRequest& r : requests) m_requests.push_back({r, false});
-    }
+std::optional<LogSeverity> ConsoleSeverityOf(const std::string& level) {
+    // The game's own filter (GameSystem::Log) picks its messages by level; this
+    // decides what of the platform's own lines reaches the console: information
+    // only when debugging, nothing at all for "none".
+    if (level == "none") return std::nullopt;
+    if (level == "debug" || level == "verbose") return LogSeverity::Info;
+    return LogSeverity::Warning;
+}
 
-    void AfterFrame(GameHost& host, double now) {
-        for (Entry& e : m_requests) {
-            if (e.done || now + 1e-9 < e.request.atSeconds) continue;
-            e.done = true;
-            if (host.SaveScreenshot(e.request.path)) {
-                PlatformLog::Info("Screenshot " + e.request.path);
-            } else {
-                m_failed = true;
-            }
-        }
+// Sets the console's lowest severity for one run and puts the old one back.
+class ScopedConsoleSeverity {
+public:
+    explicit ScopedConsoleSeverity(std::optional<LogSeverity> lowest) : m_previous(PlatformLog::LowestSeverity()) {
+        PlatformLog::SetLowestSeverity(lowest);
     }
-    bool AllTaken() const {
-        for (const Entry& e : m_requests) if (!e.done) return false;
-        return true;
-    }
-    bool Failed() const { return m_failed; }
+    ~ScopedConsoleSeverity() { PlatformLog::SetLowestSeverity(m_previous); }
+    ScopedConsoleSeverity(const ScopedConsoleSeverity&) = delete;
+    ScopedConsoleSeverity& operator=(const ScopedConsoleSeverity&) = delete;
 
 private:
-    struct Entry {
-        ScreenshotRequest request;
-        bool done = false;
-    };
-    std::vector<Entry> m_requests;
-    bool m_failed = false;
+    std::optional<LogSeverity> m_previous;
 };
+
+// SIGINT and SIGTERM end the frame loop while the run lives.
+class ScopedStopSignals {
+public:
+    ScopedStopSignals() {
+        StopRequest::Clear();
+        StopRequest::InstallSignalHandlers();
+    }
+    ~ScopedStopSignals() { StopRequest::RemoveSignalHandlers(); }
+    ScopedStopSignals(const ScopedStopSignals&) = delete;
+    ScopedStopSignals& operator=(const ScopedStopSignals&) = delete;
+};
+
+GameState CurrentState() {
+    return StatesManager::Instance() ? StatesManager::Instance()->GAMESTATE() : GameState::None;
+}
 
 }  // namespace
 
 int RunGame(const CommandLine& options, RunReport* report) {
+    const ScopedConsoleSeverity console(ConsoleSeverityOf(options.logLevel));
     HostOptions hostOptions;
     hostOptions.assetDir = options.assetDir.empty() ? DefaultAssetDir() : options.assetDir;
     hostOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     hostOptions.width = options.width;
     hostOptions.height = options.height;
+    hostOptions.sizeAsked = options.sizeAsked;
     hostOptions.fixedStep = options.step;
+
+    // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
+    const std::optional<std::string> songToCheck =
+        options.demo ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
+    if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
+        std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
+        return 2;
+    }
 
     // Before the store opens, and released after the host (and the store) are gone.
     std::unique_ptr<DataFolderLock> folderLock;
@@ -77,17 +100,27 @@ int RunGame(const CommandLine& options, RunReport* report) {
         if (outcome == DataFolderLock::Outcome::Unavailable) PlatformLog::Warning("Data folder: " + problem);
     }
 
+    // Declared before the host so the handlers outlive it: a signal during the
+    // host's teardown (saving the store) must not kill the program mid-write.
+    std::optional<ScopedStopSignals> signals;
     std::unique_ptr<GameHost> host;
     if (options.headless) {
         host = std::make_unique<HeadlessHost>(hostOptions);
     } else {
         auto window = std::make_unique<SdlHost>(hostOptions);
+        if (window->NoDisplay()) {
+            std::fprintf(stderr, "mivocats: there is no display to open the window on (is DISPLAY or "
+                                 "WAYLAND_DISPLAY set?); use --headless to run without one\n");
+            return 2;
+        }
         if (!window->Ok()) {
             std::fprintf(stderr, "mivocats: no window could be opened (try --headless)\n");
             return 1;
         }
         host = std::move(window);
     }
+    // Installed once the host has started SDL, so no library handler replaces ours.
+    signals.emplace();
 
     Engine& engine = host->GetEngine();
     // Opened before the services start so the trace holds the very first state change.
@@ -103,36 +136,56 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     GameState wanted = GameState::None;
     const bool untilState = !options.untilState.empty() && GameStateFromName(options.untilState, wanted);
-    auto reachedState = [&] {
-        return StatesManager::Instance() && StatesManager::Instance()->GAMESTATE() == wanted;
-    };
+    auto reachedState = [&] { return CurrentState() == wanted; };
     ScreenshotSchedule screenshots(options.screenshots);
-    host->afterFrame = [&] { screenshots.AfterFrame(*host, engine.GetTime().RealtimeSinceStartup()); };
+    auto gameTime = [&] { return engine.GetTime().RealtimeSinceStartup(); };
+    host->afterFrame = [&] { screenshots.AfterFrame(*host, gameTime()); };
+    // Why a headless run that waits for a state gave up on it (empty: it did not).
+    std::string givenUp;
+    const double budget = std::max(kHeadlessStateBudgetSeconds, screenshots.LastTime() + 1);
+    auto gaveUp = [&] {
+        if (!options.headless || !givenUp.empty()) return !givenUp.empty();
+        if (auto why = WhyStateCannotCome(wanted, CurrentState(), options.autoplay)) {
+            givenUp = *why;
+        } else if (gameTime() > budget) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s did not come in %.0f s of game time", options.untilState.c_str(), budget);
+            givenUp = text;
+        }
+        return !givenUp.empty();
+    };
     // A headless run with neither a frame limit nor a screenshot would run forever;
     // a song that cannot be loaded ends a run that waits for a state.
     long long maxFrames = options.frames;
     std::function<bool()> stopWhen;
     if (untilState) {
-        stopWhen = [&] { return (reachedState() && screenshots.AllTaken()) || SongLoadFailed(); };
+        stopWhen = [&] { return ((reachedState() || gaveUp()) && screenshots.AllTaken()) || SongLoadFailed(); };
     } else if (options.headless && maxFrames < 0) {
         stopWhen = [&] { return screenshots.AllTaken(); };
     }
     const long long ran = host->Run(maxFrames, stopWhen);
     traceListener.reset();
     GameTrace::Close();
-    const bool reachedEnd = !screenshots.Failed() && screenshots.AllTaken() &&
+    const int stopSignal = StopRequest::Signal();
+    const bool reachedEnd = stopSignal == 0 && !screenshots.Failed() && screenshots.AllTaken() &&
                             (untilState ? reachedState() : (maxFrames < 0 || ran == maxFrames));
-    const std::string state(StatesManager::Instance() ? GameStateName(StatesManager::Instance()->GAMESTATE()) : "none");
+    if (stopSignal != 0) std::fprintf(stderr, "mivocats: stopped by %s\n", StopRequest::SignalName(stopSignal));
+    if (untilState && !reachedState() && !givenUp.empty()) std::fprintf(stderr, "mivocats: %s\n", givenUp.c_str());
+    screenshots.ReportMissed(gameTime());
+    const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
     if (options.demo) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
-                    engine.GetTime().RealtimeSinceStartup(), ending);
+                    gameTime(), ending);
     } else {
         const PlaySummary play = CurrentPlaySummary();
         std::printf("mivocats: song %s, score %d, lives %d, state %s, %lld frames, %.2f s, %s\n", play.songId.c_str(),
-                    play.score, play.lives, state.c_str(), ran, engine.GetTime().RealtimeSinceStartup(), ending);
+                    play.score, play.lives, state.c_str(), ran, gameTime(), ending);
     }
-    if (report) *report = {ran, engine.GetTime().RealtimeSinceStartup(), state, reachedEnd};
+    std::fflush(stdout);
+    if (report) *report = {ran, gameTime(), state, reachedEnd};
+    // As a shell reports a program a signal ended: 128 + the signal's number.
+    if (stopSignal != 0) return 128 + stopSignal;
     return reachedEnd ? 0 : 1;
 }
 

@@ -15,7 +15,7 @@ class StartPrompt : public Component {
 public:
     static constexpr const char* kStartText = "Hold a finger on each side to play";
     static constexpr const char* kContinueText = "Hold both sides to go on";
-    static constexpr const char* kKeysText = "or hold the mouse button, A / D and \u2190 / \u2192, or a gamepad";
+    static constexpr const char* kKeysText = "No touch screen? Hold the mouse button, or A / D with \u2190 / \u2192, or a gamepad";
 
     // Set by the scene.
     TextRenderer* line = nullptr;

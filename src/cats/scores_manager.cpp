@@ -83,7 +83,8 @@ int ScoresManager::GetHighScore(const std::string& songId) {
 
 void ScoresManager::RecordHighScore(const std::string& songId, int score) {
     if (score < 0 || GetHighScore(songId) >= score) return;
-    PlatformLog::Error("RecordHighScore:" + songId + "=" + std::to_string(score));
+    // Straight to the platform log, whatever the game's log level; good news, so information.
+    PlatformLog::Info("RecordHighScore:" + songId + "=" + std::to_string(score));
     KeyValueStore& store = ScoreStore();
     store.SetInt(HighScoreKey(songId), score);
     if (GameTrace::Enabled()) GameTrace::Event("best_score").Field("song", songId).Field("score", score).Write();

@@ -149,7 +149,7 @@ void HelperNoteFormat::AddToMiniSpans(const MiniNoteTimeLimit& window) {
 }
 
 void HelperNoteFormat::GetMiniTimeLimits(const std::vector<NoteData>& /*notes*/) {
-    GameSystem::Log("Finish setup in Helper", LogLevel::Warning);
+    GameSystem::Log("Finish setup in Helper", LogLevel::Debug);
     OnFinishSetup.Raise();
 }
 

@@ -160,7 +160,7 @@ const std::vector<double>& Mivo_MidiLoader::SpecialEffectTimes() { return Chart(
 const std::vector<MiniNoteTimeLimit>& Mivo_MidiLoader::MiniNoteTimes() { return Chart().miniNoteTimes; }
 
 bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
-    GameSystem::Log("Mivo_MidiLoader load " + song.fileData + " ", LogLevel::Warning);
+    GameSystem::Log("Mivo_MidiLoader load " + song.fileData + " ", LogLevel::Debug);
     LoadedChart& chart = Chart();
 
     // An empty id never counts as loaded: before the first chart there is nothing
@@ -204,7 +204,7 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     chart.specialEffectTimes = std::move(content.specialEffectTimes);
     chart.miniNoteTimes = std::move(content.miniNoteTimes);
     GameSystem::Log("MidiLoader:Load new song successfully, notes = " + std::to_string(chart.notes.size()),
-                    LogLevel::Warning);
+                    LogLevel::Debug);
     chart.loadedSongId = song.id;
     HandWindowsToClassifier();
     OnFinishReadingMidi.Raise(chart.notes);

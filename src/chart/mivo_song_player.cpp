@@ -208,7 +208,7 @@ void Mivo_SongPlayer::LoadSong(const SongInfo& song, LoadComplete onComplete, Lo
         return;
     }
 
-    GameSystem::Log(GetGameObject().Name() + " Mp3 path is: " + location, LogLevel::Warning);
+    GameSystem::Log(GetGameObject().Name() + " Mp3 path is: " + location, LogLevel::Debug);
     m_load = PendingLoad{};
     m_load.serial = m_nextLoadSerial++;
     m_load.id = song.id;
@@ -304,7 +304,7 @@ double Mivo_SongPlayer::GetCurrentSongTime() {
         return 0.0;
     }
     const double position = ReadPosition();
-    GameSystem::Log("GetCurrentSongTime = " + Num(position), LogLevel::Warning);
+    GameSystem::Log("GetCurrentSongTime = " + Num(position), LogLevel::Debug);
     return position;
 }
 
@@ -403,7 +403,7 @@ void Mivo_SongPlayer::FinishStartDelay() {
 
 void Mivo_SongPlayer::OnGamePaused() {
     if (m_countdown.IsRunning()) {
-        GameSystem::Log("OnGamePaused:delayPlayingStarted", LogLevel::Warning);
+        GameSystem::Log("OnGamePaused:delayPlayingStarted", LogLevel::Debug);
         m_countdown.Pause(Now());
         return;
     }
@@ -466,9 +466,9 @@ void Mivo_SongPlayer::PauseSong() {
     const double position = GetCurrentSongTime();
     if (position > m_pausedPosition) {
         m_pausedPosition = static_cast<float>(position);
-        GameSystem::Log("OnGamePaused:new pausedPosition=" + Num(m_pausedPosition), LogLevel::Warning);
+        GameSystem::Log("OnGamePaused:new pausedPosition=" + Num(m_pausedPosition), LogLevel::Debug);
     } else {
-        GameSystem::Log("OnGamePaused:last pausedPosition=" + Num(m_pausedPosition), LogLevel::Warning);
+        GameSystem::Log("OnGamePaused:last pausedPosition=" + Num(m_pausedPosition), LogLevel::Debug);
     }
     if (m_clip != 0 && HasDevice()) Device()->PauseMusic();
     PositionMoved();
@@ -562,7 +562,7 @@ void Mivo_SongPlayer::CancelSongEnd() {
     if (!m_endWait.IsRunning()) return;
     m_endWait.Stop();
     g_isWaitingForSongEnd = false;
-    GameSystem::Log("Song end coroutine stopped.", LogLevel::Warning);
+    GameSystem::Log("Song end coroutine stopped.", LogLevel::Debug);
     OnEndSongWaitStopped.Raise();
 }
 

@@ -118,10 +118,10 @@ void StatesManager::Enqueue(GameState newState) {
 
 void StatesManager::Deliver(GameState newState) {
     if (newState == GameState::Complete && GetEngine().Scenes().ActiveSceneName() == gameplayScene) {
-        GameSystem::Log("Cannot change End Playing gamestate while in Main", LogLevel::Warning);
+        GameSystem::Log("Cannot change End Playing gamestate while in Main", LogLevel::Debug);
     }
     GameSystem::Log(GetGameObject().Name() + " Game State changes from: " + Name(m_gameState) + " to " + Name(newState),
-                    LogLevel::Warning);
+                    LogLevel::Debug);
     m_stateLocked = false;
     m_lastState = m_gameState;
     m_gameState = newState;
@@ -133,7 +133,7 @@ void StatesManager::Deliver(GameState newState) {
 }
 
 void StatesManager::StartHomeToActionPhase() {
-    GameSystem::Log("ChangeStateHomeToActionPhase", LogLevel::Warning);
+    GameSystem::Log("ChangeStateHomeToActionPhase", LogLevel::Debug);
     // A forced Home may arrive while the previous 0.5 s still runs: one lock, one wait.
     m_homeRoutine.Stop();
     m_homeRoutine = GetEngine().Routines().DelayCall(

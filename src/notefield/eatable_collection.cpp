@@ -113,7 +113,7 @@ void EatableCollection::OnGameStateChanged(GameState state) {
 }
 
 void EatableCollection::Enable() {
-    GameSystem::Log("Enable obj", LogLevel::Warning);
+    GameSystem::Log("Enable obj", LogLevel::Debug);
     std::vector<GameObject*> children;
     children.reserve(GetTransform().Children().size());
     for (Transform* child : GetTransform().Children()) children.push_back(&child->Owner());
@@ -127,14 +127,14 @@ void EatableCollection::DisableNotes() {
     if (const StatesManager* machine = StatesManager::Instance(); machine && machine->GAMESTATE() == GameState::Playing) {
         return;
     }
-    GameSystem::Log("Disable obj", LogLevel::Warning);
+    GameSystem::Log("Disable obj", LogLevel::Debug);
     for (EatableObject* note : ChildNotes(GetTransform())) note->Disable();
 }
 
 void EatableCollection::ResetNotes() {
     // Gathered first: a pooled note leaves the set while it goes back.
     for (EatableObject* note : ChildNotes(GetTransform())) note->TryRelease();
-    GameSystem::Log(GetGameObject().Name() + " finish reset in " + CurrentStateName(), LogLevel::Warning);
+    GameSystem::Log(GetGameObject().Name() + " finish reset in " + CurrentStateName(), LogLevel::Debug);
 }
 
 }  // namespace mivo

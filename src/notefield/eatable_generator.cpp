@@ -51,7 +51,7 @@ void EatableGenerator::Awake() {
     }
     g_instance = this;
     ListenWhileEnabled(HelperNoteFormat::OnFinishSetup, [this] {
-        GameSystem::Log(GetGameObject().Name() + " Note data is read", LogLevel::Warning);
+        GameSystem::Log(GetGameObject().Name() + " Note data is read", LogLevel::Debug);
         m_noteDataRead = true;
     });
     ListenWhileEnabled(GameplaySceneTesterSetting::OnFinishReadingValues, [this] { m_settingRead = true; });
@@ -202,9 +202,9 @@ void EatableGenerator::GenerateChartNotes() {
     set->LatchSongSpeed(GameplaySceneTesterSetting::NotesMoveSpeed());
     m_syncbarY = SyncLineY();
     m_timeOffsetToReachSyncBar = (generateYPosition - m_syncbarY) / set->SongSpeed();
-    GameSystem::Log("Time from pool position to sync: " + std::to_string(m_timeOffsetToReachSyncBar), LogLevel::Warning);
+    GameSystem::Log("Time from pool position to sync: " + std::to_string(m_timeOffsetToReachSyncBar), LogLevel::Debug);
     m_noteScale = GameplaySceneTesterSetting::NoteScale();
-    GameSystem::Log(GetGameObject().Name() + " Start generating notes here", LogLevel::Warning);
+    GameSystem::Log(GetGameObject().Name() + " Start generating notes here", LogLevel::Debug);
 
     const double clock = CurrentClock();
     for (std::size_t i = 0; i < m_allNoteData.size(); ++i) {
@@ -328,7 +328,7 @@ void EatableGenerator::OnGameStateChanged(GameState state) {
     switch (state) {
         case GameState::Home:
         case GameState::Restart:
-            GameSystem::Log(GetGameObject().Name() + " reset", LogLevel::Warning);
+            GameSystem::Log(GetGameObject().Name() + " reset", LogLevel::Debug);
             m_allNotes.clear();
             m_notGenerated.clear();
             m_markedNote = {};

@@ -129,7 +129,7 @@ void EatableObject::OnCollidingWithFLoor() {
 }
 
 void EatableObject::TryRelease() {
-    GameSystem::Log("Destroy Eatable note " + m_noteData.ToString(), LogLevel::Warning);
+    GameSystem::Log("Destroy Eatable note " + m_noteData.ToString(), LogLevel::Debug);
     CancelDelayedHitEffect();
     GetEngine().GetWorld().Destroy(GetGameObject());
 }
@@ -152,7 +152,7 @@ void EatableObject::IncreaseMove() {
 
 void EatableObject::Disable() {
     if (!m_isActive) {
-        GameSystem::Log(GetGameObject().Name() + " already Disabled", LogLevel::Warning);
+        GameSystem::Log(GetGameObject().Name() + " already Disabled", LogLevel::Debug);
         return;
     }
     GameSystem::Log(GetGameObject().Name() + " disabled ", LogLevel::Verbose);
@@ -165,7 +165,7 @@ void EatableObject::Disable() {
 
 void EatableObject::Enable() {
     if (m_isActive) {
-        GameSystem::Log("already Enabled", LogLevel::Warning);
+        GameSystem::Log("already Enabled", LogLevel::Debug);
         return;
     }
     if (!m_move) m_move = GetGameObject().GetComponent<EatableMove>();

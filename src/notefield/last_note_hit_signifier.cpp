@@ -116,7 +116,7 @@ void LastNoteHitSignifier::AddStar() {
 void LastNoteHitSignifier::SignifyHit() {
     GameSystem::Log(std::string("In Last Note Signify hit. Hit = ") + Flag(m_hit) +
                         ", can end song = " + Flag(m_canEndSong),
-                    LogLevel::Warning);
+                    LogLevel::Debug);
     if (m_hit || !m_canEndSong) return;
     const StatesManager* machine = StatesManager::Instance();
     const GameState state = machine ? machine->GAMESTATE() : GameState::None;

@@ -49,7 +49,7 @@ void ShortNote::TryRelease() {
         pool->Release(*this);
         return;
     }
-    GameSystem::Log("Destroy short note", LogLevel::Warning);
+    GameSystem::Log("Destroy short note", LogLevel::Debug);
     CancelDelayedHitEffect();
     GetEngine().GetWorld().Destroy(GetGameObject());
 }

@@ -56,12 +56,48 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--trace"},                   // no file
         {"--trace="},                  // empty file name
         {"--frobnicate"},              // unknown option
+        {"--step", "1"},               // every note would be missed
+        {"--step", "0.0001"},          // a song would take hours
+        {"--screenshot", "4000:a.png"},  // no song lasts that long
+        {"--screenshot", "5:shot.jpg"},  // only PNG is written
+        {"--screenshot", "5:/dev/full"},  // no type at all
+        {"--screenshot", "5:dir/.png"},   // no name before the type
     };
     for (const auto& args : bad) {
         auto result = ParseCommandLine(args);
         EXPECT_FALSE(result.options) << args[0];
         EXPECT_FALSE(result.error.empty()) << args[0];
     }
+}
+
+TEST(CommandLine, RefusalsSayWhatIsAccepted) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--size", "10x10"}, "from 90x160 to 8192x8192"},
+        {{"--step", "2"}, "from 0.001 to 0.25"},
+        {{"--screenshot", "1e6:a.png"}, "from 0 to 3600"},
+        {{"--screenshot", "5:a.jpg"}, "FILE.png"},
+        {{"--log-level", "loud"}, "none, debug, warning, error or verbose"},
+    };
+    for (const auto& [args, limits] : cases) {
+        const CommandLineResult result = ParseCommandLine(args);
+        ASSERT_FALSE(result.options) << args[0];
+        EXPECT_NE(result.error.find(limits), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(args[1]), std::string::npos) << "names the refused value: " << result.error;
+    }
+}
+
+TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
+    const CommandLineResult result =
+        ParseCommandLine({"--step", "0.25", "--screenshot", "3600:END.PNG", "--screenshot", "0:start.png"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_DOUBLE_EQ(result.options->step, 0.25);
+    EXPECT_EQ(result.options->screenshots.size(), 2u);
+    EXPECT_TRUE(ParseCommandLine({"--step", "0.001"}).options);
+}
+
+TEST(CommandLine, RemembersWhetherTheSizeWasAsked) {
+    EXPECT_FALSE(ParseCommandLine({}).options->sizeAsked);
+    EXPECT_TRUE(ParseCommandLine({"--size", "960x540"}).options->sizeAsked);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_audio_device.h"
+#include "platform/host/screen_fit.h"
+#include "platform/host/stop_request.h"
 #include "platform/log/platform_log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/render_system.h"
@@ -23,6 +25,9 @@ constexpr double kScriptSlack = 1e-9;
 }  // namespace
 
 HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) {
+    // The program stops on SIGINT and SIGTERM itself (StopRequest); SDL must not
+    // take them when the audio or image code starts it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_resources = std::make_unique<Resources>(m_options.assetDir);
     m_store = OpenGameStore(m_options.dataDir);
     m_audio = std::make_unique<HeadlessAudioDevice>();
@@ -33,10 +38,12 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
         PlatformLog::Error(std::string("Headless: cannot create the offscreen renderer: ") + SDL_GetError());
     }
     m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
-    m_renderDevice->SetGameArea(SDL_Rect{0, 0, m_options.width, m_options.height});
+    // The picture is the size asked; the game fills as much of it as the field's shape allows.
+    const PixelRect area = FitGameArea(m_options.width, m_options.height);
+    m_renderDevice->SetGameArea(SDL_Rect{area.x, area.y, area.w, area.h});
 
     m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
-    m_engine->GetInput().SetScreenSize({m_options.width, m_options.height});
+    m_engine->GetInput().SetScreenSize({area.w, area.h});
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -89,7 +96,7 @@ void HeadlessHost::StepFrame() {
 
 long long HeadlessHost::Run(long long maxFrames, const std::function<bool()>& stopWhen) {
     long long ran = 0;
-    while ((maxFrames < 0 || ran < maxFrames) && !m_engine->QuitRequested()) {
+    while ((maxFrames < 0 || ran < maxFrames) && !m_engine->QuitRequested() && !StopRequest::Requested()) {
         StepFrame();
         ++ran;
         if (stopWhen && stopWhen()) break;
@@ -106,7 +113,7 @@ void HeadlessHost::RunUntil(double seconds) {
 void HeadlessHost::DrawFrame() {
     if (!m_renderer) return;
     m_drawList.Clear();
-    RenderSystem::Build(m_engine->GetWorld(), {m_options.width, m_options.height}, m_drawList);
+    RenderSystem::Build(m_engine->GetWorld(), m_engine->GetInput().Screen(), m_drawList);
     m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
     // SDL batches draw calls; flushing makes the software renderer finish the frame.
     SDL_RenderFlush(m_renderer);

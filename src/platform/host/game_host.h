@@ -24,6 +24,7 @@ struct HostOptions {
     std::string dataDir;   // the store; empty means in memory (tests)
     int width = 540;       // game screen in pixels (portrait 9:16 by default)
     int height = 960;
+    bool sizeAsked = false;  // the player chose the size: the window keeps it as asked
     double fixedStep = 1.0 / 60;  // headless only
 };
 

@@ -10,6 +10,11 @@ LogSink& CurrentSink() {
     return sink;
 }
 
+std::optional<LogSeverity>& Lowest() {
+    static std::optional<LogSeverity> lowest = LogSeverity::Info;
+    return lowest;
+}
+
 const char* SeverityName(LogSeverity severity) {
     switch (severity) {
         case LogSeverity::Info: return "info";
@@ -22,6 +27,7 @@ const char* SeverityName(LogSeverity severity) {
 }  // namespace
 
 void PlatformLog::Write(LogSeverity severity, std::string_view message) {
+    if (!Lowest() || severity < *Lowest()) return;
     if (const LogSink& sink = CurrentSink()) {
         sink(severity, message);
         return;
@@ -29,6 +35,10 @@ void PlatformLog::Write(LogSeverity severity, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", SeverityName(severity), static_cast<int>(message.size()),
                  message.data());
 }
+
+void PlatformLog::SetLowestSeverity(std::optional<LogSeverity> lowest) { Lowest() = lowest; }
+
+std::optional<LogSeverity> PlatformLog::LowestSeverity() { return Lowest(); }
 
 LogSink PlatformLog::SetSink(LogSink sink) {
     LogSink previous = std::move(CurrentSink());

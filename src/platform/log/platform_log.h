@@ -2,9 +2,14 @@
 // The platform log: where every line the game writes ends up. The window backend
 // sends lines to SDL's log, the headless backend to standard error. Tests install
 // a capturing sink to assert on the lines a failure must produce.
+//
+// The program may raise the lowest severity that is written (its --log-level):
+// lines below it are dropped before any sink sees them. By default every line is
+// written.
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +29,11 @@ public:
 
     // Replaces the sink and returns the previous one. An empty sink means standard error.
     static LogSink SetSink(LogSink sink);
+
+    // Lines below `lowest` are dropped; nullopt drops every line. Info (the default)
+    // writes everything.
+    static void SetLowestSeverity(std::optional<LogSeverity> lowest);
+    static std::optional<LogSeverity> LowestSeverity();
 };
 
 // One captured line with the severity it was written at.

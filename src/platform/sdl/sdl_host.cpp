@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/host/screen_fit.h"
+#include "platform/host/stop_request.h"
 #include "platform/log/platform_log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/render_system.h"
@@ -51,6 +54,28 @@ std::optional<GamepadAxis> AxisOf(Uint8 axis) {
     }
 }
 
+// Video drivers that open no window anyone can see: SDL falls back to them when
+// there is no display, and the game would run unseen at full speed.
+bool DriverShowsNothing(const char* driver) {
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    // Asked for by name (tests use the dummy driver on purpose): then it is wanted.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
+// On X11 and Wayland desktops a display is named in the environment; without one
+// (and without a video driver asked for by name) SDL would only try, print the
+// client libraries' complaints and fall back to a window nobody sees.
+bool NoDisplayServer() {
+#if defined(__linux__)
+    return !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
 // Touches get ids from 0 up, kept apart from the mouse's kMousePointerId.
 int PointerIdOf(SDL_FingerID finger) { return static_cast<int>(finger & 0x3FFFFFFF); }
 
@@ -68,13 +93,34 @@ SdlHost::SdlHost(HostOptions options) : m_options(std::move(options)) {
     // A touch must not also arrive as a mouse click: one finger would be two pointers.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // The program stops on SIGINT and SIGTERM itself (StopRequest), in both backends.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (NoDisplayServer()) {
+        m_noDisplay = true;
+    } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         PlatformLog::Error(std::string("SDL: cannot start video: ") + SDL_GetError());
+        m_noDisplay = true;
     } else {
         m_sdlStarted = true;
-        m_window = SDL_CreateWindow("Mivo Cats", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width,
-                                    m_options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        m_noDisplay = DriverShowsNothing(SDL_GetCurrentVideoDriver());
+    }
+    if (m_sdlStarted && !m_noDisplay) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        const PixelRect place = PlaceWindow({usable.x, usable.y, usable.w, usable.h}, m_options.width,
+                                            m_options.height, m_options.sizeAsked);
+        m_window = SDL_CreateWindow("Mivo Cats", usable.w > 0 ? place.x : SDL_WINDOWPOS_CENTERED,
+                                    usable.w > 0 ? place.y : SDL_WINDOWPOS_CENTERED, place.w, place.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) PlatformLog::Error(std::string("SDL: cannot open the window: ") + SDL_GetError());
+        else {
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(m_window, &x, &y);
+            PlatformLog::Info("Window " + std::to_string(place.w) + "x" + std::to_string(place.h) + " at " +
+                              std::to_string(x) + "," + std::to_string(y) + " on a usable area of " +
+                              std::to_string(usable.w) + "x" + std::to_string(usable.h) + " at " +
+                              std::to_string(usable.x) + "," + std::to_string(usable.y));
+        }
     }
     if (m_window) {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -111,18 +157,12 @@ void SdlHost::UpdateGameArea() {
     int outW = m_options.width;
     int outH = m_options.height;
     if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-    // Fit the game's aspect ratio inside the output, centred; the rest stays black.
-    const double aspect = static_cast<double>(m_options.width) / m_options.height;
-    int w = outW;
-    int h = static_cast<int>(std::lround(w / aspect));
-    if (h > outH) {
-        h = outH;
-        w = static_cast<int>(std::lround(h * aspect));
-    }
-    m_areaW = std::max(w, 1);
-    m_areaH = std::max(h, 1);
-    m_areaX = (outW - m_areaW) / 2;
-    m_areaY = (outH - m_areaH) / 2;
+    // The field's shape inside the output, centred; the rest stays black.
+    const PixelRect area = FitGameArea(outW, outH);
+    m_areaW = area.w;
+    m_areaH = area.h;
+    m_areaX = area.x;
+    m_areaY = area.y;
     m_renderDevice->SetGameArea(SDL_Rect{m_areaX, m_areaY, m_areaW, m_areaH});
     m_engine->GetInput().SetScreenSize({m_areaW, m_areaH});
 }
@@ -224,7 +264,8 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
-    while (!m_closed && !m_engine->QuitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    while (!m_closed && !m_engine->QuitRequested() && !StopRequest::Requested() &&
+           (maxFrames < 0 || frames < maxFrames)) {
         m_engine->GetInput().BeginFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event)) HandleEvent(event);

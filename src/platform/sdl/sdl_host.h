@@ -1,6 +1,7 @@
 #pragma once
-// The game in a desktop window: a portrait window (540 x 960 by default,
-// resizable, the game letterboxed to its aspect ratio with black bars), drawn with
+// The game in a desktop window: a portrait window (540 x 960 by default, smaller
+// when the display's usable area is lower; centred in it; resizable, the game
+// letterboxed to the field's 9:16 with black bars), drawn with
 // an accelerated SDL_Renderer, sound through SDL2_mixer, touch, mouse, keyboard
 // and a gamepad as input. Escape is the back key; F11 toggles full screen. Losing
 // the window's focus (or being minimised) is reported to the engine as focus lost.
@@ -32,6 +33,9 @@ public:
 
     // False when the window or renderer could not be made (the reason is logged).
     bool Ok() const { return m_renderer != nullptr; }
+    // True when there is no display to show a window on (no X or Wayland server):
+    // no window was opened.
+    bool NoDisplay() const { return m_noDisplay; }
 
     Engine& GetEngine() override { return *m_engine; }
     RenderDevice& Renderer() override;
@@ -51,6 +55,7 @@ private:
     HostOptions m_options;
     LogSink m_previousLogSink;
     bool m_sdlStarted = false;
+    bool m_noDisplay = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     _SDL_GameController* m_gamepad = nullptr;

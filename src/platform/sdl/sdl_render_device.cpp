@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_quad_blit.h"
@@ -84,6 +88,58 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
     return true;
 }
 
+namespace {
+
+// SDL's file writer drops the error of the final flush, so a full disk would pass
+// for a saved picture: encode into memory, then write and check every step.
+std::size_t AppendToVector(SDL_RWops* context, const void* data, std::size_t size, std::size_t count) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context->hidden.unknown.data1);
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), first, first + size * count);
+    return count;
+}
+
+Sint64 VectorSize(SDL_RWops* context) {
+    return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(context->hidden.unknown.data1)->size());
+}
+
+Sint64 VectorSeek(SDL_RWops* context, Sint64 offset, int whence) {
+    // The encoder only ever asks where it is; it never moves back.
+    return whence == RW_SEEK_CUR && offset == 0 ? VectorSize(context) : -1;
+}
+
+int FreeContext(SDL_RWops* context) {
+    SDL_FreeRW(context);
+    return 0;
+}
+
+bool EncodePng(SDL_Surface* surface, std::vector<std::uint8_t>& out) {
+    SDL_RWops* writer = SDL_AllocRW();
+    if (!writer) return false;
+    writer->size = VectorSize;
+    writer->seek = VectorSeek;
+    writer->read = nullptr;
+    writer->write = AppendToVector;
+    writer->close = FreeContext;
+    writer->type = SDL_RWOPS_UNKNOWN;
+    writer->hidden.unknown.data1 = &out;
+    return IMG_SavePNG_RW(surface, writer, 1) == 0 && !out.empty();
+}
+
+// Empty when every byte reached the file; otherwise the reason.
+std::string WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written) return std::strerror(writeError);
+    if (!closed) return std::strerror(errno);
+    return {};
+}
+
+}  // namespace
+
 void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     if (!m_renderer) return;
 
@@ -136,28 +192,39 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
 }
 
 bool SdlRenderDevice::SavePng(const std::string& path) {
-    if (!m_renderer || !m_rendered || m_area.w <= 0 || m_area.h <= 0) {
+    int outW = 0, outH = 0;
+    if (!m_renderer || !m_rendered || m_area.w <= 0 || m_area.h <= 0 ||
+        SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0) {
         PlatformLog::Error("Render: nothing rendered yet, cannot save " + path);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_area.w, m_area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    // The whole output, bars included: the picture shows what the screen shows.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         PlatformLog::Error("Render: cannot save " + path + ": " + SDL_GetError());
         return false;
     }
     SDL_RenderSetViewport(m_renderer, nullptr);
-    bool ok = SDL_RenderReadPixels(m_renderer, &m_area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    std::vector<std::uint8_t> png;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
     if (ok) {
-        // The game area is opaque; some outputs keep stray destination alpha.
+        // The output is opaque; some outputs keep stray destination alpha.
         for (int y = 0; y < surface->h; ++y) {
             Uint8* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
             for (int x = 0; x < surface->w; ++x) row[x * 4 + 3] = 255;
         }
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        ok = EncodePng(surface, png);
     }
-    if (!ok) PlatformLog::Error("Render: cannot save " + path + ": " + SDL_GetError());
     SDL_FreeSurface(surface);
-    return ok;
+    if (!ok) {
+        PlatformLog::Error("Render: cannot save " + path + ": " + SDL_GetError());
+        return false;
+    }
+    if (const std::string failure = WriteWholeFile(path, png); !failure.empty()) {
+        PlatformLog::Error("Render: cannot write the screenshot " + path + ": " + failure);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace mivo

@@ -81,6 +81,8 @@ TEST_P(BestScoreTable, RecordKeepsTheBestNeverLowersNeverStoresNegative) {
     EXPECT_EQ(ScoresManager::GetHighScore("song_a"), c.expectedBest);
     EXPECT_EQ(store.HasKey("song_highscore_song_a"), c.expectedBest != ScoresManager::DEF_HIGHSCORE);
     EXPECT_EQ(lines.Contains("RecordHighScore:song_a=" + std::to_string(c.score)), c.written);
+    EXPECT_EQ(lines.Count(LogSeverity::Error) + lines.Count(LogSeverity::Warning), 0u)
+        << "a new best score is good news, not an error";
     EXPECT_FALSE(store.HasPendingChanges()) << "a new best score waits for a later save";
 }
 

@@ -58,7 +58,7 @@ TEST_F(LoadSongTest, AFreshChartIsLoggedReadAndAnnouncedOnce) {
 
     const std::vector<std::string> expected = {"Mivo_MidiLoader load song_a ", kLoadedA, "Finish setup in Helper"};
     ASSERT_EQ(log.Lines(), expected);
-    for (const LogEntry& entry : log.Entries()) EXPECT_EQ(entry.severity, LogSeverity::Warning) << entry.message;
+    for (const LogEntry& entry : log.Entries()) EXPECT_EQ(entry.severity, LogSeverity::Info) << "a normal step, not a warning: " << entry.message;
     EXPECT_EQ(readEvents, 1);
     EXPECT_EQ(setupEvents, 1);
     EXPECT_EQ(lastRaisedList, &Mivo_MidiLoader::GetNoteData());
@@ -234,7 +234,7 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
     // And the song before the failure reads its file again, with all its notes.
     log.Clear();
     ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
-    EXPECT_TRUE(HasLine(log, kLoadedA, LogSeverity::Warning));
+    EXPECT_TRUE(HasLine(log, kLoadedA, LogSeverity::Info));
     EXPECT_EQ(Mivo_MidiLoader::GetNoteData().size(), 3u);
 }
 

@@ -96,9 +96,9 @@ protected:
 
     void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
 
-    // World position to pixel of the game area (y down).
+    // World position to pixel of the saved picture (y down), whose game area sits inside the bars.
     static std::pair<int, int> Px(Vec2 world) {
-        return {static_cast<int>((world.x + 2.8125f) * kPpu), static_cast<int>((5 - world.y) * kPpu)};
+        return {kBar + static_cast<int>((world.x + 2.8125f) * kPpu), kBar + static_cast<int>((5 - world.y) * kPpu)};
     }
 
     void RenderFrame() {
@@ -182,8 +182,8 @@ TEST_F(SdlRenderDeviceTest, SceneLooksRight) {
 
     std::unique_ptr<Picture> png = RenderAndSave("render_scene.png");
     ASSERT_TRUE(png->Ok());
-    ASSERT_EQ(png->Width(), kWidth);
-    ASSERT_EQ(png->Height(), kHeight);
+    ASSERT_EQ(png->Width(), kWidth + 2 * kBar);
+    ASSERT_EQ(png->Height(), kHeight + 2 * kBar);
 
     auto at = [&](Vec2 world) {
         auto [x, y] = Px(world);
@@ -227,12 +227,14 @@ TEST_F(SdlRenderDeviceTest, BarsAreBlackAndTheAreaIsOffset) {
     EXPECT_PRED2(Near, output.At(kBar + kWidth + 2, kBar + kHeight + 2), (Rgb{0, 0, 0}));
     EXPECT_PRED2(Near, output.At(kBar + 10, kBar + 10), (Rgb{0, 0, 255}));
     EXPECT_PRED2(Near, output.At(kBar + 60, kBar + 10), (Rgb{0, 255, 0}));
-    // The PNG holds the game area only.
+    // The PNG holds what the screen shows: the bars and the game area inside them.
     std::unique_ptr<Picture> png = RenderAndSave("render_area.png");
     ASSERT_TRUE(png->Ok());
-    EXPECT_EQ(png->Width(), kWidth);
-    EXPECT_PRED2(Near, png->At(0, 0), (Rgb{0, 0, 255}));
-    EXPECT_PRED2(Near, png->At(kWidth - 1, kHeight - 1), (Rgb{0, 255, 0}));
+    EXPECT_EQ(png->Width(), kWidth + 2 * kBar);
+    EXPECT_EQ(png->Height(), kHeight + 2 * kBar);
+    EXPECT_PRED2(Near, png->At(2, 2), (Rgb{0, 0, 0}));
+    EXPECT_PRED2(Near, png->At(kBar, kBar), (Rgb{0, 0, 255}));
+    EXPECT_PRED2(Near, png->At(kBar + kWidth - 1, kBar + kHeight - 1), (Rgb{0, 255, 0}));
 }
 
 TEST_F(SdlRenderDeviceTest, MissingPictureIsMagentaAndLoggedOnce) {
