@@ -7,6 +7,8 @@
 //           process of its own: its peak resident memory (target: under 150 MB).
 //
 //   bench_song_run [--song ID] [--runs N]     (default: the longest built-in song, 3 runs)
+//   bench_song_run --long-chart [--runs N]    the generated 10-minute chart (long_chart_song.h)
+//   bench_song_run --write-long-chart DIR     only writes that song under DIR and prints how to play it
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +24,12 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "built_in_songs.h"
+#include "long_chart_song.h"
 
 namespace {
+
+// The asset folder the runs play from: the build's, or a generated song's.
+std::string g_assetDir = MIVO_BUILD_ASSET_DIR;
 
 mivo::CommandLine Options(const std::string& song, const std::filesystem::path& dataDir) {
     mivo::CommandLine options;
@@ -31,7 +37,7 @@ mivo::CommandLine Options(const std::string& song, const std::filesystem::path& 
     options.autoplay = true;
     options.song = song;
     options.untilState = "Complete";
-    options.assetDir = MIVO_BUILD_ASSET_DIR;
+    options.assetDir = g_assetDir;
     options.dataDir = dataDir.string();
     options.logLevel = "none";
     return options;
@@ -48,7 +54,7 @@ int MemoryRun(const std::string& song) {
     const auto folder = FreshFolder("memory");
     mivo::CommandLine options = Options(song, folder / "data");
     // A screenshot every 10 s while the song plays (the run waits for each one).
-    const double songSeconds = mivo::bench::SongStatsOf(MIVO_BUILD_ASSET_DIR, song).lastEndMs / 1000;
+    const double songSeconds = mivo::bench::SongStatsOf(g_assetDir, song).lastEndMs / 1000;
     for (int second = 10; second <= songSeconds; second += 10)
         options.screenshots.push_back({double(second), (folder / ("shot" + std::to_string(second) + ".png")).string()});
     mivo::RunReport report;
@@ -67,24 +73,42 @@ int main(int argc, char** argv) {
     std::string song;
     int runs = 3;
     bool memoryOnly = false;
+    bool longChart = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--song" && i + 1 < argc) song = argv[++i];
+        else if (arg == "--assets" && i + 1 < argc) g_assetDir = argv[++i];
+        else if (arg == "--long-chart") longChart = true;
+        else if (arg == "--write-long-chart" && i + 1 < argc) {
+            const auto generated = mivo::bench::WriteLongChartSong(argv[++i], MIVO_BUILD_ASSET_DIR);
+            std::printf("%d notes (%d long), %.1f s: mivocats --assets %s --song %s\n", generated.notes,
+                        generated.longNotes, generated.seconds, generated.assetDir.c_str(), generated.id.c_str());
+            return 0;
+        }
         else if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--memory-child") memoryOnly = true;
         else {
-            std::fprintf(stderr, "usage: bench_song_run [--song ID] [--runs N]\n");
+            std::fprintf(stderr, "usage: bench_song_run [--song ID | --long-chart] [--runs N]\n");
             return 2;
         }
     }
-    if (song.empty()) song = mivo::bench::LongestSong(MIVO_BUILD_ASSET_DIR).id;
     if (memoryOnly) return MemoryRun(song);
+    const auto songFolder = FreshFolder("song");
+    if (longChart) {
+        const auto generated = mivo::bench::WriteLongChartSong(songFolder, MIVO_BUILD_ASSET_DIR);
+        song = generated.id;
+        g_assetDir = generated.assetDir;
+        std::printf("generated chart: %d notes (%d long) in %.1f s\n", generated.notes, generated.longNotes,
+                    generated.seconds);
+    }
+    if (song.empty()) song = mivo::bench::LongestSong(g_assetDir).id;
 
     // Memory first, in a child process, so the figure is the run's own.
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        execl(argv[0], argv[0], "--memory-child", "--song", song.c_str(), static_cast<char*>(nullptr));
+        execl(argv[0], argv[0], "--memory-child", "--song", song.c_str(), "--assets", g_assetDir.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -105,7 +129,8 @@ int main(int argc, char** argv) {
                     report.gameSeconds, wall, report.gameSeconds / wall);
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("speed: %s without drawing: median %.0f x real time (target >= 300 x)\n", song.c_str(),
-                ratios[ratios.size() / 2]);
+    std::printf("speed: %s without drawing: median %.0f x real time (target >= 300 x; the long chart: >= 600 x)\n",
+                song.c_str(), ratios[ratios.size() / 2]);
+    std::filesystem::remove_all(songFolder);
     return ok ? 0 : 1;
 }

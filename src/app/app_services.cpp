@@ -5,6 +5,8 @@
 #include "app/command_line.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
+#include "core/application_manager.h"
+#include "core/back_press_handler.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "core/setting_manager.h"
@@ -46,6 +48,10 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
     // The sound service plays interface and game effects; it obeys the Sound setting.
     world.CreateObject("SoundManager").AddComponent<SoundManager>();
+    // The frame-rate target and the app's pause signal; the back key's routing to
+    // the topmost screen. Both keep themselves across scene loads.
+    world.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+    world.CreateObject("BackPressHandler").AddComponent<BackPressHandler>();
 }
 
 }  // namespace mivo

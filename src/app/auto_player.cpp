@@ -71,6 +71,17 @@ void AutoPlayer::Update() {
         return;
     }
 
+    // Outside play (a miss's pause, a pause, the song over) the hands are off the
+    // screen, as a person's: what comes next is the player's to choose.
+    const StatesManager* states = StatesManager::Instance();
+    if (!states || states->GAMESTATE() != GameState::Playing) {
+        Lift(m_left);
+        Lift(m_right);
+        m_leftTarget = nullptr;
+        m_rightTarget = nullptr;
+        return;
+    }
+
     // Taking over in the middle of play: the fingers go down where they rest.
     if (!m_left.down) Press(m_left, leftHome);
     if (!m_right.down) Press(m_right, rightHome);

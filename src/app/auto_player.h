@@ -10,7 +10,9 @@
 // until its top has passed); the finger drags by exactly the distance that puts
 // the cat's target on the note's x. When the game waits for the player (the first
 // start, after a miss's rewind), the fingers are lifted and pressed again once the
-// scene controller is ready, as a person would touch again.
+// scene controller is ready, as a person would touch again. In every other state
+// but Playing the fingers are off the screen: a pause, a replay or a quit are the
+// player's (or the test's) to choose.
 //
 // Created in the scene before the touch areas, so its input reaches them in the
 // same frame.

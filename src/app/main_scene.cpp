@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "app/auto_player.h"
+#include "app/back_key_prompt.h"
 #include "app/current_song_loader.h"
+#include "app/miss_marker.h"
+#include "app/pause_prompt.h"
 #include "app/round_end_prompt.h"
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
@@ -25,6 +28,7 @@
 #include "notefield/field_builder.h"
 #include "notefield/long_note_template.h"
 #include "notefield/note_templates.h"
+#include "notefield/long_note_pool.h"
 #include "notefield/short_note_pool.h"
 #include "notefield/tail_sprite_mask_scale_with_screen.h"
 #include "platform/engine/engine.h"
@@ -112,18 +116,21 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     IgnoreNoteOnNoteContacts(engine.Physics());  // notes never need to meet each other
     RegisterLongNoteTemplate(templates);
     auto& collection = world.CreateObject("EatableCollection").AddComponent<EatableCollection>();
-    auto makePool = [&](const char* name, const char* templateName, const char* objName) -> ShortNotePool& {
+    auto makePool = [&]<class Pool>(const char* name, const char* templateName, const char* objName) -> Pool& {
         GameObject& object = world.CreateObject(name);
         object.SetActive(false);
-        auto& pool = object.AddComponent<ShortNotePool>();
+        auto& pool = object.AddComponent<Pool>();
         pool.noteTemplate = templates.Find(templateName);
         pool.noteParent = &collection;
         pool.objName = objName;
         object.SetActive(true);
         return pool;
     };
-    ShortNotePool& shortPool = makePool("ShortNotePool", kShortNoteTemplateName, "Short Note");
-    ShortNotePool& heavyPool = makePool("HeavyNotePool", kHeavyNoteTemplateName, "Heavy Note");
+    auto& shortPool =
+        makePool.template operator()<ShortNotePool>("ShortNotePool", kShortNoteTemplateName, "Short Note");
+    auto& heavyPool =
+        makePool.template operator()<ShortNotePool>("HeavyNotePool", kHeavyNoteTemplateName, "Heavy Note");
+    auto& longPool = makePool.template operator()<LongNotePool>("LongNotePool", kLongNoteTemplateName, "Long Note");
     GameObject& generatorObject = world.CreateObject("EatableGenerator");
     generatorObject.SetActive(false);
     auto& generator = generatorObject.AddComponent<EatableGenerator>();
@@ -133,6 +140,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     generator.longNoteTemplate = templates.Find(kLongNoteTemplateName);
     generator.shortNotePool = &shortPool;
     generator.heavyNotePool = &heavyPool;
+    generator.longNotePool = &longPool;
     generatorObject.SetActive(true);
 
     // The built-in player's fingers reach the touch areas in the same frame.
@@ -187,6 +195,27 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     roundEnd.leftArea = &leftArea;
     roundEnd.rightArea = &rightArea;
     roundEndObject.SetActive(true);
+
+    GameObject& pauseObject = world.CreateObject("PausePrompt");
+    pauseObject.SetActive(false);
+    auto& pause = pauseObject.AddComponent<PausePrompt>();
+    pause.line = &AddText(world, "PausePromptLine", {0, 1.2f}, 0.42f, Color::White(), 10);
+    pause.leftArea = &leftArea;
+    pause.rightArea = &rightArea;
+    pauseObject.SetActive(true);
+
+    GameObject& backKeyObject = world.CreateObject("BackKeyPrompt");
+    backKeyObject.SetActive(false);
+    backKeyObject.AddComponent<BackKeyPrompt>().line =
+        &AddText(world, "BackKeyPromptLine", {0, 3.4f}, 0.42f, Color::FromHex(0xfff3c4), 10);
+    backKeyObject.SetActive(true);
+
+    GameObject& missObject = world.CreateObject("MissMarker");
+    missObject.SetActive(false);
+    TextRenderer& missLabel = AddText(world, "MissLabel", {0, 0}, 0.62f, Color::FromHex(0xffe14d), 10);
+    missLabel.font = TextRenderer::kBoldFont;
+    missObject.AddComponent<MissMarker>().label = &missLabel;
+    missObject.SetActive(true);
 
     GameObject& completed = world.CreateObject("CompletedVfx");
     AddSprite(world, "Star", "art/field/last_note_star", {0, 2.2f}, {2.4f, 2.4f}, "UI", 10).GetGameObject().SetParent(&completed);

@@ -18,7 +18,7 @@ void RoundEndPrompt::OnEnable() {
 
 void RoundEndPrompt::OnGameStateChanged(GameState state) {
     m_state = state;
-    m_released = false;
+    m_holdOpensIn = holdOpensAfter;
     m_countdown.Stop();
     switch (state) {
         case GameState::ShowRevive:
@@ -49,15 +49,16 @@ void RoundEndPrompt::Update() {
         return;
     }
     if (m_state != GameState::Failed && m_state != GameState::Complete) return;
-    if (!leftArea || !rightArea) return;
-    const bool left = leftArea->IsPressed();
-    const bool right = rightArea->IsPressed();
-    const bool mouse = CatSwipeControl::MouseHeld(GetEngine().GetInput());
-    if (!left && !right && !mouse) m_released = true;
-    if (m_released && ((left && right) || mouse)) {
-        m_released = false;
-        if (StatesManager* states = StatesManager::Instance()) states->ChangeToRestart();
+    if (m_holdOpensIn > 0) {
+        m_holdOpensIn -= GetEngine().GetTime().UnscaledDeltaTimeExact();
+        if (m_holdOpensIn > 0) return;
+        if (hint) hint->SetEnabled(true);
     }
+    if (!leftArea || !rightArea) return;
+    const bool both = leftArea->IsPressed() && rightArea->IsPressed();
+    if (!both && !CatSwipeControl::MouseHeld(GetEngine().GetInput())) return;
+    m_holdOpensIn = holdOpensAfter;  // one replay per hold, whatever the state machine says
+    if (StatesManager* states = StatesManager::Instance()) states->ChangeToRestart();
 }
 
 void RoundEndPrompt::Show(const char* titleText, const char* hintText) {
@@ -67,7 +68,8 @@ void RoundEndPrompt::Show(const char* titleText, const char* hintText) {
     }
     if (hint) {
         hint->text = hintText;
-        hint->SetEnabled(true);
+        // The replay hint waits until a hold counts; the revive countdown shows at once.
+        hint->SetEnabled(m_state == GameState::ShowRevive);
     }
 }
 

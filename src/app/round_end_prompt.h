@@ -3,6 +3,9 @@
 // exist: after the last life the revive offer counts down 5 s (no rewarded video
 // can be shown yet, so it always runs out) and the song fails; a failed or
 // completed song is played again when the player holds both sides of the screen.
+// The hold is looked at as it is now: 1 s after the song is over the hint shows,
+// and both sides held then (the fingers still down from the song's end, or a new
+// hold) play again. The second lets the player see how the song ended first.
 //
 // The gameplay canvas of a later version takes over these states; this object
 // goes then, and nothing else changes.
@@ -21,6 +24,7 @@ public:
     static constexpr const char* kOutOfLivesText = "Out of lives!";
     static constexpr const char* kFailedText = "Song failed";
     static constexpr const char* kAgainText = "Hold both sides to play again";
+    static constexpr double holdOpensAfter = 1.0;  // seconds of real time
 
     // Set by the scene.
     TextRenderer* title = nullptr;
@@ -38,9 +42,8 @@ private:
     void Hide();
 
     GameState m_state = GameState::None;
-    // Both sides must be let go once before a hold counts, so the fingers that
-    // were still down when the song ended do not restart it at once.
-    bool m_released = false;
+    // Real time left before a hold counts (and the hint shows).
+    double m_holdOpensIn = 0;
     RoutineHandle m_countdown;
     double m_countdownLeft = 0;
     int m_shownSeconds = -1;  // the whole seconds the hint shows now

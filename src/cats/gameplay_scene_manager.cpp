@@ -100,6 +100,9 @@ void GameplaySceneManager::Update() {
         m_rightDowns = pressed ? std::max(m_rightDowns, 1) : 0;
         m_isRightActive = pressed;
     }
+    // The gate looks at what is held now, not only at presses that begin while it
+    // listens: fingers (or keys) already down when the input opens start play.
+    TryStartPlaying();
 }
 
 void GameplaySceneManager::OnDisable() {
@@ -176,15 +179,16 @@ void GameplaySceneManager::ObjectHitFloor(EatableObject& note) {
     const NoteData data = note.GetNoteData();
     const bool isLastNote = note.Signifier() != nullptr;
     const std::string name = note.GetGameObject().Name();
+    const Vec2 where = note.GetGameObject().GetTransform().Position();
 
     if (ImpactAudio* impact = ImpactAudio::Instance()) impact->PlayImpact();
     note.OnCollidingWithFLoor();
     if (IsForgiven(data, isLastNote)) {
-        GameSystem::Log("Invincible", LogLevel::Error);
+        GameSystem::Log("Invincible", LogLevel::Debug);  // a forgiven miss is part of play
     } else {
-        LoseLife(data);
+        LoseLife(data, where);
     }
-    GameSystem::Log(name + " On Player Lose health", LogLevel::Warning);
+    GameSystem::Log(name + " On Player Lose health", LogLevel::Debug);
 }
 
 bool GameplaySceneManager::IsForgiven(const NoteData& note, bool isLastNote) const {
@@ -196,16 +200,17 @@ bool GameplaySceneManager::IsForgiven(const NoteData& note, bool isLastNote) con
     return note.timeSinceMidiPlayed - m_lastMissedMidiTimeDouble < t * 1000.0;
 }
 
-void GameplaySceneManager::LoseLife(const NoteData& note) {
+void GameplaySceneManager::LoseLife(const NoteData& note, Vec2 where) {
     m_lastMissedMidiTimeDouble = note.timeSinceMidiPlayed;
     m_lastMissedRealTimeDouble = GetEngine().GetTime().RealtimeSinceStartup();
+    OnNoteMissed.Raise(where);
     StatesManager* machine = StatesManager::Instance();
     if (IsTutorialSong()) {
         // The tutorial teaches; it never takes a life or offers a revive.
         if (machine) machine->ChangeToMissed();
         return;
     }
-    // Never below 0: LifeCount 0 (the built-in default) leaves nothing to lose.
+    // Never below 0: with LifeCount 0 there is nothing to lose.
     m_currentLifes = std::max(0, m_currentLifes - 1);
     if (lifeManager) lifeManager->SetLife(m_currentLifes);
     if (!machine) {
@@ -264,6 +269,9 @@ void GameplaySceneManager::StartCheckingInput() {
     GameSystem::Log(GetGameObject().Name() + " start checking input", LogLevel::Debug);
     m_isPlaying = false;
     m_readyForPlaying = true;
+    // A hold begun before the game listened (kept through a miss's rewind, or since
+    // launch) counts at once.
+    TryStartPlaying();
 }
 
 void GameplaySceneManager::StopCheckingInput() {

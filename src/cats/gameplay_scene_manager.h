@@ -17,7 +17,9 @@
 // The start gate: a pointer-down of either half starts (StartPlaying, once) when
 // the state is one of AllowedGameStatesToCheckInput, the input is open (0.5 s of
 // real time after ActionPhase / Restart; the song player's OnRewindFinish after
-// Continue / Resume / Revive) and both halves are pressed. A half is pressed
+// Continue / Resume / Revive) and both halves are pressed. What is held counts,
+// whenever it began: the gate is also checked when the input opens and every
+// frame while it is open, so a hold kept through a rewind starts play. A half is pressed
 // while any of its pointers is down (its touch area's IsPressed when the scene
 // has touch areas, else a count of its downs and ups).
 //
@@ -32,6 +34,7 @@
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
+#include "platform/engine/math.h"
 #include "platform/routines/routine_handle.h"
 
 namespace mivo {
@@ -67,6 +70,10 @@ public:
     static GameplaySceneManager* Instance();
     // Raised after the cats were found.
     static inline Event<> OnFindObjectsFinish;
+    // Raised when a note that fell past the floor cost a life (or, in the tutorial,
+    // would have), with the world point where it left the field. A forgiven note
+    // (one passing the floor again after a rewind) raises nothing.
+    static inline Event<Vec2> OnNoteMissed;
 
     // Set by the scene.
     LifeManager* lifeManager = nullptr;
@@ -147,7 +154,7 @@ private:
     void FindCats();
     void FindSwipeControls();
     void RestoreLives();
-    void LoseLife(const NoteData& note);
+    void LoseLife(const NoteData& note, Vec2 where);
     bool IsForgiven(const NoteData& note, bool isLastNote) const;
     void OnGameStateChanged(GameState state);
     void StartCheckingInput();

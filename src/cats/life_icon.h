@@ -1,9 +1,9 @@
 #pragma once
 // One life in the row of life icons: two child objects, exactly one shown, the
-// full paw while the life is left and the empty paw once it is lost.
+// full heart while the life is left and the hollow heart once it is lost.
 //
 // Built by LifeManager from its icon template (the built-in one is
-// DefaultTemplate(): paw pictures on the "UI" sorting layer).
+// DefaultTemplate(): heart pictures on the "UI" sorting layer).
 #include "platform/engine/component.h"
 #include "platform/engine/template.h"
 
@@ -13,8 +13,8 @@ class GameObject;
 
 class LifeIcon : public Component {
 public:
-    static constexpr const char* kActivePicture = "art/ui/life_paw_full";
-    static constexpr const char* kInActivePicture = "art/ui/life_paw_empty";
+    static constexpr const char* kActivePicture = "art/ui/life_heart_full";
+    static constexpr const char* kInActivePicture = "art/ui/life_heart_empty";
     static constexpr const char* kSortingLayer = "UI";
     // World size of the built-in icon: 0.7 units, ten of them fit the 10-unit
     // width of the portrait screen with room between them.

@@ -23,7 +23,7 @@ public:
     // True once any LifeManager has built its row (cleared when it goes).
     static inline bool isInitialized = false;
 
-    // Set by the scene. Null: LifeIcon::DefaultTemplate() (the built-in paw).
+    // Set by the scene. Null: LifeIcon::DefaultTemplate() (the built-in heart).
     const Template* lifeIcon = nullptr;
     // World units between the centres of neighbouring icons.
     float spacing = 0.8f;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/setting_manager.h"
@@ -35,6 +36,14 @@ std::vector<SongInfo>& CurrentSongList() {
 KeyValueStore& ScoreStore() { return SettingManager::Store(); }
 
 std::string HighScoreKey(const std::string& songId) { return std::string(ScoresManager::SONG_HIGHSCORE) + songId; }
+
+// A best score only ever rises, also when this session's store meets a file it
+// could not read at start: the higher of the two stays.
+MergeChoice KeepHigherScore(const StoredValue& fileValue, const StoredValue& sessionValue) {
+    const int* file = std::get_if<int>(&fileValue);
+    const int* session = std::get_if<int>(&sessionValue);
+    return file && session && *file > *session ? MergeChoice::File : MergeChoice::Session;
+}
 
 }  // namespace
 
@@ -86,6 +95,9 @@ void ScoresManager::RecordHighScore(const std::string& songId, int score) {
     // Straight to the platform log, whatever the game's log level; good news, so information.
     PlatformLog::Info("RecordHighScore:" + songId + "=" + std::to_string(score));
     KeyValueStore& store = ScoreStore();
+    // Here rather than at start: the store may be replaced (tests), and the rule
+    // matters only for keys this session sets.
+    store.SetMergeRule(ScoresManager::SONG_HIGHSCORE, KeepHigherScore);
     store.SetInt(HighScoreKey(songId), score);
     if (GameTrace::Enabled()) GameTrace::Event("best_score").Field("song", songId).Field("score", score).Write();
     // A best score is progress the player must not lose: on disk at once.

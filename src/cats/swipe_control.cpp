@@ -68,11 +68,11 @@ void SwipeControl::OnPointerUp(int pointerId, Vec2 position) {
     m_pointerId = noPointerId;
     const Vec2 step = m_poiterPosition - m_lastPosition;
     if (step.x >= maxSpeed) {
-        GameSystem::Log("onSwipeRight: delta=" + VectorText(step), LogLevel::Error);
+        GameSystem::Log("onSwipeRight: delta=" + VectorText(step), LogLevel::Debug);
         onSwipeRight.Raise();
         Play(swipeSound);
     } else if (step.x < -maxSpeed) {
-        GameSystem::Log("onSwipeLeft: delta=" + VectorText(step), LogLevel::Error);
+        GameSystem::Log("onSwipeLeft: delta=" + VectorText(step), LogLevel::Debug);
         onSwipeLeft.Raise();
         Play(swipeSound);
     } else if (std::abs(position.x - m_startPosition.x) < minDeltaX) {

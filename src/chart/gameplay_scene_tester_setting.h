@@ -64,7 +64,7 @@ public:
     static void SetCatScreenPercentage(float value);
     static float RewindTime();  // s, default 1.0
     static void SetRewindTime(float value);
-    static int LifeCount();  // default 0
+    static int LifeCount();  // default 3
     static void SetLifeCount(int value);
     static float InvincibleTime();  // s, default 0; above 9.9 the last-note marker plays invincible
     static void SetInvincibleTime(float value);

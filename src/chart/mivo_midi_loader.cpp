@@ -166,7 +166,7 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     // An empty id never counts as loaded: before the first chart there is nothing
     // to replay.
     if (!chart.loadedSongId.empty() && chart.loadedSongId == song.id) {
-        GameSystem::Log("MidiLoader: song already loaded:" + chart.loadedSongId, LogLevel::Warning);
+        GameSystem::Log("MidiLoader: song already loaded:" + chart.loadedSongId, LogLevel::Debug);
         HandWindowsToClassifier();
         OnFinishReadingMidi.Raise(chart.notes);
         return true;

@@ -37,7 +37,9 @@ void FillBuiltInDefaults(DefaultsTable& table) {
     set(SettingName::Latency, 0);
     set(SettingName::InvincibleTime, 0);
     set(SettingName::CatHeightPercentage, 0.4f);
-    set(SettingName::LifeCount, 0);
+    // Three lives: a miss costs one and the song goes on; a first miss that ends the
+    // song at once would leave a new player no room to learn.
+    set(SettingName::LifeCount, 3);
     set(SettingName::RewindTime, 1.0f);
     set(SettingName::MaxCatScale, 1.2f);
     set(SettingName::ScaleTimeout, 0.5f);

@@ -12,6 +12,7 @@
 #include "notefield/eatable_object.h"
 #include "notefield/last_note_hit_signifier.h"
 #include "notefield/long_note.h"
+#include "notefield/long_note_pool.h"
 #include "notefield/short_note.h"
 #include "notefield/short_note_pool.h"
 #include "notefield/sync_line.h"
@@ -219,6 +220,7 @@ void EatableGenerator::GenerateChartNotes() {
         switch (format.noteType) {
             case NoteType::Long:
                 recipe = longNoteTemplate;
+                pooledKind = isObjPooling && isGenerateLongNoteWithPool && longNotePool;
                 break;
             case NoteType::Short:
                 if (format.noteVelocity == Velocity::Heavy) {
@@ -242,7 +244,7 @@ void EatableGenerator::GenerateChartNotes() {
                 continue;
         }
         if (pooledKind && !early && !isMarkedNote) {
-            m_notGenerated.push_back(note);
+            m_notGenerated.push_back({note, format.noteType == NoteType::Long});
             continue;
         }
         EatableObject* built = GenerateNote(recipe, note, format, clock);
@@ -278,16 +280,21 @@ EatableObject* EatableGenerator::GenerateNote(const Template* recipe, const Note
         GetEngine().GetWorld().Destroy(object);
         return nullptr;
     }
-    eatable->InitNote(note, CatOf(format));
     m_allNotes.push_back({eatable, object.AliveToken()});
-    if (eatable->IsLongNote()) {
-        static_cast<LongNote*>(eatable)->InitLongNote(static_cast<float>(note.durationMilliseconds / 1000.0), format);
-    }
-    object.GetTransform().SetLocalScale(Vec2{m_noteScale, m_noteScale});
-    if (!eatable->SetLayer(EatableObject::NOTE_LAYER_NAME, topRenderOrder - note.index)) {
-        GameSystem::Log("Cannot set order of " + recipe->name, LogLevel::Warning);
-    }
+    PrepareNote(*eatable, note, format, recipe->name);
     return eatable;
+}
+
+void EatableGenerator::PrepareNote(EatableObject& eatable, const NoteData& note, HelperNoteFormat::NoteFormat format,
+                                   const std::string& recipeName) {
+    eatable.InitNote(note, CatOf(format));
+    if (eatable.IsLongNote()) {
+        static_cast<LongNote&>(eatable).InitLongNote(static_cast<float>(note.durationMilliseconds / 1000.0), format);
+    }
+    eatable.GetTransform().SetLocalScale(Vec2{m_noteScale, m_noteScale});
+    if (!eatable.SetLayer(EatableObject::NOTE_LAYER_NAME, topRenderOrder - note.index)) {
+        GameSystem::Log("Cannot set order of " + recipeName, LogLevel::Warning);
+    }
 }
 
 // --- Pools -------------------------------------------------------------------------
@@ -299,27 +306,42 @@ void EatableGenerator::TakeNotesFromPools() {
     // Nothing during the start delay: the first seconds were built at once.
     const double clock = CurrentClock();
     if (clock <= 0) return;
-    const HelperNoteFormat& classifier = Classifier();
     while (!m_notGenerated.empty() &&
-           clock + m_timeOffsetToReachSyncBar > m_notGenerated.front().timeSinceMidiPlayed / 1000.0) {
-        const NoteData note = m_notGenerated.front();
+           clock + m_timeOffsetToReachSyncBar > m_notGenerated.front().note.timeSinceMidiPlayed / 1000.0) {
+        const PooledNote next = m_notGenerated.front();
         m_notGenerated.pop_front();
-        // Forced short: the band and the lane count, mini and special look short.
-        const HelperNoteFormat::NoteFormat format = classifier.GetNoteFormat(note, NoteType::Short);
-        ShortNotePool* pool = format.noteVelocity == Velocity::Heavy ? heavyNotePool : shortNotePool;
-        if (!pool) {
-            GameSystem::Log(GetGameObject().Name() + ": no pool for note " + std::to_string(note.index) +
-                                "; it is not built",
-                            LogLevel::Error);
-            continue;
-        }
-        ShortNote* taken = pool->Get(NotePosition(note, format, clock));
-        if (!taken) {
-            GameSystem::Log("Missing Eatable Obj component", LogLevel::Error);
-            continue;
-        }
-        taken->InitNote(note, CatOf(format));
+        TakeNoteFromPool(next.note, next.isLong, clock);
     }
+}
+
+void EatableGenerator::TakeNoteFromPool(const NoteData& note, bool isLong, double clock) {
+    const HelperNoteFormat& classifier = Classifier();
+    if (isLong) {
+        const HelperNoteFormat::NoteFormat format = classifier.GetNoteFormat(note, NoteType::None);
+        LongNote* taken = longNotePool ? longNotePool->Get(NotePosition(note, format, clock)) : nullptr;
+        if (!taken) {
+            GameSystem::Log(GetGameObject().Name() + ": the long-note pool gave no note for note " +
+                                std::to_string(note.index) + "; it is not built",
+                            LogLevel::Error);
+            return;
+        }
+        PrepareNote(*taken, note, format, longNotePool->objName);
+        return;
+    }
+    // Forced short: the band and the lane count, mini and special look short.
+    const HelperNoteFormat::NoteFormat format = classifier.GetNoteFormat(note, NoteType::Short);
+    ShortNotePool* pool = format.noteVelocity == Velocity::Heavy ? heavyNotePool : shortNotePool;
+    if (!pool) {
+        GameSystem::Log(GetGameObject().Name() + ": no pool for note " + std::to_string(note.index) + "; it is not built",
+                        LogLevel::Error);
+        return;
+    }
+    ShortNote* taken = pool->Get(NotePosition(note, format, clock));
+    if (!taken) {
+        GameSystem::Log("Missing Eatable Obj component", LogLevel::Error);
+        return;
+    }
+    taken->InitNote(note, CatOf(format));
 }
 
 // --- Reactions ---------------------------------------------------------------------------

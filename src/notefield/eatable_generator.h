@@ -5,14 +5,17 @@
 //
 // When the chart is ready (the classifier's OnFinishSetup) and the tuning values
 // are read (OnFinishReadingValues), the next frame builds the chart's notes:
-//   - long notes always, from the long-note template (then InitLongNote);
-//   - short, heavy, mini and special notes of the first timeOffsetToReachSyncBar
-//     seconds, and every note of a kind that is not pooled, from their templates;
+//   - notes of the first timeOffsetToReachSyncBar seconds, and every note of a
+//     kind that is not pooled, from their templates (long notes then InitLongNote);
 //   - the chart's last PLAYABLE note (kind and lane not None) always at once: it
 //     carries the last-note marker (LastNoteHitSignifier);
-//   - the other short notes later, from the two pools, once the clock is within
-//     timeOffsetToReachSyncBar of them (only in Playing);
+//   - the other short and long notes later, from the three pools, once the clock
+//     is within timeOffsetToReachSyncBar of them (only in Playing), so a long
+//     chart costs per frame only what is near the screen;
 //   - notes whose kind or lane is None never.
+// A rewind needs nothing rebuilt by hand: the notes still to come wait in chart
+// order and come out by the clock, which the rewind turned back; the notes on the
+// field (taken or built) slide to their heights at the rewound position.
 // A chart with no playable note logs one Error naming it and builds nothing.
 //
 // The note speed is latched into the note set (EatableCollection::LatchSongSpeed)
@@ -29,6 +32,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "chart/gameplay_scene_tester_setting.h"
@@ -43,6 +47,7 @@ namespace mivo {
 
 class EatableCollection;
 class EatableObject;
+class LongNotePool;
 class ShortNotePool;
 
 class EatableGenerator : public Component {
@@ -68,11 +73,14 @@ public:
     const Template* longNoteTemplate = nullptr;
     ShortNotePool* shortNotePool = nullptr;
     ShortNotePool* heavyNotePool = nullptr;
+    // Null: long notes are all built at once, whatever isGenerateLongNoteWithPool says.
+    LongNotePool* longNotePool = nullptr;
     bool isObjPooling = true;
     bool isGenerateShortNoteWithPool = true;
     bool isGenerateHeavyNoteWithPool = true;
-    // Long notes are never pooled; the flag is kept so the scene reads as designed.
-    bool isGenerateLongNoteWithPool = false;
+    // Long notes have many layers: built all at load they cost every frame of a
+    // long chart, so they are pooled too.
+    bool isGenerateLongNoteWithPool = true;
     bool isGenerateMiniNoteWithPool = false;
     bool isGenerateSpecialNoteWithPool = false;
     // The first built note, not the last playable one, carries the last-note marker
@@ -123,6 +131,10 @@ private:
     double CurrentClock() const;
     EatableObject* GenerateNote(const Template* recipe, const NoteData& note, HelperNoteFormat::NoteFormat format,
                                 double clock);
+    // InitNote, InitLongNote for a long note, the note scale and the drawing order.
+    void PrepareNote(EatableObject& eatable, const NoteData& note, HelperNoteFormat::NoteFormat format,
+                     const std::string& recipeName);
+    void TakeNoteFromPool(const NoteData& note, bool isLong, double clock);
     static GameplaySceneTesterSetting::CatIndex CatOf(HelperNoteFormat::NoteFormat format);
 
     bool m_noteDataRead = false;
@@ -135,7 +147,11 @@ private:
     float m_timeOffsetToReachSyncBar = 0;
     float m_noteScale = 1.0f;
     std::vector<NoteData> m_allNoteData;
-    std::deque<NoteData> m_notGenerated;
+    struct PooledNote {
+        NoteData note;
+        bool isLong = false;
+    };
+    std::deque<PooledNote> m_notGenerated;
     std::vector<BuiltNote> m_allNotes;
     BuiltNote m_markedNote;
     std::unique_ptr<HelperNoteFormat> m_ownClassifier;

@@ -86,6 +86,13 @@ void EatableMove::RefreshNoteData() {
 
 void EatableMove::IncreaseMove() { m_fallArmed = true; }
 
+void EatableMove::CatchUpSyncLine() {
+    const EatableCollection* set = FieldOf(GetTransform());
+    if (m_crossedSyncLine || !set || set->PlacedClock() < m_chartSeconds) return;
+    m_crossedSyncLine = true;
+    TraceSyncBar();
+}
+
 float EatableMove::ClockWorldY() const {
     const EatableCollection* set = EatableCollection::Instance();
     if (!set) return GetTransform().Position().y;
@@ -117,10 +124,7 @@ void EatableMove::Update() {
     }
 
     // The note's own point reaches the sync line when the clock reads T / 1000.
-    if (!m_crossedSyncLine && set->PlacedClock() >= m_chartSeconds) {
-        m_crossedSyncLine = true;
-        TraceSyncBar();
-    }
+    CatchUpSyncLine();
 
     const StatesManager* machine = StatesManager::Instance();
     const bool paused = machine && machine->IsGamePaused();

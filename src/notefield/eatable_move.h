@@ -59,6 +59,11 @@ public:
     // rewindPosition) over rewindDuration seconds, and stops the fast fall.
     void StartRewinding(float rewindDuration, float rewindPosition);
 
+    // The note leaves the field (back to its pool): when the clock has passed its
+    // chart time in this frame before its own Update saw it (a long frame that
+    // takes it past the line and the floor at once), the crossing is traced now.
+    void CatchUpSyncLine();
+
     // The world y the clock gives this note now (without fall or slide).
     float ClockWorldY() const;
 

@@ -9,6 +9,7 @@
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_move.h"
 #include "notefield/last_note_hit_signifier.h"
+#include "notefield/note_pool.h"
 #include "notefield/vfx_floor.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -126,6 +127,20 @@ void EatableObject::OnCollidingWithFLoor() {
     } else {
         TryRelease();
     }
+}
+
+NotePool* EatableObject::Pool() const { return m_poolAlive.expired() ? nullptr : m_pool; }
+
+void EatableObject::SetPool(NotePool* pool) {
+    m_pool = pool;
+    m_poolAlive = pool ? pool->GetGameObject().AliveToken() : std::weak_ptr<const bool>{};
+}
+
+bool EatableObject::GiveBackToPool() {
+    NotePool* pool = Pool();
+    if (!pool) return false;
+    pool->Release(*this);
+    return true;
 }
 
 void EatableObject::TryRelease() {

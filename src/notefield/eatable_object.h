@@ -17,6 +17,7 @@
 //   floor effects   OnCollidingWithFLoor (through the scene controller's ObjectHitFloor)
 //   note set        Enable / Disable / TryRelease
 // Main thread only.
+#include <memory>
 #include <string>
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/note_data.h"
@@ -29,6 +30,7 @@ namespace mivo {
 class Collider2D;
 class EatableMove;
 class LastNoteHitSignifier;
+class NotePool;
 class SpriteRenderer;
 
 class EatableObject : public Component {
@@ -62,6 +64,10 @@ public:
     // The last-note marker on this object, or null.
     LastNoteHitSignifier* Signifier() const;
     virtual bool IsLongNote() const { return false; }
+    // The pool this object came from, or null (built from a template, or its pool
+    // is gone). Set by the pool when it makes the object.
+    NotePool* Pool() const;
+    void SetPool(NotePool* pool);
 
     // --- Virtual operations ------------------------------------------------------
     // Every frame: the floor check. Base: the first time the active note's world y
@@ -107,6 +113,8 @@ protected:
     // The note has fallen below the floor line at height y: logs it and, only in
     // Playing, hands it to the floor effects (tracing the miss when asked).
     void ReportFloorHit(float y, bool traceMiss);
+    // Gives the object back to its pool; false when it has none.
+    bool GiveBackToPool();
 
     NoteData m_noteData;
     CatIndex m_catIndex = CatIndex::Right;
@@ -116,6 +124,10 @@ protected:
     bool m_floorHit = false;
     bool m_isCheckingEndSong = false;
     RoutineHandle m_hitEffect;
+
+private:
+    NotePool* m_pool = nullptr;
+    std::weak_ptr<const bool> m_poolAlive;
 };
 
 }  // namespace mivo

@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <set>
+#include <utility>
 #include <optional>
 #include <string_view>
 
@@ -56,11 +59,39 @@ constexpr double kStepSlack = 1e-6;
 constexpr float kLoneLineWidth = 1.5f;
 // Drawing order of the strip and the candy line: under the base and top pieces.
 constexpr int kTailOrder = -1;
+// The base sits at most this far (note units, 2.5 note widths) from the note's
+// chart point: a theme's offset beyond it is a content mistake, and cut to it.
+constexpr float kMaxBaseOffset = 2.0f;
 
 std::string Number(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// A count worked out in floating point, as a layer count: NaN and anything
+// below `low` give `low`, anything above `high` gives `high` (no int overflow).
+int CountWithin(double value, int low, int high) {
+    if (!(value >= low)) return low;
+    if (value > high) return high;
+    return static_cast<int>(value);
+}
+
+// The theme's base offset, cut into [-kMaxBaseOffset, kMaxBaseOffset] (0 when not
+// a number), with one Warning per theme and value.
+float BaseOffsetOf(const NoteThemeSO& theme) {
+    const float o = theme.baseOffset;
+    if (std::isfinite(o) && std::fabs(o) <= kMaxBaseOffset) return o;
+    const float used = std::isnan(o) ? 0.0f : std::clamp(o, -kMaxBaseOffset, kMaxBaseOffset);
+    static std::set<std::pair<std::string, std::uint32_t>> warned;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &o, sizeof bits);
+    if (warned.insert({theme.name, bits}).second) {
+        GameSystem::Log("Note theme '" + theme.name + "': baseOffset " + Number(o) + " is outside -" +
+                            Number(kMaxBaseOffset) + ".." + Number(kMaxBaseOffset) + "; long notes use " + Number(used),
+                        LogLevel::Warning);
+    }
+    return used;
 }
 
 // World size of a note picture, from its art file. Measured once per picture;
@@ -150,14 +181,12 @@ int LongNote::CalculateLayerCount(Mode mode, float speed, float duration, float 
             if (mode == Mode::TextureWithoutBaseLayer) count *= Tuning::StacksPerScoreStep();
             break;
     }
-    if (!(count >= 2)) return 2;  // also a NaN from a broken tuning value
     if (count > kMaxLayers) {
         GameSystem::Log("Long note of " + Number(duration) + " s needs " + Number(static_cast<float>(count)) +
                             " layers; cut to " + std::to_string(kMaxLayers),
                         LogLevel::Warning);
-        return kMaxLayers;
     }
-    return static_cast<int>(count);
+    return CountWithin(count, 2, kMaxLayers);  // 2 also for a NaN from a broken tuning value
 }
 
 void LongNote::InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFormat) {
@@ -169,6 +198,13 @@ void LongNote::InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFor
     m_scoredTimestepCount = 1;
     m_addedScoreOnceWhenTimePassSavedTime = false;
     m_isCoutingTime = false;
+    // A pooled object comes back with the contact and floor state of its last note.
+    m_isHittingCat = false;
+    m_isHittingFloor = false;
+    m_recheckPosition = false;
+    m_layerHitCallback = nullptr;
+    m_catMouth = nullptr;
+    m_catMouthAlive.reset();
     m_duration = duration;
     m_noteFormat = noteFormat;
     m_length = MoveSpeed() * duration;
@@ -181,6 +217,7 @@ void LongNote::InitLongNote(float duration, HelperNoteFormat::NoteFormat noteFor
         return;
     }
     m_midLayerMode = m_theme->midLayerMode;
+    m_baseOffset = BaseOffsetOf(*m_theme);
     Engine& engine = GetEngine();
     const Vec2 baseSize = ArtSize(engine, m_theme->BaseLayerSprite(0), kPieceFallback);
     m_baseSpriteBoundX = baseSize.x;
@@ -239,7 +276,7 @@ GameObject* LongNote::MakeLayer(const Template& recipe, const std::string& name,
 
 void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
     const int count = std::max(2, m_layerCount);
-    const float o = m_theme->baseOffset;
+    const float o = m_baseOffset;
     const float h = m_midSpriteBoundY;
     const float length = LocalLength(m_length);
     const bool stacking = m_midLayerMode == Mode::StackingLayers;
@@ -253,8 +290,8 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
     const float artPitch = kArtPitch * m_baseSpriteBoundX;
     int middles = count - 1;
     if (stacking && artPitch > 0 && stackEnd - o > 0) {
-        middles = std::max(middles, static_cast<int>(std::ceil((stackEnd - o) / artPitch)) - 1);
-        middles = std::min(middles, kMaxLayers);
+        const double pitchCount = std::ceil((static_cast<double>(stackEnd) - o) / artPitch) - 1;
+        middles = std::max(middles, CountWithin(pitchCount, 0, kMaxLayers));
     }
     const float stackPitch = (stackEnd - o) / static_cast<float>(middles + 1);
     // Texture modes: the logic layers one time step of travel apart.
@@ -313,7 +350,7 @@ void LongNote::GenerateLayers(bool isUI, bool isLogic, bool haveBase) {
 }
 
 bool LongNote::GenerateTextureUILayer(bool haveBase) {
-    const float o = haveBase ? m_theme->baseOffset : 0.0f;
+    const float o = haveBase ? m_baseOffset : 0.0f;
     // With a base the strip joins the centres of the base and the top piece; alone
     // it runs from the note's origin to offsetLength below its end.
     float from = o;
@@ -565,7 +602,9 @@ void LongNote::OnStayCollidingWithCat() { m_isHittingCat = true; }
 void LongNote::OnExitCollidingWithCat(SpriteRenderer* catMouth) {
     m_isHittingCat = false;
     m_isCoutingTime = false;
-    if (GetGameObject().DestroyRequested()) return;
+    // Gone already (a reset gave it back to its pool while a cat held it): the
+    // contact's end arrives one physics step later and owes the cat nothing.
+    if (GetGameObject().DestroyRequested() || !GetGameObject().ActiveInHierarchy()) return;
     Trace("released", catMouth);
     if (Signifier()) SetCheckingEndSong(true);
     if (EndSong()) {
@@ -574,7 +613,7 @@ void LongNote::OnExitCollidingWithCat(SpriteRenderer* catMouth) {
     } else {
         OnCatExit.Raise();
         // What the cat did not eat is gone with it.
-        DestroyNote("released by the cat");
+        LeaveField("released by the cat");
     }
 }
 
@@ -585,10 +624,12 @@ void LongNote::OnCollidingWithFLoor() {
         Disable();
         return;
     }
-    DestroyNote("fell to the floor");
+    LeaveField("fell to the floor");
 }
 
-void LongNote::TryRelease() { EatableObject::TryRelease(); }
+void LongNote::TryRelease() {
+    if (!GiveBackToPool()) EatableObject::TryRelease();
+}
 
 void LongNote::IncreaseMove() {
     // The cat holds it: no fast fall.
@@ -712,10 +753,10 @@ void LongNote::Trace(const char* event, const SpriteRenderer* catMouth) const {
         .Write();
 }
 
-void LongNote::DestroyNote(const char* why) {
-    if (GetGameObject().DestroyRequested()) return;
+void LongNote::LeaveField(const char* why) {
+    if (GetGameObject().DestroyRequested() || !GetGameObject().ActiveInHierarchy()) return;
     GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " " + why, LogLevel::Debug);
-    GetGameObject().GetWorld().Destroy(GetGameObject());
+    if (!GiveBackToPool()) GetGameObject().GetWorld().Destroy(GetGameObject());
 }
 
 }  // namespace mivo

@@ -4,7 +4,9 @@
 // stacked or stretched as the theme's midLayerMode says). While a cat's mouth
 // touches it the layers below the mouth disappear and it scores once per time step;
 // when the cat lets go the rest of it is gone. It answers the floor layer by layer
-// and restores its layers on a rewind. Never pooled.
+// and restores its layers on a rewind. Most long notes come from a LongNotePool
+// shortly before they come into view and go back to it when they leave the field
+// (eaten, missed, reset); those built at once are destroyed instead.
 //
 // Layout (note-local y, L = song speed x duration): the base is centred on the
 // note's origin (its chart time, like a short note) and the candy ends
@@ -133,7 +135,8 @@ private:
     void ScoreContact(float deltaTime);
     void AddScore(int points) const;
     bool MouthCentre(Vec2& out) const;
-    void DestroyNote(const char* why);
+    // Back to its pool, or destroyed when it has none.
+    void LeaveField(const char* why);
     // One trace line ("eaten" at a cat's first contact, "released" when it lets go).
     void Trace(const char* event, const SpriteRenderer* catMouth) const;
 
@@ -146,6 +149,8 @@ private:
     float m_baseSpriteBoundX = 0;
     float m_baseSpriteBoundY = 0;
     float m_topSpriteBoundY = 0;
+    // The theme's baseOffset as the layers use it: cut to a sane range.
+    float m_baseOffset = 0;
     int m_colour = 0;
     // The mouth touching the note, and its object's life (the cat may go first).
     SpriteRenderer* m_catMouth = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The long-note template: what the note generator copies for every long chart
-// note (long notes are never pooled).
+// note built at once, and what the long-note pool copies for the others.
 //
 //   root "Long Note"  tag "Eatable"; LongNote, EatableMove, Collider2D (the food
 //                     collider, sized by InitLongNote to the layers)

@@ -2,7 +2,6 @@
 
 #include "core/game_system.h"
 #include "notefield/last_note_hit_signifier.h"
-#include "notefield/short_note_pool.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -10,13 +9,6 @@
 #include "platform/render/sprite_renderer.h"
 
 namespace mivo {
-
-ShortNotePool* ShortNote::Pool() const { return m_poolAlive.expired() ? nullptr : m_pool; }
-
-void ShortNote::SetPool(ShortNotePool* pool) {
-    m_pool = pool;
-    m_poolAlive = pool ? pool->GetGameObject().AliveToken() : std::weak_ptr<const bool>{};
-}
 
 void ShortNote::GetNoteSprite(CatIndex catIndex) {
     if (!noteSprite) return;
@@ -45,10 +37,7 @@ void ShortNote::OnCollidingWithCat(SpriteRenderer* catMouth) {
 }
 
 void ShortNote::TryRelease() {
-    if (ShortNotePool* pool = Pool()) {
-        pool->Release(*this);
-        return;
-    }
+    if (GiveBackToPool()) return;
     GameSystem::Log("Destroy short note", LogLevel::Debug);
     CancelDelayedHitEffect();
     GetEngine().GetWorld().Destroy(GetGameObject());

@@ -9,23 +9,14 @@
 // note built straight from its template (the first seconds of a song, the last
 // playable note) has no pool and is destroyed instead.
 // Main thread only.
-#include <memory>
-
 #include "notefield/eatable_object.h"
 
 namespace mivo {
-
-class ShortNotePool;
 
 class ShortNote : public EatableObject {
 public:
     // Set on the heavy-note template: picks the theme's heavy sprites.
     bool isHeavy = false;
-
-    // The pool this object came from, or null (built from a template, or its pool
-    // is gone). Set by the pool when it makes the object.
-    ShortNotePool* Pool() const;
-    void SetPool(ShortNotePool* pool);
 
     // The theme's (heavy) short-note sprite of the colour of catIndex's half.
     void GetNoteSprite(CatIndex catIndex) override;
@@ -38,8 +29,6 @@ public:
     void TryRelease() override;
 
 private:
-    ShortNotePool* m_pool = nullptr;
-    std::weak_ptr<const bool> m_poolAlive;
     bool m_reportedNoTheme = false;
 };
 

@@ -1,73 +1,22 @@
 #pragma once
-// A pool of ready short notes of one kind (the scene has one for normal and one
-// for heavy short notes), so that during play no note object is built or
-// destroyed: the note generator takes a note just before it comes into view and
-// the note gives itself back when it leaves the field.
-//
-// Idle notes are parked far away (around ReleasePosition), under the pool's own
-// object, switched off (collider off, sprite hidden, object inactive: no Update,
-// no listeners). Entering Home empties the pool (idle objects destroyed); notes on
-// the field are left to the note set, which gives them back on its reset.
-//
-// The template and the note set are scene values, set before the object wakes.
-// Main thread only.
-#include <memory>
-#include <random>
-#include <string>
-
-#include "core/game_state.h"
-#include "platform/engine/component.h"
-#include "platform/engine/math.h"
-#include "platform/engine/template.h"
-#include "platform/pool/object_pool.h"
+// The pool of one kind of short note (the scene has one for normal and one for
+// heavy short notes): see note_pool.h. Its template must make a ShortNote.
+#include "notefield/note_pool.h"
 
 namespace mivo {
 
-class EatableCollection;
 class ShortNote;
 
-class ShortNotePool : public Component {
+class ShortNotePool : public NotePool {
 public:
-    // Where idle notes wait, give or take a few units (whole numbers -5..4 on x and y).
-    static constexpr Vec2 ReleasePosition{9999, 9999};
-    // Verbose lines for every create, take and give back.
-    static inline bool isDebug = true;
+    ShortNotePool() : NotePool("Short Note") {}
 
-    // --- Scene values ------------------------------------------------------------
-    const Template* noteTemplate = nullptr;
-    // The note set taken notes go under; null: EatableCollection::Instance().
-    EatableCollection* noteParent = nullptr;
-    std::string objName = "Short Note";
-
-    // Called by the note generator. An idle note (or a new one from the template),
-    // active, under the note set, enabled, its movement's data refreshed, at
-    // worldPosition. Null (with an Error line naming the pool) when no note can be
-    // made: no template, or a template without a ShortNote.
+    // Called by the note generator: see NotePool::TakeNote.
     ShortNote* Get(Vec2 worldPosition);
-    // Called by ShortNote::TryRelease: cancels its pending hit effect, parks it,
-    // disables it and keeps it idle. An object this pool did not hand out is
-    // refused with an Error line.
-    void Release(ShortNote& note);
-    // Destroys every idle note (Home does it).
-    void Clear();
-
-    int CountIdle() const;
-    int CountActive() const;
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    ShortNote* Create();
-    void OnTake(ShortNote* note);
-    void OnGiveBack(ShortNote* note);
-    Vec2 ParkingSpot();
-    void Log(const std::string& what) const;
-
-    std::unique_ptr<ObjectPool<ShortNote>> m_pool;
-    // Fixed seed: parking spots repeat from run to run.
-    std::mt19937 m_random{20240601u};
+    bool IsOwnKind(const EatableObject& note) const override;
+    const char* KindName() const override { return "ShortNote"; }
 };
 
 }  // namespace mivo

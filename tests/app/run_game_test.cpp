@@ -89,14 +89,26 @@ TEST_F(RunGameTest, TheLogLevelDecidesWhatReachesTheLog) {
     }
 }
 
-TEST_F(RunGameTest, ANormalRoundLogsNoWarningEvenWhenVerbose) {
-    ScopedLogCapture log;
-    ASSERT_EQ(RunGame(Options({"--headless", "--autoplay", "--song", "paw_practice", "--until-song-end", "--log-level",
-                               "verbose"})),
-              0);
-    EXPECT_GT(log.Count(LogSeverity::Info), 10u) << "verbose writes the game's own trace";
-    for (const LogEntry& entry : log.Entries()) {
-        EXPECT_EQ(entry.severity, LogSeverity::Info) << entry.message;
+TEST_F(RunGameTest, RoundsOfPlayLogNoWarningEvenWhenVerbose) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    // Misses, forgiven or costly, and a failed song are play, not faults.
+    const Row rows[] = {
+        {"a clean round", {"--song", "paw_practice", "--until-song-end"}},
+        {"a round lost to misses", {"--song", "sprinkle_dash", "--until-state", "Failed", "--step", "0.25"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"--headless", "--autoplay", "--log-level", "verbose"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        ScopedLogCapture log;
+        ASSERT_EQ(RunGame(Options(args)), 0);
+        EXPECT_GT(log.Count(LogSeverity::Info), 10u) << "verbose writes the game's own trace";
+        for (const LogEntry& entry : log.Entries()) {
+            EXPECT_EQ(entry.severity, LogSeverity::Info) << entry.message;
+        }
     }
 }
 

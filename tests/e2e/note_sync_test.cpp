@@ -9,7 +9,9 @@
 // T / 1000.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -186,7 +188,9 @@ TEST_P(NoteSync, EveryNoteCrossesTheSyncLineInTheFrameItsTimeIsPlayed) {
         EXPECT_LE(chartSeconds, now->second + 1e-6) << event.dump();
         traced.insert(event["index"].get<int>());
     }
-    EXPECT_EQ(traced, playable) << "every note was traced reaching the line";
+    std::vector<int> untraced;
+    std::set_difference(playable.begin(), playable.end(), traced.begin(), traced.end(), std::back_inserter(untraced));
+    EXPECT_TRUE(untraced.empty()) << "every note was traced reaching the line; not: " << testing::PrintToString(untraced);
 }
 
 // A player's run: the built-in player eats, the app is left and resumed, a few

@@ -113,13 +113,16 @@ TEST(PlaySong, OutOfLivesTheSongFailsAndBothSidesPlayItAgain) {
     ASSERT_TRUE(run.RunUntilState(GameState::Failed, 6));
     EXPECT_NEAR(run.host->VirtualTime() - offered, 5.0, 0.05);
 
-    // The built-in player holds both sides all along: it lets go and touches again.
-    AutoPlayer::Instance()->GetGameObject().SetActive(false);
-    run.RunUntil([] { return false; }, 0.2);
+    // The built-in player's hands are off the screen once the song is lost: the
+    // replay is the player's, who holds both sides.
+    run.RunUntil([] { return false; }, 1.2);
     EXPECT_EQ(run.State(), GameState::Failed) << "nothing happens while no one touches";
     AutoPlayer::Instance()->steer = true;
-    AutoPlayer::Instance()->GetGameObject().SetActive(true);
+    const double now = run.host->VirtualTime();
+    run.host->Script({ScriptedInput::KeyChange(now, Key::A, true), ScriptedInput::KeyChange(now, Key::Right, true)});
     ASSERT_TRUE(run.RunUntilState(GameState::Restart, 1));
+    run.host->Script({ScriptedInput::KeyChange(run.host->VirtualTime(), Key::A, false),
+                      ScriptedInput::KeyChange(run.host->VirtualTime(), Key::Right, false)});
     ASSERT_TRUE(run.RunUntilState(GameState::Playing, 3)) << "the song starts again";
     EXPECT_EQ(ScoresManager::Instance()->Score(), 0);
     ASSERT_TRUE(run.RunUntilState(GameState::Complete, 200)) << "and this time it ends";

@@ -16,6 +16,20 @@ std::vector<Vec2> LineRenderer::WorldPoints() const {
     return world;
 }
 
+std::optional<Rect> LineRenderer::CullBounds() const {
+    const std::vector<Vec2> world = WorldPoints();
+    if (world.empty()) return Rect{};
+    float left = world[0].x, right = world[0].x, bottom = world[0].y, top = world[0].y;
+    for (Vec2 p : world) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    const float reach = std::max(std::fabs(startWidth), std::fabs(endWidth)) / 2 * kMaxMitre;
+    return Rect{left - reach, bottom - reach, right - left + 2 * reach, top - bottom + 2 * reach};
+}
+
 void LineRenderer::BuildMeshes(const RenderContext& /*context*/, std::vector<RenderMesh>& out) const {
     if (points.size() < 2 || (startColor.a <= 0 && endColor.a <= 0)) return;
     LineShape shape;

@@ -33,6 +33,8 @@ public:
     float Length() const { return PolylineLength(WorldPoints()); }
 
     void BuildMeshes(const RenderContext& context, std::vector<RenderMesh>& out) const override;
+    // The points' box grown by the longest mitre a corner may take.
+    std::optional<Rect> CullBounds() const override;
 };
 
 }  // namespace mivo

@@ -68,10 +68,16 @@ void RenderSystem::Build(const World& world, ScreenSize screen, DrawList& out) {
     const RenderRegistry& registry = RenderRegistry::Instance();
     const SortingLayers& layers = SortingLayers::Active();
 
+    const float ppu = camera->PixelsPerUnit(screen);
+    const Rect view = camera->ViewRect(screen);
+
+    // What is wholly outside the view is left out before the sort: a long chart
+    // keeps many notes above the screen.
     std::vector<SortEntry> entries;
     entries.reserve(registry.Renderers().size());
     for (const Renderer* r : registry.Renderers()) {
         if (&r->GetGameObject().GetWorld() != &world || !r->IsActiveAndEnabled()) continue;
+        if (const std::optional<Rect> bounds = r->CullBounds(); bounds && !bounds->Overlaps(view)) continue;
         entries.push_back({layers.Order(r->sortingLayer), r->sortingOrder, r});
     }
     // The registry lists renderers in enable order; a stable sort keeps it for ties.
@@ -84,8 +90,6 @@ void RenderSystem::Build(const World& world, ScreenSize screen, DrawList& out) {
         if (&m->GetGameObject().GetWorld() == &world && m->IsActiveAndEnabled()) masks.push_back({m->WorldRect(), m});
     }
 
-    const float ppu = camera->PixelsPerUnit(screen);
-    const Rect view = camera->ViewRect(screen);
     const RenderContext context{*camera, screen, ppu, view, TextMeasurer::Active()};
 
     std::vector<RenderMesh> meshes;

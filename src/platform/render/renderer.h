@@ -9,6 +9,7 @@
 //
 // Subclasses that override OnEnable or OnDisable must call the base version.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     // Called by RenderSystem::Build once per frame while this renderer is live:
     // appends world-space geometry, one mesh per texture, in drawing order.
     virtual void BuildMeshes(const RenderContext& context, std::vector<RenderMesh>& out) const = 0;
+    // A world box that holds everything BuildMeshes would draw, if it is cheap to
+    // know: RenderSystem::Build skips a renderer whose box misses the view before
+    // it sorts or builds anything. None: always built (and its meshes culled).
+    virtual std::optional<Rect> CullBounds() const { return std::nullopt; }
 
 protected:
     void OnEnable() override;

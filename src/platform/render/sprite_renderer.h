@@ -46,6 +46,7 @@ public:
     Rect WorldBounds() const;
 
     void BuildMeshes(const RenderContext& context, std::vector<RenderMesh>& out) const override;
+    std::optional<Rect> CullBounds() const override { return WorldBounds(); }
 
 private:
     // Appends one cell: local rectangle and its picture coordinates.

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/log/platform_log.h"
@@ -246,6 +247,23 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
+// The value of a row (key, type, value) as this store reads it; none when the type
+// column and the value do not agree or the integer does not fit.
+std::optional<StoredValue> ColumnValue(sqlite3_stmt* row) {
+    const int type = sqlite3_column_int(row, 1);
+    const int storage = sqlite3_column_type(row, 2);
+    if (type == kStoredInt && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+        return static_cast<int>(value);
+    }
+    if (type == kStoredFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        return static_cast<float>(sqlite3_column_double(row, 2));
+    }
+    if (type == kStoredString && storage == SQLITE_TEXT) return ColumnText(row, 2);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void KeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -344,7 +362,8 @@ bool KeyValueStore::TryReopenFile() {
         return false;
     }
     // What the file holds and this session did not change (it may not have been
-    // readable before) joins the store; this session's changes win.
+    // readable before) joins the store; this session's changes win, except where a
+    // merge rule keeps the file's value.
     if (!m_deleteAllPending) LoadRows(m_db.get());
     return true;
 }
@@ -406,25 +425,23 @@ bool KeyValueStore::LoadRows(sqlite3* source, bool quiet) {
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         std::string key = ColumnText(raw, 0);
-        if (m_dirty.count(key) != 0) continue;  // changed since: the change wins
-        const int type = sqlite3_column_int(raw, 1);
-        const int storage = sqlite3_column_type(raw, 2);
-        bool readable = true;
-        if (type == kStoredInt && storage == SQLITE_INTEGER) {
-            const sqlite3_int64 value = sqlite3_column_int64(raw, 2);
-            readable = value >= INT_MIN && value <= INT_MAX;
-            if (readable) m_values[key] = static_cast<int>(value);
-        } else if (type == kStoredFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            m_values[key] = static_cast<float>(sqlite3_column_double(raw, 2));
-        } else if (type == kStoredString && storage == SQLITE_TEXT) {
-            m_values[key] = ColumnText(raw, 2);
-        } else {
-            readable = false;
-        }
-        if (!readable) {
+        const bool changed = m_dirty.count(key) != 0;
+        const MergeRule* rule = changed ? MergeRuleFor(key) : nullptr;
+        const auto session = rule ? m_values.find(key) : m_values.end();
+        // Changed since (set or deleted): the change wins unless a rule decides.
+        if (changed && session == m_values.end()) continue;
+        std::optional<Value> value = ColumnValue(raw);
+        if (!value) {
+            if (changed) continue;  // the change replaces the row anyway
             if (dropped++ == 0) firstDropped = key;
             m_dirty.insert(std::move(key));  // the next Save deletes the row
+            continue;
         }
+        if (changed) {
+            if ((*rule)(*value, session->second) != MergeChoice::File) continue;
+            m_dirty.erase(key);  // the file keeps its row
+        }
+        m_values.insert_or_assign(std::move(key), std::move(*value));
     }
     if (rc != SQLITE_DONE) {
         if (quiet && m_values.empty()) return false;
@@ -491,6 +508,29 @@ void KeyValueStore::SetString(const std::string& key, std::string value) { Set(k
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     if (m_values.erase(key) != 0) m_dirty.insert(key);
+}
+
+void KeyValueStore::SetMergeRule(const std::string& keyPrefix, MergeRule rule) {
+    for (auto& entry : m_mergeRules) {
+        if (entry.first == keyPrefix) {
+            entry.second = std::move(rule);
+            return;
+        }
+    }
+    m_mergeRules.emplace_back(keyPrefix, std::move(rule));
+}
+
+const MergeRule* KeyValueStore::MergeRuleFor(const std::string& key) const {
+    const MergeRule* best = nullptr;
+    std::size_t bestLength = 0;
+    for (const auto& [prefix, rule] : m_mergeRules) {
+        if (!rule || key.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!best || prefix.size() > bestLength) {
+            best = &rule;
+            bestLength = prefix.size();
+        }
+    }
+    return best;
 }
 
 void KeyValueStore::DeleteAll() {

@@ -14,10 +14,12 @@
 //
 // Not thread-safe: one store per process, used from the game thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -27,6 +29,13 @@ struct sqlite3_stmt;
 namespace mivo {
 
 enum class ValueType { None, Int, Float, String };
+
+// A stored value as a merge rule sees it.
+using StoredValue = std::variant<int, float, std::string>;
+// Which value a key keeps when the file and this session both hold one.
+enum class MergeChoice { File, Session };
+// Decides that: called with the file's value and this session's value.
+using MergeRule = std::function<MergeChoice(const StoredValue& fileValue, const StoredValue& sessionValue)>;
 
 class KeyValueStore {
 public:
@@ -70,6 +79,15 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // A store that fell back to memory at Open merges the file's rows in when it
+    // reaches the file later; the file may hold values this session never saw (it
+    // was unreadable, or another game wrote it meanwhile). By default this
+    // session's changes win then. A rule registered here decides instead for every
+    // key starting with keyPrefix that both hold (a value only ever raised, say).
+    // Registering the same prefix again replaces its rule; the longest matching
+    // prefix applies.
+    void SetMergeRule(const std::string& keyPrefix, MergeRule rule);
+
     // Writes every change since the last successful Save in one committed
     // transaction. Costs one fsync (about 0.4 ms on a desktop SSD, several ms on
     // phone flash): call it after a durable write or when a screen closes, never
@@ -99,7 +117,7 @@ public:
     std::vector<std::string> Keys() const;
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    using Value = StoredValue;
 
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -122,6 +140,8 @@ private:
     bool LoadRows(sqlite3* source, bool quiet = false);
     void ReadUnwritableFile();
     void Set(const std::string& key, Value value);
+    // The rule for key, nullptr when none.
+    const MergeRule* MergeRuleFor(const std::string& key) const;
     bool WritePending();
 
     Db m_db;
@@ -138,6 +158,7 @@ private:
     // Keys set or deleted since the last Save; a key absent from m_values is a delete.
     std::unordered_set<std::string> m_dirty;
     bool m_deleteAllPending = false;
+    std::vector<std::pair<std::string, MergeRule>> m_mergeRules;  // key prefix, rule
 
     Statement m_begin;
     Statement m_commit;

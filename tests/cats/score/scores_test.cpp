@@ -1,6 +1,8 @@
 // The score keeper: the current song's score, its change event, and the best
 // score of each song in the store.
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/render/text_renderer.h"
 #include "platform/store/key_value_store.h"
 #include "score_fixture.h"
+#include "support/story_as_player.h"
 #include "support/temp_folder.h"
 
 namespace mivo::score_test {
@@ -112,6 +115,86 @@ TEST(ScoresManagerDisk, BestScoreIsOnDiskAtOnce) {
     SettingManager::UseStore(nullptr);
 }
 
+// A best score the session never saw, because the file could not be read at start,
+// meets the session's own best once the file can be read and written again.
+struct UnseenBestCase {
+    const char* name;
+    int fileBest;
+    int sessionBest;
+    int expectedBest;
+};
+
+class UnseenBestTable : public ::testing::TestWithParam<UnseenBestCase> {};
+
+// Returns the failing step, 0 when the story holds.
+int UnseenBestStory(const std::string& base, const UnseenBestCase& c) {
+    const std::string path = base + "/prefs.db";
+    ScopedLogCapture quiet;
+    {
+        std::unique_ptr<KeyValueStore> earlier = KeyValueStore::Open(path);
+        earlier->SetInt("song_highscore_song_a", c.fileBest);
+        if (!earlier->Save()) return 1;
+    }
+    ::chmod(path.c_str(), 0);
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+    SettingManager::UseStore(store.get());
+    struct Uninstall {
+        ~Uninstall() { SettingManager::UseStore(nullptr); }
+    } uninstall;
+    if (ScoresManager::GetHighScore("song_a") != ScoresManager::DEF_HIGHSCORE) return 2;
+    ScoresManager::RecordHighScore("song_a", c.sessionBest);
+    ::chmod(path.c_str(), 0644);
+    store->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    if (store->HasFailedSave()) return 3;
+    if (ScoresManager::GetHighScore("song_a") != c.expectedBest) return 4;
+    return KeyValueStore::Open(path)->GetInt("song_highscore_song_a") == c.expectedBest ? 0 : 5;
+}
+
+TEST_P(UnseenBestTable, TheHigherBestStays) {
+    const UnseenBestCase c = GetParam();
+    test_support::ExpectStoryAsPlayer([c](const std::string& base) { return UnseenBestStory(base, c); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnseenBestTable,
+                         ::testing::Values(UnseenBestCase{"FileHigher", 500, 300, 500},
+                                           UnseenBestCase{"SessionHigher", 200, 400, 400}),
+                         [](const ::testing::TestParamInfo<UnseenBestCase>& info) { return info.param.name; });
+
+// Two games on one read-only data folder (no lock file can be made there) both read
+// the best of 300; each raises it in its session, and both save once the folder is
+// writable. The later save must not lower what the earlier one wrote.
+int TwoGamesOnAReadOnlyFolderStory(const std::string& base) {
+    const std::string data = base + "/data";
+    const std::string path = data + "/prefs.db";
+    ScopedLogCapture quiet;
+    {
+        std::unique_ptr<KeyValueStore> earlier = KeyValueStore::Open(path);
+        earlier->SetInt("song_highscore_song_a", 300);
+        if (!earlier->Save()) return 1;
+    }
+    ::chmod(data.c_str(), 0555);
+    std::unique_ptr<KeyValueStore> first = KeyValueStore::Open(path);
+    std::unique_ptr<KeyValueStore> second = KeyValueStore::Open(path);
+    struct Uninstall {
+        ~Uninstall() { SettingManager::UseStore(nullptr); }
+    } uninstall;
+    SettingManager::UseStore(first.get());
+    ScoresManager::RecordHighScore("song_a", 500);
+    SettingManager::UseStore(second.get());
+    if (ScoresManager::GetHighScore("song_a") != 300) return 2;  // read through the read-only copy
+    ScoresManager::RecordHighScore("song_a", 400);
+    ::chmod(data.c_str(), 0755);
+    first->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    second->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    if (first->HasFailedSave() || second->HasFailedSave()) return 3;
+    if (ScoresManager::GetHighScore("song_a") != 500) return 4;
+    return KeyValueStore::Open(path)->GetInt("song_highscore_song_a") == 500 ? 0 : 5;
+}
+
+TEST(ScoresManagerReadOnlyFolder, ALaterSaveOfAnotherGameDoesNotLowerTheBest) {
+    test_support::ExpectStoryAsPlayer(TwoGamesOnAReadOnlyFolderStory);
+}
+
 TEST_F(ScoreFixture, CompleteRecordsTheCurrentSongsScore) {
     ScoresManager::SetCurrentSong(Song("song_b"), {Song("song_a"), Song("song_b")});
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
@@ -124,9 +207,10 @@ TEST_F(ScoreFixture, CompleteRecordsTheCurrentSongsScore) {
 
 TEST_F(ScoreFixture, FailedSongAlsoRecordsItsScore) {
     host->Store().SetInt("song_highscore_song_a", 3);
+    SettingManager::SetInt(SettingName::LifeCount, 1);
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     Scores().AddScoreCurrentSong(8);
-    HitFloor(1000);  // no lives: ShowRevive
+    HitFloor(1000);  // the only life: ShowRevive
     ASSERT_EQ(State(), GameState::ShowRevive);
     EXPECT_EQ(ScoresManager::GetHighScore("song_a"), 3) << "ShowRevive records nothing yet";
     Machine().ChangeToFailed();

@@ -31,18 +31,24 @@ TEST_F(ScoreFixture, RightHalfAloneDoesNotStart) {
     EXPECT_EQ(startPlayingCalls, 0);
 }
 
-TEST_F(ScoreFixture, TouchesInTheFirstHalfSecondDoNothingTheNextDownAfterStarts) {
+TEST_F(ScoreFixture, AHoldBegunInTheFirstHalfSecondStartsWhenTheInputOpens) {
     ASSERT_NO_FATAL_FAILURE(ReachActionPhase());
     RunSeconds(0.3);
     PressBoth();
     EXPECT_EQ(State(), GameState::ActionPhase);
     EXPECT_FALSE(controller->ReadyForPlaying());
     RunSeconds(0.3);
+    // Both fingers stayed down through the wait: what is held now counts.
+    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_EQ(startPlayingCalls, 1);
+}
+
+TEST_F(ScoreFixture, OneHalfHeldThroughTheWaitStillNeedsTheOther) {
+    ASSERT_NO_FATAL_FAILURE(ReachActionPhase());
+    Down(true);
+    RunSeconds(0.6);
     ASSERT_TRUE(controller->ReadyForPlaying());
-    // The wait being over starts nothing by itself: a touch does.
     EXPECT_EQ(State(), GameState::ActionPhase);
-    // The left finger stays down; the right one lifts and comes back.
-    Up(false);
     Down(false);
     EXPECT_EQ(State(), GameState::Playing);
 }
@@ -92,12 +98,17 @@ TEST_F(ScoreFixture, AfterContinueTouchesWaitForTheEndOfTheRewind) {
     EXPECT_EQ(State(), GameState::Continue);
     EXPECT_FALSE(controller->ReadyForPlaying());
     Mivo_SongPlayer::OnRewindFinish.Raise();
-    EXPECT_TRUE(controller->ReadyForPlaying());
-    EXPECT_EQ(State(), GameState::Continue) << "fingers already down start nothing until the next down";
-    Up(true);
-    Down(true);
-    EXPECT_EQ(State(), GameState::Playing);
+    EXPECT_EQ(State(), GameState::Playing) << "the fingers already down go on as soon as the rewind ends";
     EXPECT_EQ(startPlayingCalls, 2);
+}
+
+TEST_F(ScoreFixture, AHoldKeptThroughTheMissAndTheRewindGoesOn) {
+    SettingManager::SetInt(SettingName::LifeCount, 3);
+    ASSERT_NO_FATAL_FAILURE(ReachPlaying());  // both halves stay held from here on
+    HitFloor(1000);
+    ASSERT_TRUE(RunUntilState(GameState::Continue, 3.0));
+    Mivo_SongPlayer::OnRewindFinish.Raise();
+    EXPECT_EQ(State(), GameState::Playing);
 }
 
 TEST_F(ScoreFixture, ResumeAndReviveAlsoWaitForTheRewind) {

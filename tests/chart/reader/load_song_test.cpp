@@ -86,7 +86,7 @@ TEST_F(LoadSongTest, TheSameSongAgainAnnouncesTheCachedNotesWithoutReadingTheFil
 
     ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
 
-    EXPECT_TRUE(HasLine(log, "MidiLoader: song already loaded:a", LogSeverity::Warning));
+    EXPECT_TRUE(HasLine(log, "MidiLoader: song already loaded:a", LogSeverity::Info));
     EXPECT_EQ(CountLine(log, kLoadedA), 1u);
     EXPECT_EQ(CountLine(log, "Mivo_MidiLoader load song_a "), 2u);
     EXPECT_EQ(readEvents, 2);

@@ -58,7 +58,7 @@ TEST_F(SceneReloadTest, ACachedChartKeepsItsMiniNotesInTheReloadedScenesClassifi
     // The menu of the new scene asks for the same song: the cached path.
     ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "mini")));
 
-    EXPECT_TRUE(HasLine(log, "MidiLoader: song already loaded:a", LogSeverity::Warning));
+    EXPECT_TRUE(HasLine(log, "MidiLoader: song already loaded:a", LogSeverity::Info));
     EXPECT_EQ(setupEvents, 1);
     EXPECT_EQ(KindsFromLiveClassifier(), kMiniThenShort);
 }

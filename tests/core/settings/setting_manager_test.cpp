@@ -79,7 +79,7 @@ TEST_F(Settings, EverySettingHasItsNumberKeyTypeAndBuiltInDefault) {
         {SettingName::Latency, 10, "Latency", 0},
         {SettingName::InvincibleTime, 11, "InvincibleTime", 0},
         {SettingName::CatHeightPercentage, 12, "CatHeightPercentage", 0.4f},
-        {SettingName::LifeCount, 13, "LifeCount", 0},
+        {SettingName::LifeCount, 13, "LifeCount", 3},
         {SettingName::RewindTime, 14, "RewindTime", 1.0f},
         {SettingName::MaxCatScale, 15, "MaxCatScale", 1.2f},
         {SettingName::ScaleTimeout, 16, "ScaleTimeout", 0.5f},
@@ -187,9 +187,9 @@ TEST_F(Settings, WriteStoresOrDeletesAndReadsFollowTheCurrentDefault) {
         {"integer on a float default is stored under its own type", N::MoveSpeed, none, none, S::Int, 6, 6, 6,
          none, 6},
         {"integer away from its default is stored; the stored one wins over a new default", N::LifeCount, none,
-         none, S::Int, 3, 3, 3, 2, 3},
-        {"integer equal to its default deletes; a new default is followed", N::LifeCount, none, 3, S::Int, 0, none,
-         0, 2, 2},
+         none, S::Int, 5, 5, 5, 2, 5},
+        {"integer equal to its default deletes; a new default is followed", N::LifeCount, none, 5, S::Int, 3, none,
+         3, 2, 2},
         {"an index beyond the option list is stored unchanged", N::Theme, none, none, S::Int, 7, 7, 7, none, 7},
         {"bool off on an on default is stored as integer 0", N::Sound, none, none, S::Bool, 0, 0, 0, none, 0},
         {"bool on over a stored off deletes the key", N::Sound, none, 0, S::Bool, 1, none, 1, 0, 0},
@@ -241,7 +241,7 @@ TEST_F(Settings, AnEmptyStoreReadsEveryDefaultConvertedToTheAskedType) {
         {SettingName::ScaleTimeout, 0, 0.5f, "0.5", false},
         {SettingName::TutorialDuration, 10, 10.0f, "10", false},
         {SettingName::Sound, 1, 1.0f, "1", true},
-        {SettingName::LifeCount, 0, 0.0f, "0", false},
+        {SettingName::LifeCount, 3, 3.0f, "3", false},
         {SettingName::ContentDirection, 2, 2.0f, "2", false},
         {SettingName::CandyThemeBase, 0, 0.0f, "", false},
         {SettingName::LeftCharacter, 0, 0.0f, "", false},
@@ -257,10 +257,10 @@ TEST_F(Settings, AnEmptyStoreReadsEveryDefaultConvertedToTheAskedType) {
 
 TEST_F(Settings, StoredValuesOfAnotherTypeReadAsTheDefault) {
     store->SetInt("MoveSpeed", 9);
-    store->SetString("LifeCount", "3");
+    store->SetString("LifeCount", "5");
     EXPECT_FLOAT_EQ(SettingManager::GetFloat(SettingName::MoveSpeed), 6.5f);
     EXPECT_EQ(SettingManager::GetInt(SettingName::MoveSpeed), 9);
-    EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 0);
+    EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 3);
 }
 
 TEST_F(Settings, OnlyAStoredOneReadsAsTrue) {

@@ -2,7 +2,8 @@
 // The note field as the gameplay scene runs it, headless: the state machine, the
 // tuning values with the note themes, a sync bar at y = -3, the chart reader and
 // the classifier, the song player (a silent local song), the note set, the two
-// short-note pools and the note generator. Charts are written as MIDI files into a
+// short-note pools, the long-note pool (handed to the generator when a test asks)
+// and the note generator. Charts are written as MIDI files into a
 // temp folder (one tick is one millisecond) and loaded as local songs, so notes
 // reach the generator through the chart reader's own event.
 //
@@ -38,6 +39,7 @@
 #include "notefield/eatable_object.h"
 #include "notefield/field_builder.h"
 #include "notefield/long_note.h"
+#include "notefield/long_note_pool.h"
 #include "notefield/note_templates.h"
 #include "notefield/short_note.h"
 #include "notefield/short_note_pool.h"
@@ -96,6 +98,9 @@ struct FieldOptions {
     float syncTriggerHeight = 0.1f;
     // The whole bottom of the field: sync bar and trigger, end-song trigger, floor.
     bool fullBottom = false;
+    // Give the generator the long-note pool (as the game's scene does); without it
+    // every long note is built at once.
+    bool poolLongNotes = false;
 };
 
 class NoteFieldFixture : public ::testing::Test {
@@ -147,12 +152,15 @@ protected:
         heavyPool = &world.CreateObject("HeavyNotePool").AddComponent<ShortNotePool>();
         heavyPool->noteTemplate = &heavyTemplate;
         heavyPool->objName = "Heavy Note";
+        longPool = &world.CreateObject("LongNotePool").AddComponent<LongNotePool>();
+        longPool->noteTemplate = &longTemplate;
         generator = &world.CreateObject("Generator").AddComponent<EatableGenerator>();
         generator->shortNoteTemplate = &shortTemplate;
         generator->heavyNoteTemplate = &heavyTemplate;
         generator->longNoteTemplate = &longTemplate;
         generator->shortNotePool = shortPool;
         generator->heavyNotePool = heavyPool;
+        if (options.poolLongNotes) generator->longNotePool = longPool;
     }
 
     // --- Driving ---------------------------------------------------------------------
@@ -262,6 +270,7 @@ protected:
     EatableCollection* collection = nullptr;
     ShortNotePool* shortPool = nullptr;
     ShortNotePool* heavyPool = nullptr;
+    LongNotePool* longPool = nullptr;
     EatableGenerator* generator = nullptr;
 };
 

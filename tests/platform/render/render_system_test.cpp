@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/platform_log.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/sprite_mask.h"
@@ -142,6 +143,79 @@ TEST_F(RenderSystemTest, RenderersOutsideTheViewAreSkipped) {
     EXPECT_EQ(Pictures(Build()), (std::vector<std::string>{"edge"}));
     camera->GetTransform().SetPosition({0, 6});
     EXPECT_EQ(Pictures(Build()), (std::vector<std::string>{"above"}));
+}
+
+// Renderers that count how often their geometry is asked for.
+template <class Base>
+class Counting : public Base {
+public:
+    mutable int builds = 0;
+    void BuildMeshes(const RenderContext& context, std::vector<RenderMesh>& out) const override {
+        ++builds;
+        Base::BuildMeshes(context, out);
+    }
+};
+
+// A renderer that cannot say where it draws: always built, its meshes culled.
+class Unbounded : public Counting<SpriteRenderer> {
+public:
+    std::optional<Rect> CullBounds() const override { return std::nullopt; }
+};
+
+TEST_F(RenderSystemTest, RenderersWhoseBoxesMissTheViewAreNeverBuilt) {
+    struct Case {
+        const char* name;
+        Vec2 position;
+        bool built;
+    };
+    // The view spans x -2.81..2.81, y -5..5; the sprites are 1 x 1.
+    const Case cases[] = {
+        {"inside", {0, 0}, true},
+        {"half over the top", {0, 5.4f}, true},
+        {"far above", {0, 20}, false},
+        {"just past the right", {3.4f, 0}, false},
+        {"below", {0, -6}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = world.CreateObject(c.name);
+        o.GetTransform().SetPosition(c.position);
+        auto& sprite = o.AddComponent<Counting<SpriteRenderer>>();
+        sprite.sprite.picture = c.name;
+        sprite.sprite.size = {1, 1};
+        Build();
+        EXPECT_EQ(sprite.builds, c.built ? 1 : 0) << c.name;
+        world.Destroy(o);
+        engine.RunFrame(1.0 / 60);
+    }
+}
+
+TEST_F(RenderSystemTest, AWideLineJustOutsideTheViewStillDrawsItsEdge) {
+    // The points lie above the top of the view; half of the line's width reaches in.
+    auto& edge = world.CreateObject("edge").AddComponent<Counting<LineRenderer>>();
+    edge.points = {{-1, 5.3f}, {1, 5.3f}};
+    edge.SetWidth(1);
+    edge.texture = "edge";
+    // A sharp corner above the view: its mitre reaches down into it.
+    auto& corner = world.CreateObject("corner").AddComponent<Counting<LineRenderer>>();
+    corner.points = {{-0.2f, 6}, {0, 5.25f}, {0.2f, 6}};
+    corner.SetWidth(0.4f);
+    corner.texture = "corner";
+    auto& far = world.CreateObject("far").AddComponent<Counting<LineRenderer>>();
+    far.points = {{-1, 9}, {1, 9}};
+    far.SetWidth(1);
+    far.texture = "far";
+    EXPECT_EQ(Pictures(Build()), (std::vector<std::string>{"edge", "corner"}));
+    EXPECT_EQ(far.builds, 0);
+}
+
+TEST_F(RenderSystemTest, ARendererWithoutABoxIsBuiltAndItsMeshesCulled) {
+    GameObject& o = world.CreateObject("unbounded");
+    o.GetTransform().SetPosition({0, 20});
+    auto& sprite = o.AddComponent<Unbounded>();
+    sprite.sprite.picture = "unbounded";
+    sprite.sprite.size = {1, 1};
+    EXPECT_TRUE(Build().items.empty());
+    EXPECT_EQ(sprite.builds, 1);
 }
 
 TEST_F(RenderSystemTest, WithoutCameraNothingIsDrawnAndBackgroundIsBlack) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/key_value_store.h"
 #include "store_test_support.h"
+#include "support/story_as_player.h"
 #include "support/temp_folder.h"
 
 namespace mivo {
@@ -21,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using store_test::RawDb;
+using test_support::ExpectStoryAsPlayer;
 using test_support::TempFolder;
 
 TEST(KeyValueStoreDiskFull, SaysDiskFullKeepsTheChangesAndSavesThemWhenThereIsRoom) {
@@ -165,24 +168,57 @@ int ReadOnlyStory(const std::string& base, ReadOnlyKind kind) {
 class KeyValueStoreReadOnly : public testing::TestWithParam<ReadOnlyKind> {};
 
 TEST_P(KeyValueStoreReadOnly, ProgressIsReadAndSavedOnceWritableAgain) {
-    TempFolder folder;
-    if (::geteuid() != 0) {
-        EXPECT_EQ(ReadOnlyStory(folder.Path().string(), GetParam()), 0);
-        return;
-    }
-    fs::permissions(folder.Path(), fs::perms::all);
-    const std::string base = folder.Path().string();
     const ReadOnlyKind kind = GetParam();
-    EXPECT_EXIT(
-        {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(100);
-            std::_Exit(ReadOnlyStory(base, kind));
-        },
-        testing::ExitedWithCode(0), "");
+    ExpectStoryAsPlayer([kind](const std::string& base) { return ReadOnlyStory(base, kind); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KeyValueStoreReadOnly,
                          testing::Values(ReadOnlyKind::File, ReadOnlyKind::Folder, ReadOnlyKind::LeftoverSidecars));
+
+// --- A file unreadable at Open meets the session's changes later ----------------------------
+
+MergeChoice KeepHigher(const StoredValue& fileValue, const StoredValue& sessionValue) {
+    return std::get<int>(fileValue) > std::get<int>(sessionValue) ? MergeChoice::File : MergeChoice::Session;
+}
+
+// The file holds best_low 500, best_high 200, best_kept 70 and name "file"; the
+// session cannot read it, sets best_low 300, best_high 400 and name "session", and
+// reaches the file once it is readable and writable again. Returns the failing step.
+int UnreadableFileStory(const std::string& base) {
+    const std::string path = base + "/prefs.db";
+    {
+        auto store = KeyValueStore::Open(path);
+        store->SetInt("best_low", 500);
+        store->SetInt("best_high", 200);
+        store->SetInt("best_kept", 70);
+        store->SetString("name", "file");
+        if (!store->Save()) return 1;
+    }
+    ::chmod(path.c_str(), 0);
+    auto store = KeyValueStore::Open(path);
+    if (store->IsPersistent() || store->HasKey("best_low")) return 2;  // the file was not read
+    store->SetMergeRule("best_", KeepHigher);
+    store->SetInt("best_low", 300);
+    store->SetInt("best_high", 400);
+    store->SetString("name", "session");
+    if (store->Save()) return 3;
+    MakeWritable(path);
+    store->RetryFailedSave(KeyValueStore::kFirstRetrySeconds);
+    if (store->HasFailedSave()) return 4;
+    // What this session shows now is what the file holds.
+    auto reader = KeyValueStore::Open(path);
+    for (KeyValueStore* seen : {store.get(), reader.get()}) {
+        if (seen->GetInt("best_low") != 500) return 5;   // the file's higher best stays
+        if (seen->GetInt("best_high") != 400) return 6;  // the session's higher best wins
+        if (seen->GetInt("best_kept") != 70) return 7;   // untouched rows join
+        if (seen->GetString("name") != "session") return 8;  // no rule: the session wins
+    }
+    return 0;
+}
+
+TEST(KeyValueStoreMergeRule, DecidesBetweenTheFileAndTheSessionForItsPrefixOnly) {
+    ExpectStoryAsPlayer(UnreadableFileStory);
+}
 
 }  // namespace
 }  // namespace mivo

@@ -1,0 +1,15 @@
+#pragma once
+// Puts input and window events on SDL's event queue as the windowing system would
+// deliver them, so a scripted run (the window flow tests) drives the window
+// backend through its own event handling: the next frame's poll reads them like
+// any other event. Each returns false (logged) when SDL refused the event.
+#include "platform/input/input.h"
+
+namespace mivo::sdl_events {
+
+bool PushKey(Key key, bool down);
+// Focus lost: the window is minimised and loses the keyboard. Gained: it is
+// restored and has the keyboard again.
+bool PushWindowFocus(bool gained);
+
+}  // namespace mivo::sdl_events

@@ -1,0 +1,64 @@
+// The flows of play in the headless host: keys and focus changes through its
+// script, on its virtual clock. The same flows run in the window under Xvfb
+// (tests/window).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/back_press_handler.h"
+#include "platform/headless/headless_host.h"
+#include "support/game_statics.h"
+#include "support/play_flows.h"
+
+namespace mivo::test_support {
+namespace {
+
+class HeadlessDriver : public GameDriver {
+public:
+    explicit HeadlessDriver(const FlowSongAssets& assets)
+        : m_host(std::make_unique<HeadlessHost>(HostOptions{assets.Dir(), assets.DataDir()})) {}
+    ~HeadlessDriver() override { m_host.reset(); }
+
+    Engine& GetEngine() override { return m_host->GetEngine(); }
+    void KeyChange(Key key, bool down) override {
+        m_host->Script({ScriptedInput::KeyChange(m_host->VirtualTime(), key, down)});
+    }
+    void Focus(bool gained) override { m_host->Script({ScriptedInput::Focus(m_host->VirtualTime(), gained)}); }
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
+        const double end = m_host->VirtualTime() + maxSeconds;
+        while (m_host->VirtualTime() < end) {
+            m_host->StepFrame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<HeadlessHost> m_host;
+};
+
+class HeadlessFlow : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameStatics(LogLevel::None);
+        BackPressHandler::ClearListenersForTests();
+        game = std::make_unique<HeadlessDriver>(assets);
+    }
+    void TearDown() override {
+        game.reset();
+        SettingManager::UseStore(nullptr);
+        ClearGameSeams();
+    }
+
+    FlowSongAssets assets;
+    std::unique_ptr<HeadlessDriver> game;
+};
+
+TEST_F(HeadlessFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(HeadlessFlow, FailThenReplay) { FlowFailThenReplay(*game); }
+TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
+TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
+TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+
+}  // namespace
+}  // namespace mivo::test_support

@@ -1,0 +1,91 @@
+#pragma once
+// The whole game as a player meets it, on either backend: the program's own
+// start-up (app services, the gameplay scene with the short flow song), driven by
+// keys and focus changes through the backend's input path, and read back as a
+// player sees it (state, score, lives, the texts on screen, the song clock).
+//
+// HeadlessDriver (tests/e2e) feeds the headless host's script; the window flow
+// tests feed SDL's event queue. The flows themselves (play_flows.h) are written
+// once against this interface.
+#include <functional>
+#include <string>
+
+#include "app/auto_player.h"
+#include "app/command_line.h"
+#include "app/app_services.h"
+#include "app/main_scene.h"
+#include "chart/mivo_song_player.h"
+#include "core/states_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/text_renderer.h"
+
+namespace mivo::test_support {
+
+class GameDriver {
+public:
+    virtual ~GameDriver() = default;
+
+    virtual Engine& GetEngine() = 0;
+    virtual void KeyChange(Key key, bool down) = 0;
+    virtual void Focus(bool gained) = 0;
+    // Runs frames until `done` holds (checked after each frame) or `maxSeconds` of
+    // the game's real time have passed; true when `done` held.
+    virtual bool RunUntil(const std::function<bool()>& done, double maxSeconds) = 0;
+
+    // --- Set-up shared by both backends: as the program starts the game.
+    void StartGame(bool autoplay) {
+        CommandLine options;
+        options.logLevel = "none";
+        Engine& engine = GetEngine();
+        StartAppServices(engine, options);
+        RegisterMainScene(engine, MainSceneOptions{"", autoplay});
+        engine.Scenes().LoadScene(std::string(StatesManager::gameplayScene));
+    }
+
+    // --- Doing ----------------------------------------------------------------------
+    void Hold(Key a, Key b) {
+        KeyChange(a, true);
+        KeyChange(b, true);
+    }
+    void Release(Key a, Key b) {
+        KeyChange(a, false);
+        KeyChange(b, false);
+    }
+    void PressBack() {
+        KeyChange(Key::Back, true);
+        RunFor(0.05);
+        KeyChange(Key::Back, false);
+        RunFor(0.05);
+    }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+    bool RunUntilState(GameState state, double maxSeconds) {
+        return RunUntil([&] { return State() == state; }, maxSeconds);
+    }
+
+    // --- Seeing ---------------------------------------------------------------------
+    GameState State() {
+        const StatesManager* states = StatesManager::Instance();
+        return states ? states->GAMESTATE() : GameState::None;
+    }
+    int Score() { return CurrentPlaySummary().score; }
+    int Lives() { return CurrentPlaySummary().lives; }
+    double SongClock() {
+        Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
+        return player ? player->GetSongClock() : 0.0;
+    }
+    // The text of the named label while it is on screen; empty when it is not.
+    std::string VisibleText(const std::string& objectName) {
+        const GameObject* object = GetEngine().GetWorld().FindByName(objectName);
+        if (!object || !object->ActiveInHierarchy()) return "";
+        const TextRenderer* text = object->GetComponent<TextRenderer>();
+        return text && text->Enabled() ? text->text : "";
+    }
+    AutoPlayer* Player() { return AutoPlayer::Instance(); }
+};
+
+}  // namespace mivo::test_support

@@ -1,0 +1,169 @@
+#pragma once
+// The flows of play a person goes through in the first minutes, written once and
+// run on both backends (headless in tests/e2e, the window under Xvfb in
+// tests/window): finish the song and play it again, lose every life and play
+// again, miss and go on, leave the game and come back, and the back key. Each
+// drives the real input path (keys, focus changes) and checks what the player
+// sees: states, score, lives, the texts on screen and the song's clock.
+#include <gtest/gtest.h>
+
+#include "app/back_key_prompt.h"
+#include "app/pause_prompt.h"
+#include "app/round_end_prompt.h"
+#include "cats/gameplay_scene_manager.h"
+#include "core/setting_manager.h"
+#include "support/flow_song.h"
+#include "support/game_driver.h"
+
+namespace mivo::test_support {
+
+// Seconds of the game's real time a step may take at most. The window runs on
+// the real clock, and a loaded machine (the whole suite at once) slows its first
+// frames and its audio thread; in a healthy run every step is far shorter.
+constexpr double kStartWithin = 10.0;
+constexpr double kSongWithin = 25.0;
+
+// Both sides held: A for the left cat, Right for the right cat.
+inline void HoldBoth(GameDriver& game) { game.Hold(Key::A, Key::Right); }
+inline void ReleaseBoth(GameDriver& game) { game.Release(Key::A, Key::Right); }
+
+inline void FlowCompleteThenReplay(GameDriver& game) {
+    game.StartGame(/*autoplay=*/true);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    // The last note is eaten at 5 s; the end follows 3 s later. Both sides go down
+    // before the end and stay down through it.
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > FlowSongAssets::kLastNoteSeconds + 1.0; }, kSongWithin));
+    ASSERT_EQ(game.State(), GameState::Playing);
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
+    EXPECT_EQ(game.VisibleText("WellDone"), "Song complete!");
+    EXPECT_EQ(game.Lives(), 3);
+    EXPECT_GT(game.Score(), 0);
+    EXPECT_EQ(game.VisibleText("RoundEndHint"), "") << "the result is shown a moment before the replay hint";
+
+    // The hold kept since before the end plays again once the hint shows.
+    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 3.0));
+    ReleaseBoth(game);
+    EXPECT_EQ(game.VisibleText("WellDone"), "");
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_LT(game.SongClock(), 0.5) << "the replay starts from the start of the song";
+    EXPECT_EQ(game.Score(), 0);
+    // Two seconds into the replay the song is where it should be, and the notes
+    // that reached the cats were eaten.
+    game.RunFor(2.0);
+    EXPECT_EQ(game.State(), GameState::Playing);
+    EXPECT_LT(game.SongClock(), 2.5);
+    EXPECT_EQ(game.Lives(), 3);
+}
+
+inline void FlowFailThenReplay(GameDriver& game) {
+    game.StartGame(/*autoplay=*/true);
+    SettingManager::SetInt(SettingName::LifeCount, 1);
+    game.RunFor(0.05);
+    ASSERT_NE(game.Player(), nullptr);
+    game.Player()->steer = false;  // the fingers stay down but the cats stay put
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, kSongWithin));
+    EXPECT_EQ(game.Lives(), 0);
+    EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
+    EXPECT_EQ(game.VisibleText("RoundEndTitle"), RoundEndPrompt::kOutOfLivesText);
+    ASSERT_TRUE(game.RunUntilState(GameState::Failed, RoundEndPrompt::reviveSeconds + 1.0));
+    EXPECT_EQ(game.VisibleText("RoundEndTitle"), RoundEndPrompt::kFailedText);
+    game.RunFor(RoundEndPrompt::holdOpensAfter + 0.2);
+    EXPECT_EQ(game.VisibleText("RoundEndHint"), RoundEndPrompt::kAgainText);
+    EXPECT_EQ(game.State(), GameState::Failed);
+
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
+    ReleaseBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_EQ(game.Lives(), 1);
+    EXPECT_EQ(game.Score(), 0);
+}
+
+inline void FlowMissThenContinue(GameDriver& game) {
+    game.StartGame(/*autoplay=*/false);
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
+    // Held before the game listens: A and Left park both cats on the left of
+    // their halves, so a right-hand note falls.
+    game.Hold(Key::A, Key::Left);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin)) << "a hold begun early starts the song";
+    ASSERT_TRUE(game.RunUntilState(GameState::Missed, kSongWithin));
+    EXPECT_EQ(game.Lives(), 2);
+    EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
+    // No song runs to pause while the miss holds play: the back key asks to quit.
+    game.PressBack();
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    EXPECT_EQ(game.State(), GameState::Missed);
+    ASSERT_TRUE(game.RunUntilState(GameState::Continue, 5.0));
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes with the state";
+    // The hold kept through the miss and the rewind goes on.
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_EQ(game.Lives(), 2);
+    EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
+    game.Release(Key::A, Key::Left);
+}
+
+inline void FlowFocusLossThenResume(GameDriver& game) {
+    game.StartGame(/*autoplay=*/true);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 2.5; }, kStartWithin));
+    game.Focus(false);
+    game.RunFor(0.3);
+    EXPECT_EQ(game.State(), GameState::Playing) << "nothing changes while away";
+    const double frozenAt = game.SongClock();
+    game.RunFor(0.5);
+    EXPECT_NEAR(game.SongClock(), frozenAt, 0.05) << "the song stands still while away";
+
+    game.Focus(true);
+    ASSERT_TRUE(game.RunUntilState(GameState::Paused, 2.0));
+    game.RunFor(0.3);
+    EXPECT_EQ(game.State(), GameState::Paused) << "only the player goes on";
+    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
+    EXPECT_EQ(game.VisibleText("PausePromptLine"), "");
+    ReleaseBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    ASSERT_TRUE(game.RunUntilState(GameState::Complete, kSongWithin));
+    EXPECT_EQ(game.Lives(), 3) << "the song went on and every note was eaten";
+}
+
+inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
+    game.StartGame(/*autoplay=*/false);
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    game.RunFor(0.7);
+    game.PressBack();
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    EXPECT_EQ(game.State(), GameState::ActionPhase);
+
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
+    game.PressBack();
+    EXPECT_EQ(game.State(), GameState::Paused);
+    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    game.RunFor(0.5);
+    EXPECT_EQ(game.State(), GameState::Paused) << "the keys held when pausing do not resume at once";
+
+    ReleaseBoth(game);
+    game.RunFor(0.1);
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    ReleaseBoth(game);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
+
+    game.PressBack();
+    ASSERT_EQ(game.State(), GameState::Paused);
+    game.PressBack();
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    EXPECT_FALSE(game.GetEngine().QuitRequested());
+    game.PressBack();
+    EXPECT_TRUE(game.GetEngine().QuitRequested());
+}
+
+}  // namespace mivo::test_support

@@ -1,0 +1,66 @@
+// The flows of play in the window backend, on the real clock, driven through
+// SDL's event queue as the windowing system would drive them. CTest runs each
+// flow on its own under Xvfb with SDL's dummy audio driver (tests/CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/back_press_handler.h"
+#include "platform/sdl/sdl_event_injection.h"
+#include "platform/sdl/sdl_host.h"
+#include "support/game_statics.h"
+#include "support/play_flows.h"
+
+namespace mivo::test_support {
+namespace {
+
+class WindowDriver : public GameDriver {
+public:
+    explicit WindowDriver(const FlowSongAssets& assets)
+        : m_host(std::make_unique<SdlHost>(HostOptions{assets.Dir(), assets.DataDir()})) {}
+
+    bool Ok() const { return m_host->Ok(); }
+    Engine& GetEngine() override { return m_host->GetEngine(); }
+    void KeyChange(Key key, bool down) override { EXPECT_TRUE(sdl_events::PushKey(key, down)); }
+    void Focus(bool gained) override { EXPECT_TRUE(sdl_events::PushWindowFocus(gained)); }
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
+        const Time& time = GetEngine().GetTime();
+        const double end = time.RealtimeSinceStartup() + maxSeconds;
+        bool held = false;
+        m_host->Run(-1, [&] {
+            held = done();
+            return held || time.RealtimeSinceStartup() >= end;
+        });
+        return held;
+    }
+
+private:
+    std::unique_ptr<SdlHost> m_host;
+};
+
+class WindowFlow : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameStatics(LogLevel::None);
+        BackPressHandler::ClearListenersForTests();
+        game = std::make_unique<WindowDriver>(assets);
+        ASSERT_TRUE(game->Ok()) << "no window: these tests run under xvfb-run";
+    }
+    void TearDown() override {
+        game.reset();
+        SettingManager::UseStore(nullptr);
+        ClearGameSeams();
+    }
+
+    FlowSongAssets assets;
+    std::unique_ptr<WindowDriver> game;
+};
+
+TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
+TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
+TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
+TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+
+}  // namespace
+}  // namespace mivo::test_support
