@@ -108,7 +108,7 @@ double Mivo_SongPlayer::ReadPosition() {
     if (m_clip == 0 || !HasDevice()) return 0.0;
     const long long frame = GetEngine().GetTime().FrameCount();
     if (!m_positionFresh || frame != m_positionFrame) {
-        m_position = Device()->MusicPosition();
+        m_position = Device()->MusicPosition() + m_pastAudioEnd;
         m_positionFrame = frame;
         m_positionFresh = true;
     }
@@ -123,11 +123,12 @@ void Mivo_SongPlayer::Update() {
     // 0 for every reader of this frame, and the audio (resumed now) has advanced by
     // exactly one frame when the next frame reads it.
     if (m_countdown.IsOver(Now())) FinishStartDelay();
+    RunOnPastTheAudio();
 
     const double position = ReadPosition();
     if (m_clip != 0 && IsPlayingState() && position > g_playedTime) {
         g_playedTime = position;
-        g_songProgress = m_clipLength > 0.0 ? static_cast<float>(position / m_clipLength) : 0.0f;
+        g_songProgress = m_clipLength > 0.0 ? static_cast<float>(std::min(1.0, position / m_clipLength)) : 0.0f;
         OnSongPlaying.Raise(static_cast<float>(g_playedTime));
     }
     if (g_currentCheckPoint < static_cast<int>(timeCheckPoints.size()) &&
@@ -137,6 +138,41 @@ void Mivo_SongPlayer::Update() {
         OnSongCheckPoint.Raise(seconds);
     }
     m_audioTime = static_cast<float>(position);
+}
+
+void Mivo_SongPlayer::RunOnPastTheAudio() {
+    // Audio shorter than its chart (a truncated file, a wrong one) must not hold
+    // the notes still for good: once the audio has played out while the song
+    // runs, the clock goes on in real time, silent, until the chart is done.
+    if (!m_audioRunning || m_clip == 0 || !HasDevice() || Device()->IsMusicPlaying()) return;
+    if (Device()->MusicPosition() < m_clipLength) return;
+    if (!m_runningOn) {
+        // The audio ended during this frame and its time is in its position already.
+        m_runningOn = true;
+        return;
+    }
+    if (!m_warnedPastAudioEnd) {
+        m_warnedPastAudioEnd = true;
+        PlatformLog::Warning(GetGameObject().Name() + ": the audio of song '" + g_loadedSongId + "' ends at " +
+                             Num(m_clipLength) + " s, before its chart; the song runs on silent");
+    }
+    m_pastAudioEnd += GetEngine().GetTime().UnscaledDeltaTimeExact();
+    PositionMoved();
+}
+
+void Mivo_SongPlayer::SetSongPosition(double seconds) {
+    if (m_clip == 0 || !HasDevice()) return;
+    // Past the audio's end only the silent run-on moves; the audio waits at its end.
+    m_pastAudioEnd = std::max(0.0, seconds - m_clipLength);
+    m_runningOn = false;
+    Device()->SetMusicPosition(std::min(seconds, m_clipLength));
+    PositionMoved();
+}
+
+void Mivo_SongPlayer::PauseAudio() {
+    m_audioRunning = false;
+    if (m_clip != 0 && HasDevice()) Device()->PauseMusic();
+    PositionMoved();
 }
 
 // --- Loading -------------------------------------------------------------------------------
@@ -249,6 +285,7 @@ void Mivo_SongPlayer::OnClipAnswered(int serial, bool ok, AudioClipId clip, cons
     if (old != 0) device.ReleaseClip(old);
     m_clip = clip;
     m_clipLength = device.ClipLength(clip);
+    m_warnedPastAudioEnd = false;
     PrimeAtZero();
     g_loadedSongId = load.id;
     for (LoadComplete& done : load.onComplete) {
@@ -274,6 +311,9 @@ void Mivo_SongPlayer::DropClip() {
     if (m_clip != 0 && HasDevice()) Device()->ReleaseClip(m_clip);
     m_clip = 0;
     m_clipLength = 0.0;
+    m_audioRunning = false;
+    m_pastAudioEnd = 0.0;
+    m_runningOn = false;
     g_loadedSongId.clear();
     PositionMoved();
 }
@@ -281,6 +321,9 @@ void Mivo_SongPlayer::DropClip() {
 void Mivo_SongPlayer::PrimeAtZero() {
     if (m_clip == 0 || !HasDevice()) return;
     AudioDevice& device = *Device();
+    m_audioRunning = false;
+    m_pastAudioEnd = 0.0;
+    m_runningOn = false;
     device.SetMusicPosition(0.0);
     device.PlayMusic();
     device.PauseMusic();
@@ -289,8 +332,12 @@ void Mivo_SongPlayer::PrimeAtZero() {
 
 void Mivo_SongPlayer::ResumeAudio() {
     if (m_clip == 0 || !HasDevice()) return;
-    // PlayMusic continues a paused clip and plays a stopped one from its position.
-    if (!Device()->IsMusicPlaying()) Device()->PlayMusic();
+    m_audioRunning = true;
+    // PlayMusic continues a paused clip and plays a stopped one from its position,
+    // but one at its end from 0: there the silent run-on continues instead.
+    AudioDevice& device = *Device();
+    m_runningOn = device.MusicPosition() >= m_clipLength;
+    if (!device.IsMusicPlaying() && !m_runningOn) device.PlayMusic();
     PositionMoved();
 }
 
@@ -418,7 +465,7 @@ void Mivo_SongPlayer::OnAppSuspended(bool suspended) {
             m_countdown.Pause(now);
             m_suspendPausedCountdown = true;
         }
-        if (m_clip != 0 && HasDevice() && Device()->IsMusicPlaying()) {
+        if (m_audioRunning) {
             PauseSong();
             m_suspendPausedAudio = true;
         }
@@ -470,8 +517,7 @@ void Mivo_SongPlayer::PauseSong() {
     } else {
         GameSystem::Log("OnGamePaused:last pausedPosition=" + Num(m_pausedPosition), LogLevel::Debug);
     }
-    if (m_clip != 0 && HasDevice()) Device()->PauseMusic();
-    PositionMoved();
+    PauseAudio();
     // A pause stops the song clock whole: left running, the countdown would start
     // the audio in the middle of a miss or a failure.
     m_countdown.Pause(Now());
@@ -503,8 +549,7 @@ void Mivo_SongPlayer::ResetSong() {
 
 void Mivo_SongPlayer::SkipTo(float time) {
     GameSystem::Log("Skip to " + Num(time), LogLevel::Debug);
-    if (m_clip != 0 && HasDevice()) Device()->SetMusicPosition(time);
-    PositionMoved();
+    SetSongPosition(std::isnan(time) ? 0.0 : std::clamp(static_cast<double>(time), 0.0, m_clipLength));
 }
 
 void Mivo_SongPlayer::Mute() {
@@ -518,11 +563,12 @@ void Mivo_SongPlayer::UnMute() {
 
 void Mivo_SongPlayer::RewindAudio(float position) {
     GameSystem::Log("RewindAudio:" + Num(position), LogLevel::Debug);
-    if (m_clip != 0 && HasDevice()) Device()->PauseMusic();
-    const float target = std::isnan(position) ? 0.0f : std::clamp(position, 0.0f, static_cast<float>(m_clipLength));
+    PauseAudio();
+    // The song is as long as its audio, or as far as it has run on past it.
+    const float songLength = static_cast<float>(m_clipLength + m_pastAudioEnd);
+    const float target = std::isnan(position) ? 0.0f : std::clamp(position, 0.0f, songLength);
     const double old = ReadPosition();
-    if (m_clip != 0 && HasDevice()) Device()->SetMusicPosition(target);
-    PositionMoved();
+    SetSongPosition(target);
     const float rewound = static_cast<float>(old - target);
     OnRewindStarted.Raise(rewound, target);
 
@@ -549,8 +595,7 @@ void Mivo_SongPlayer::OnLastNoteHit() {
         songEndWaitSeconds,
         [this] {
             g_isWaitingForSongEnd = false;
-            if (m_clip != 0 && HasDevice()) Device()->PauseMusic();
-            PositionMoved();
+            PauseAudio();
             GameSystem::Log("Invoke song end", LogLevel::Debug);
             OnSongEnd.Raise();
             CancelPreview();
@@ -606,8 +651,7 @@ void Mivo_SongPlayer::SchedulePreviewStart(float previewStart, int previewSerial
 }
 
 void Mivo_SongPlayer::StopPreview() {
-    if (m_clip != 0 && HasDevice()) Device()->PauseMusic();
-    PositionMoved();
+    PauseAudio();
     CancelPreview();
 }
 

@@ -20,7 +20,10 @@
 // RewindTime and StartDelay are read from the settings at each use.
 //
 // The two clocks:
-//   GetSongTime()   the audio position, in seconds (0 with no clip).
+//   GetSongTime()   the audio position, in seconds (0 with no clip). Audio that
+//                   ends while the song plays (shorter than its chart) does not
+//                   stop it: the position runs on in real time past the audio's
+//                   end, silent, with one warning, until the song ends or pauses.
 //   GetSongClock()  the clock the note field moves the notes by: the audio position
 //                   minus what is left of the start delay. Before the first start
 //                   since a reset it reads position - StartDelay; during the
@@ -223,6 +226,10 @@ private:
     void DropClip();
     void PrimeAtZero();
     void ResumeAudio();
+    void PauseAudio();
+    // Seeks the song: the audio up to its end, the silent run-on beyond it.
+    void SetSongPosition(double seconds);
+    void RunOnPastTheAudio();
 
     void OnGameStateChanged(GameState state);
     void OnGameStatePlaying();
@@ -249,6 +256,15 @@ private:
     double m_position = 0.0;
     long long m_positionFrame = -1;
     bool m_positionFresh = false;
+    // The song is meant to sound (played and not paused since), as the device
+    // may stop on its own at the audio's end.
+    bool m_audioRunning = false;
+    // Seconds the song has run on, silent, past the end of audio shorter than
+    // its chart; 0 while the audio plays. Part of every position read.
+    double m_pastAudioEnd = 0.0;
+    // The run-on has begun: each frame from now on adds its real time.
+    bool m_runningOn = false;
+    bool m_warnedPastAudioEnd = false;
 
     RoutineHandle m_endWait;
     RoutineHandle m_previewWait;

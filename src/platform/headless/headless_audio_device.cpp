@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/audio/audio_file_check.h"
 #include "platform/audio/audio_volume.h"
 #include "platform/log/platform_log.h"
 
@@ -26,6 +27,8 @@ bool HeadlessAudioDevice::ProbeLength(const std::string& path, double& lengthSec
         error = "no audio decoder (" + m_session.Error() + ")";
         return false;
     }
+    error = AudioFileProblem(path);
+    if (!error.empty()) return false;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         error = SDL_GetError();
@@ -118,40 +121,48 @@ void HeadlessAudioDevice::SetMusicPosition(double seconds) {
 
 void HeadlessAudioDevice::SetMusicVolume(float volume01) { m_volume = ClampVolume01(volume01); }
 
-bool HeadlessAudioDevice::OneShotLoadable(const std::string& path) {
-    if (const auto it = m_oneShotLoadable.find(path); it != m_oneShotLoadable.end()) return it->second;
+double HeadlessAudioDevice::OneShotLength(const std::string& path) {
+    if (const auto it = m_oneShotLengths.find(path); it != m_oneShotLengths.end()) return it->second;
     // Decoded once and dropped: a headless run should catch a missing effect
-    // exactly where a phone would, but has no use for the samples.
-    std::string error = "no audio decoder";
-    Mix_Chunk* chunk = nullptr;
-    if (m_session.IsOpen()) {
+    // exactly where a phone would, but keeps only its length.
+    std::string error = m_session.IsOpen() ? AudioFileProblem(path) : "no audio decoder";
+    double length = -1.0;
+    if (error.empty()) {
+        Mix_Chunk* chunk = nullptr;
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
             chunk = Mix_LoadWAV_RW(file, 1);
             if (!chunk) error = Mix_GetError();
         } else {
             error = SDL_GetError();
         }
+        if (chunk) {
+            length = static_cast<double>(chunk->alen) / m_session.FrameBytes() / m_session.Frequency();
+            Mix_FreeChunk(chunk);
+        }
     }
-    const bool ok = chunk != nullptr;
-    if (chunk) Mix_FreeChunk(chunk);
-    if (!ok) PlatformLog::Warning(LoadFailure(path, error) + " (one-shot; further plays are skipped)");
-    m_oneShotLoadable.emplace(path, ok);
-    return ok;
+    if (length < 0.0) PlatformLog::Warning(LoadFailure(path, error) + " (one-shot; further plays are skipped)");
+    m_oneShotLengths.emplace(path, length);
+    return length;
 }
 
-void HeadlessAudioDevice::PreloadOneShot(const std::string& absolutePath) { OneShotLoadable(absolutePath); }
+void HeadlessAudioDevice::PreloadOneShot(const std::string& absolutePath) { OneShotLength(absolutePath); }
 
 void HeadlessAudioDevice::PlayOneShot(const std::string& absolutePath, float volume01) {
-    if (!OneShotLoadable(absolutePath)) return;
+    const double length = OneShotLength(absolutePath);
+    if (length < 0.0) return;
     const float volume = ClampVolume01(volume01);
     if (volume <= 0.0f) return;  // the SDL backend plays nothing for silence either
-    m_oneShotPlays.push_back(OneShotPlay{absolutePath, volume, m_virtualTime});
+    m_oneShotPlays.push_back(OneShotPlay{absolutePath, volume, m_virtualTime, m_virtualTime + length});
 }
+
+void HeadlessAudioDevice::StopAllOneShots() { m_oneShotPlays.clear(); }
 
 void HeadlessAudioDevice::Update(double realDeltaSeconds) {
     assert(realDeltaSeconds >= 0.0 && "HeadlessAudioDevice::Update needs a non-negative step");
     const double dt = realDeltaSeconds > 0.0 ? realDeltaSeconds : 0.0;
     m_virtualTime += dt;
+    // Only what still sounds is kept: a long run plays thousands of effects.
+    std::erase_if(m_oneShotPlays, [this](const OneShotPlay& play) { return play.endsAtSeconds <= m_virtualTime; });
     if (m_state == MusicState::Playing) {
         m_position += dt;
         if (m_position >= m_musicLength) {

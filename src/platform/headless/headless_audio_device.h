@@ -13,9 +13,11 @@
 // driver, so a missing or undecodable file fails here just as on a phone.
 // The request is answered in the next Update(), in request order.
 //
-// One-shots play nothing (so StopAllOneShots has nothing to stop); each play of a loadable effect is recorded (path,
-// volume, virtual time) for tests to read. An effect that fails to load is
-// logged once and not recorded, as the SDL backend would not play it.
+// One-shots play nothing, but each play of a loadable effect is kept (path,
+// volume, virtual start and end) for tests to read while it would still sound:
+// an Update past its end, or StopAllOneShots, drops it, as a mixer frees its
+// voice. An effect that fails to load is logged once and not kept, as the SDL
+// backend would not play it.
 //
 // Construct freely: any number of instances, and an SdlAudioDevice, may live
 // in one process; the last one out closes SDL audio again.
@@ -37,6 +39,7 @@ public:
         std::string path;
         float volume = 0.0f;
         double atSeconds = 0.0;  // virtual time: the sum of Update() steps before the play
+        double endsAtSeconds = 0.0;  // atSeconds + the effect's length
     };
 
     HeadlessAudioDevice();
@@ -61,14 +64,15 @@ public:
 
     void PlayOneShot(const std::string& absolutePath, float volume01) override;
     void PreloadOneShot(const std::string& absolutePath) override;
+    void StopAllOneShots() override;
 
     // Advances the music by exactly realDeltaSeconds (negative counts as 0),
-    // then answers the requests made before this call.
+    // drops the one-shots that have ended, then answers the requests made
+    // before this call.
     void Update(double realDeltaSeconds) override;
 
-    // For tests and tools.
+    // For tests and tools: the one-shots still sounding, in the order played.
     const std::vector<OneShotPlay>& OneShotPlays() const { return m_oneShotPlays; }
-    void ClearOneShotPlays() { m_oneShotPlays.clear(); }
     double VirtualTime() const { return m_virtualTime; }
 
 private:
@@ -84,7 +88,8 @@ private:
     };
 
     bool ProbeLength(const std::string& path, double& lengthSeconds, std::string& error) const;
-    bool OneShotLoadable(const std::string& path);
+    // Seconds, or -1 for an effect that does not load (logged on the first try).
+    double OneShotLength(const std::string& path);
 
     SdlAudioSession m_session;
     std::map<AudioClipId, Clip> m_clips;
@@ -98,7 +103,7 @@ private:
     float m_volume = 1.0f;
     double m_virtualTime = 0.0;
 
-    std::unordered_map<std::string, bool> m_oneShotLoadable;
+    std::unordered_map<std::string, double> m_oneShotLengths;
     std::vector<OneShotPlay> m_oneShotPlays;
 };
 

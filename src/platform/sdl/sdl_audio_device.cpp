@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/audio_file_check.h"
 #include "platform/audio/audio_volume.h"
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_audio_music_stream.h"
+#include "platform/sdl/sdl_audio_song_stream.h"
 
 namespace mivo {
 namespace {
@@ -23,6 +25,8 @@ constexpr int kVoiceGrowth = 8;
 // rather than Mix_LoadWAV's "NULL src". Safe on a worker thread: SDL's error
 // string is per thread, and the decoders were loaded by the session.
 Mix_Chunk* LoadChunk(const std::string& path, std::string& error) {
+    error = AudioFileProblem(path);
+    if (!error.empty()) return nullptr;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         error = SDL_GetError();
@@ -40,21 +44,29 @@ std::string LoadFailure(const std::string& path, const std::string& reason) {
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioDeviceOptions& options)
-    : m_session(SdlAudioSession::Driver::Default, options.bufferFrames),
+    : m_session(std::make_unique<SdlAudioSession>(SdlAudioSession::Driver::Default, options.bufferFrames)),
       m_baseTicks(SDL_GetPerformanceCounter()),
       m_ticksPerSecond(static_cast<double>(SDL_GetPerformanceFrequency())) {
+    if (!m_session->IsOpen()) {
+        // A game that cannot be heard is still a game: the session's warning said
+        // why; this one says what happens instead.
+        m_session.reset();
+        m_session = std::make_unique<SdlAudioSession>(SdlAudioSession::Driver::Dummy, options.bufferFrames);
+        m_silent = m_session->IsOpen();
+        if (m_silent) PlatformLog::Warning("audio: no sound device; the game plays silent");
+    }
     SongClockPolicy policy;
-    const double buffer = m_session.IsOpen()
-                              ? static_cast<double>(m_session.BufferFrames()) / m_session.Frequency()
+    const double buffer = m_session->IsOpen()
+                              ? static_cast<double>(m_session->BufferFrames()) / m_session->Frequency()
                               : 0.0;
     policy.latencySeconds = buffer + std::max(0.0, options.extraLatencySeconds);
     m_clock = SongClock(policy);
     m_clock.SetEnd(0.0);
-    if (m_session.IsOpen()) {
-        m_stream = std::make_unique<SdlAudioMusicStream>(m_session);
-        PlatformLog::Info(std::string("audio: ") + m_session.DriverName() + " driver, " +
-                          std::to_string(m_session.Frequency()) + " Hz, " +
-                          std::to_string(m_session.BufferFrames()) + "-frame buffer");
+    if (m_session->IsOpen()) {
+        m_stream = std::make_unique<SdlAudioMusicStream>(*m_session);
+        if (!m_silent) PlatformLog::Info(std::string("audio: ") + m_session->DriverName() + " driver, " +
+                          std::to_string(m_session->Frequency()) + " Hz, " +
+                          std::to_string(m_session->BufferFrames()) + "-frame buffer");
     }
 }
 
@@ -62,11 +74,13 @@ SdlAudioDevice::~SdlAudioDevice() {
     // Workers hold the mixer; finish them before anything is torn down.
     for (Pending& pending : m_pending) {
         Decoded decoded = pending.result.get();
-        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);  // a song stream goes by itself
     }
     m_pending.clear();
     m_stream.reset();  // unhooks: no callback reads clip memory after this
-    for (auto& [id, clip] : m_clips) Mix_FreeChunk(clip.chunk);
+    for (auto& [id, clip] : m_clips) {
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    }
     m_clips.clear();
     for (auto& [path, chunk] : m_oneShots) Mix_FreeChunk(chunk);  // halts its channels first
     m_oneShots.clear();
@@ -80,8 +94,8 @@ double SdlAudioDevice::TicksToSeconds(std::uint64_t ticks) const {
 double SdlAudioDevice::Now() const { return TicksToSeconds(SDL_GetPerformanceCounter()); }
 
 std::int64_t SdlAudioDevice::FrameOf(double seconds) const {
-    if (!m_session.IsOpen()) return 0;
-    return static_cast<std::int64_t>(std::llround(seconds * m_session.Frequency()));
+    if (!m_session->IsOpen()) return 0;
+    return static_cast<std::int64_t>(std::llround(seconds * m_session->Frequency()));
 }
 
 SdlAudioDevice::MusicHandout SdlAudioDevice::LastMusicHandout() const {
@@ -90,7 +104,7 @@ SdlAudioDevice::MusicHandout SdlAudioDevice::LastMusicHandout() const {
     if (!m_stream) return handout;
     const SdlAudioMusicStream::Status status = m_stream->ReadStatus();
     handout.played = status.played;
-    handout.songSeconds = static_cast<double>(status.bufferStartFrame) / m_session.Frequency();
+    handout.songSeconds = static_cast<double>(status.bufferStartFrame) / m_session->Frequency();
     handout.handedOutAtTicks = status.sampledAtTicks;
     return handout;
 }
@@ -104,14 +118,18 @@ void SdlAudioDevice::RequestClip(const std::string& absolutePath, AudioClipDone 
     Pending pending;
     pending.path = absolutePath;
     pending.done = std::move(done);
-    if (!m_session.IsOpen()) {
+    if (!m_session->IsOpen()) {
         std::promise<Decoded> failed;
-        failed.set_value(Decoded{nullptr, "no audio device (" + m_session.Error() + ")"});
+        failed.set_value(Decoded{nullptr, nullptr, "no audio device (" + m_session->Error() + ")"});
         pending.result = failed.get_future();
     } else {
-        pending.result = std::async(std::launch::async, [path = absolutePath] {
+        const SdlAudioSongStream::OutputFormat output{m_session->Frequency(), m_session->Format(),
+                                                      m_session->Channels()};
+        pending.result = std::async(std::launch::async, [path = absolutePath, output] {
             Decoded decoded;
-            decoded.chunk = LoadChunk(path, decoded.error);
+            std::string notStreamed;
+            decoded.song = SdlAudioSongStream::Open(path, output, notStreamed);
+            if (!decoded.song) decoded.chunk = LoadChunk(path, decoded.error);
             // SDL keeps per-thread state (its error string) that only SDL's own
             // threads free on exit; this thread is not one of them.
             SDL_TLSCleanup();
@@ -132,7 +150,7 @@ void SdlAudioDevice::DeliverFinishedRequests() {
     }
     for (Pending& pending : finished) {
         Decoded decoded = pending.result.get();
-        if (!decoded.chunk) {
+        if (!decoded.chunk && !decoded.song) {
             const std::string message = LoadFailure(pending.path, decoded.error);
             PlatformLog::Warning(message);
             if (pending.done) pending.done(false, 0, message);
@@ -141,8 +159,10 @@ void SdlAudioDevice::DeliverFinishedRequests() {
         Clip clip;
         clip.source = pending.path;
         clip.chunk = decoded.chunk;
-        clip.frames = static_cast<std::int64_t>(decoded.chunk->alen) / m_session.FrameBytes();
-        clip.lengthSeconds = static_cast<double>(clip.frames) / m_session.Frequency();
+        clip.song = std::move(decoded.song);
+        clip.frames = clip.song ? clip.song->LengthFrames()
+                                : static_cast<std::int64_t>(decoded.chunk->alen) / m_session->FrameBytes();
+        clip.lengthSeconds = static_cast<double>(clip.frames) / m_session->Frequency();
         const AudioClipId id = m_nextClip++;
         m_clips.emplace(id, std::move(clip));
         if (pending.done) pending.done(true, id, std::string());
@@ -165,7 +185,7 @@ void SdlAudioDevice::ReleaseClip(AudioClipId clip) {
         return;
     }
     if (clip == m_music) SetMusic(0);  // takes the clip out of the audio thread first
-    Mix_FreeChunk(it->second.chunk);
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
     m_clips.erase(it);
 }
 
@@ -179,7 +199,12 @@ void SdlAudioDevice::SetMusic(AudioClipId clip) {
         }
         next = &it->second;
     }
-    if (m_stream) m_stream->SetSource(next ? next->chunk->abuf : nullptr, next ? next->frames : 0);
+    if (m_stream && next && next->song) {
+        next->song->Start();
+        m_stream->SetSource(next->song.get());
+    } else if (m_stream) {
+        m_stream->SetSource(next ? next->chunk->abuf : nullptr, next ? next->frames : 0);
+    }
     m_generation = 0;  // SetSource ends every earlier generation; nothing to match until the next Send
     m_music = clip;
     m_musicLength = next ? next->lengthSeconds : 0.0;
@@ -253,7 +278,7 @@ void SdlAudioDevice::UpdateMusic(double now) {
         const SdlAudioMusicStream::Status status = m_stream->ReadStatus();
         if (status.generation == m_generation && status.played && status.sampledAtTicks != m_lastRawTicks) {
             m_lastRawTicks = status.sampledAtTicks;
-            m_clock.AddRawPosition(static_cast<double>(status.bufferStartFrame) / m_session.Frequency(),
+            m_clock.AddRawPosition(static_cast<double>(status.bufferStartFrame) / m_session->Frequency(),
                                    TicksToSeconds(status.sampledAtTicks));
         }
     }
@@ -276,8 +301,8 @@ Mix_Chunk* SdlAudioDevice::OneShotChunk(const std::string& path) {
     if (const auto it = m_oneShots.find(path); it != m_oneShots.end()) return it->second;
     if (m_failedOneShots.count(path) != 0) return nullptr;
     std::string error;
-    Mix_Chunk* chunk = m_session.IsOpen() ? LoadChunk(path, error) : nullptr;
-    if (!m_session.IsOpen()) error = "no audio device";
+    Mix_Chunk* chunk = m_session->IsOpen() ? LoadChunk(path, error) : nullptr;
+    if (!m_session->IsOpen()) error = "no audio device";
     if (!chunk) {
         // Remembered so that a sound played on every note logs once, not every note.
         PlatformLog::Warning(LoadFailure(path, error) + " (one-shot; further plays are skipped)");
@@ -302,7 +327,7 @@ void SdlAudioDevice::PreloadOneShot(const std::string& absolutePath) { OneShotCh
 
 void SdlAudioDevice::StopAllOneShots() {
     // The music plays through the music hook, not a channel, so halting every channel spares it.
-    if (m_session.IsOpen()) Mix_HaltChannel(-1);
+    if (m_session->IsOpen()) Mix_HaltChannel(-1);
 }
 
 void SdlAudioDevice::PlayOneShot(const std::string& absolutePath, float volume01) {

@@ -1,8 +1,11 @@
 #pragma once
 // SdlAudioDevice: the real audio backend, on SDL2_mixer.
 //
-// Music: a requested clip is decoded whole on a worker thread (Mix_LoadWAV_RW,
-// converted to the mixer's format) and played through SdlAudioMusicStream,
+// Music: an Ogg Vorbis clip is decoded while it plays, on a worker thread of
+// its own (SdlAudioSongStream), so a song change never holds the mixer's lock
+// and a long song costs no more memory than a short one. Other clips (mp3, wav)
+// are decoded whole on a worker thread (Mix_LoadWAV_RW, converted to the
+// mixer's format). Either plays through SdlAudioMusicStream,
 // which reports the exact frame each mixer callback hands out. The song clock
 // (SongClock) turns those reports into the heard position, using the
 // performance counter as its real-time source and one mixer buffer as the
@@ -12,11 +15,10 @@
 // platform adds beyond that (a sound server, a Bluetooth headset) is not
 // visible through SDL: pass it as extraLatencySeconds (the game's audio offset).
 //
-// Caution: SDL_mixer holds its audio lock while it decodes a compressed clip
-// (ogg, mp3), so other sounds pause for the decode (about 0.5 s for a 150 s
-// song) and a main-thread call into the mixer meanwhile (PlayOneShot, SetMusic)
-// waits for it. Request songs during a transition, not over playing music.
-// WAV clips decode without the lock.
+// Caution: SDL_mixer holds its audio lock while it decodes a whole mp3 clip, so
+// other sounds pause for the decode and a main-thread call into the mixer
+// meanwhile (PlayOneShot, SetMusic) waits for it. WAV clips decode without the
+// lock; Ogg Vorbis songs are not decoded whole at all.
 //
 // One-shots: Mix_Chunk cache by path, played on a free mixer channel with the
 // channel's volume set first. 16 voices, growing to at most 32.
@@ -45,6 +47,7 @@ struct Mix_Chunk;
 namespace mivo {
 
 class SdlAudioMusicStream;
+class SdlAudioSongStream;
 
 struct SdlAudioDeviceOptions {
     // Mixer buffer in frames: 512 is 11.6 ms at 44.1 kHz. Smaller risks
@@ -61,10 +64,14 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    // False when no audio device could be opened (logged once). The device then
-    // still keeps time: the song clock runs on the performance counter alone, so
-    // nothing waits forever; clip requests fail with the reason.
-    bool IsOpen() const { return m_session.IsOpen(); }
+    // When the sound card cannot be opened (none, busy, a bad SDL_AUDIODRIVER),
+    // the device opens SDL's dummy driver instead, with one warning: the game
+    // plays silent, clips load and the song clock runs on the dummy driver's
+    // callbacks, which follow the real-time counter. IsSilent() tells so.
+    // False only when not even that opened (logged); clip requests then fail
+    // with the reason.
+    bool IsOpen() const { return m_session->IsOpen(); }
+    bool IsSilent() const { return m_silent; }
 
     // Latency the song clock subtracts: one mixer buffer plus the extra given.
     double OutputLatencySeconds() const { return m_clock.Policy().latencySeconds; }
@@ -120,12 +127,14 @@ private:
 
     struct Clip {
         std::string source;
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;                 // decoded whole, or
+        std::shared_ptr<SdlAudioSongStream> song;   // decoded while it plays
         std::int64_t frames = 0;
         double lengthSeconds = 0.0;
     };
     struct Decoded {
         Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<SdlAudioSongStream> song;
         std::string error;
     };
     struct Pending {
@@ -144,7 +153,8 @@ private:
     int FreeVoice();
 
     // Declared first: it outlives everything below that uses the mixer.
-    SdlAudioSession m_session;
+    std::unique_ptr<SdlAudioSession> m_session;
+    bool m_silent = false;
     std::unique_ptr<SdlAudioMusicStream> m_stream;
     std::uint64_t m_baseTicks = 0;
     double m_ticksPerSecond = 1.0;

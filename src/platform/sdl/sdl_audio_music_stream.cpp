@@ -9,6 +9,7 @@
 #include "platform/audio/audio_volume.h"
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_audio_session.h"
+#include "platform/sdl/sdl_audio_song_stream.h"
 
 namespace mivo {
 namespace {
@@ -21,6 +22,7 @@ std::atomic<bool> g_hookTaken{false};
 SdlAudioMusicStream::SdlAudioMusicStream(const SdlAudioSession& session)
     : m_format(session.Format()), m_frameBytes(session.FrameBytes()) {
     if (!session.IsOpen() || m_frameBytes <= 0) return;
+    m_scratch.resize(static_cast<std::size_t>(4096 * m_frameBytes));
     bool expected = false;
     if (!g_hookTaken.compare_exchange_strong(expected, true)) {
         PlatformLog::Error("audio: another audio device already plays the music; this one's music is silent");
@@ -37,15 +39,26 @@ SdlAudioMusicStream::~SdlAudioMusicStream() {
 }
 
 void SdlAudioMusicStream::SetSource(const Uint8* pcm, std::int64_t frames) {
+    Replace(pcm, nullptr, pcm ? frames : 0);
+}
+
+void SdlAudioMusicStream::SetSource(SdlAudioSongStream* song) {
+    Replace(nullptr, song, song ? song->LengthFrames() : 0);
+}
+
+void SdlAudioMusicStream::Replace(const Uint8* pcm, SdlAudioSongStream* song, std::int64_t frames) {
     if (m_hooked) Mix_HookMusic(nullptr, nullptr);
     m_command.generation += 1;
     m_command.playing = false;
-    m_command.seekFrame = -1;
     m_commandLock.Store(m_command);
     m_pcm = pcm;
-    m_frames = pcm ? std::max<std::int64_t>(0, frames) : 0;
+    m_song = song;
+    m_frames = std::max<std::int64_t>(0, frames);
     m_cursor = 0;
+    // Unhooked, so the audio thread's side of the song may be set from here.
+    if (m_song) m_song->Seek(0);
     m_appliedGeneration = m_command.generation;
+    m_appliedSeekSerial = m_command.seekSerial;  // a seek meant for the old clip is void
     m_published = Status{};
     m_published.generation = m_command.generation;
     m_status.Store(m_published);
@@ -56,7 +69,10 @@ void SdlAudioMusicStream::SetSource(const Uint8* pcm, std::int64_t frames) {
 std::uint32_t SdlAudioMusicStream::Send(bool playing, std::int64_t seekFrame) {
     m_command.generation += 1;
     m_command.playing = playing;
-    m_command.seekFrame = seekFrame;
+    if (seekFrame >= 0) {
+        m_command.seekSerial += 1;
+        m_command.seekFrame = seekFrame;
+    }
     m_commandLock.Store(m_command);
     return m_command.generation;
 }
@@ -64,6 +80,22 @@ std::uint32_t SdlAudioMusicStream::Send(bool playing, std::int64_t seekFrame) {
 void SdlAudioMusicStream::SetVolume(float volume01) {
     m_command.volume128 = static_cast<int>(std::lround(ClampVolume01(volume01) * SDL_MIX_MAXVOLUME));
     m_commandLock.Store(m_command);
+}
+
+// Audio thread. Mixes up to `frames` of the song; fewer when its decoder lags.
+std::int64_t SdlAudioMusicStream::MixSong(Uint8* stream, std::int64_t frames, int volume128) {
+    const std::int64_t scratchFrames = static_cast<std::int64_t>(m_scratch.size()) / m_frameBytes;
+    std::int64_t done = 0;
+    while (done < frames) {
+        const auto want = static_cast<int>(std::min(frames - done, scratchFrames));
+        const int got = m_song->Read(m_scratch.data(), want);
+        if (got <= 0) break;
+        SDL_MixAudioFormat(stream + done * m_frameBytes, m_scratch.data(), m_format,
+                           static_cast<Uint32>(got * m_frameBytes), volume128);
+        done += got;
+        if (got < want) break;
+    }
+    return done;
 }
 
 void SDLCALL SdlAudioMusicStream::MixCallback(void* self, Uint8* stream, int len) {
@@ -77,11 +109,24 @@ void SdlAudioMusicStream::Mix(Uint8* stream, int len) {
     const Command command = m_commandLock.Load();
     if (command.generation != m_appliedGeneration) {
         m_appliedGeneration = command.generation;
-        if (command.seekFrame >= 0) m_cursor = std::min(command.seekFrame, m_frames);
+        if (command.seekSerial != m_appliedSeekSerial) {
+            m_appliedSeekSerial = command.seekSerial;
+            const std::int64_t target = std::min(command.seekFrame, m_frames);
+            if (m_song) m_song->Seek(target);
+            m_cursor = target;
+        }
         m_published.played = false;
     }
     const std::int64_t bufferFrames = len / m_frameBytes;
-    if (command.playing && m_pcm && m_cursor < m_frames) {
+    if (command.playing && m_song && m_cursor < m_frames) {
+        const std::int64_t n = MixSong(stream, std::min(bufferFrames, m_frames - m_cursor), command.volume128);
+        if (n > 0) {
+            m_published.played = true;
+            m_published.bufferStartFrame = m_cursor;
+            m_published.sampledAtTicks = ticks;
+            m_cursor += n;
+        }
+    } else if (command.playing && m_pcm && m_cursor < m_frames) {
         const std::int64_t n = std::min(bufferFrames, m_frames - m_cursor);
         SDL_MixAudioFormat(stream, m_pcm + m_cursor * m_frameBytes, m_format,
                            static_cast<Uint32>(n * m_frameBytes), command.volume128);

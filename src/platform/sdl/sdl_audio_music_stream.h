@@ -1,16 +1,17 @@
 #pragma once
 // SdlAudioMusicStream: the music channel's audio-thread half. It replaces
-// SDL_mixer's music player (Mix_HookMusic) with a copy from a fully decoded
-// clip, and reports exactly which clip frames each mixer callback handed out.
+// SDL_mixer's music player (Mix_HookMusic) with a copy from decoded PCM (a
+// fully decoded clip, or the ring of a song decoded as it plays,
+// SdlAudioSongStream), and reports exactly which clip frames each mixer
+// callback handed out.
 //
-// Why a decoded clip and our own hook instead of Mix_PlayMusic: SDL_mixer's
-// Mix_GetMusicPosition reports the decoder's read position, which runs ahead of
-// the mixed audio by the decoder's internal buffering and moves in uneven
-// steps, so it cannot place notes to the millisecond. Copying from decoded PCM
-// we know, per callback, the first frame handed out and when (the performance
-// counter at the callback's start): the song clock's raw position is exact,
-// and seeking is exact to the frame. The price is memory: a 150 s song is
-// 26 MB at 44.1 kHz stereo 16-bit, acceptable for one song at a time.
+// Why our own hook instead of Mix_PlayMusic: SDL_mixer's Mix_GetMusicPosition
+// reports the decoder's read position, which runs ahead of the mixed audio by
+// the decoder's internal buffering and moves in uneven steps, so it cannot
+// place notes to the millisecond. Copying decoded frames ourselves we know, per
+// callback, the first frame handed out and when (the performance counter at the
+// callback's start): the song clock's raw position is exact, and seeking is
+// exact to the frame.
 //
 // Sharing with the audio thread: the main thread publishes a Command (play
 // flag, seek, volume) and the callback publishes a Status, each through a
@@ -26,12 +27,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio/seq_lock.h"
 
 namespace mivo {
 
 class SdlAudioSession;
+class SdlAudioSongStream;
 
 class SdlAudioMusicStream {
 public:
@@ -55,9 +58,15 @@ public:
     // memory must stay valid until the next SetSource or destruction. The music
     // stops, at frame 0.
     void SetSource(const Uint8* pcm, std::int64_t frames);
+    // The same for a song decoded while it plays; it must be started and must
+    // outlive its use here (until the next SetSource or destruction).
+    void SetSource(SdlAudioSongStream* song);
 
     // Main thread. A transport event: play or not, and a frame to continue from
     // (seekFrame < 0 keeps the current one). Returns the new generation.
+    // Several events may be sent before the audio thread looks (a restart is
+    // seek, play, pause, play within one frame): it sees only the latest, so
+    // the latest seek travels on with every later event until it is applied.
     std::uint32_t Send(bool playing, std::int64_t seekFrame);
 
     // Main thread. 0..1; takes effect from the next callback, no new generation.
@@ -71,11 +80,15 @@ private:
         std::uint32_t generation = 0;
         bool playing = false;
         int volume128 = SDL_MIX_MAXVOLUME;
-        std::int64_t seekFrame = -1;
+        // The latest seek and its serial; applied once, when the serial is new.
+        std::uint32_t seekSerial = 0;
+        std::int64_t seekFrame = 0;
     };
 
     static void SDLCALL MixCallback(void* self, Uint8* stream, int len);
     void Mix(Uint8* stream, int len);
+    void Replace(const Uint8* pcm, SdlAudioSongStream* song, std::int64_t frames);
+    std::int64_t MixSong(Uint8* stream, std::int64_t frames, int volume128);
 
     // Fixed after construction.
     SDL_AudioFormat m_format = 0;
@@ -90,9 +103,12 @@ private:
 
     // Audio thread only while hooked (SetSource changes them while unhooked).
     const Uint8* m_pcm = nullptr;
+    SdlAudioSongStream* m_song = nullptr;
+    std::vector<Uint8> m_scratch;  // a song's frames on their way into the mix
     std::int64_t m_frames = 0;
     std::int64_t m_cursor = 0;
     std::uint32_t m_appliedGeneration = 0;
+    std::uint32_t m_appliedSeekSerial = 0;
     Status m_published;
 };
 

@@ -95,7 +95,13 @@ SdlAudioSession::SdlAudioSession(Driver driver, int bufferFrames) {
     if (s.count == 0) {
         m_error = OpenFirst(s, driver, bufferFrames);
         if (!m_error.empty()) {
-            PlatformLog::Error("audio: " + m_error);
+            // The default driver failing is a warning: its owner falls back to a
+            // silent device. With no driver at all, nothing can decode.
+            if (driver == Driver::Dummy) {
+                PlatformLog::Error("audio: " + m_error);
+            } else {
+                PlatformLog::Warning("audio: " + m_error);
+            }
             return;
         }
     } else if (driver == Driver::Default && s.forcedDummy) {

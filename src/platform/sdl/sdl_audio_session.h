@@ -36,8 +36,10 @@ public:
     SdlAudioSession(const SdlAudioSession&) = delete;
     SdlAudioSession& operator=(const SdlAudioSession&) = delete;
 
-    // False when SDL audio or the mixer could not be opened (already logged);
-    // the owner then fails its requests with Error().
+    // False when SDL audio or the mixer could not be opened (already logged: a
+    // warning for the default driver, whose owner may fall back to the dummy
+    // one, an error for the dummy driver); the owner then fails its requests
+    // with Error().
     bool IsOpen() const { return m_open; }
     const std::string& Error() const { return m_error; }
 

@@ -3,6 +3,7 @@
 // on real time passing (the SDL-only and headless-only files cover that).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_file_check.h"
 #include "platform/audio/audio_test_files.h"
 #include "platform/headless/headless_audio_device.h"
 #include "platform/log/platform_log.h"
@@ -140,6 +142,31 @@ TYPED_TEST(AudioDeviceContract, FailedRequestsReportWhyAndLogTheFile) {
         EXPECT_GT(answer.error.size(), path.size() + 20) << "no reason given: " << answer.error;
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains(path));
+    }
+}
+
+TYPED_TEST(AudioDeviceContract, OnlyRegularFilesUpToTheSizeLimitAreOpened) {
+    // A device or a FIFO would be read forever, a huge file held whole: each is
+    // refused before a decoder sees it, for songs and one-shots alike.
+    const test_support::TempFolder folder;
+    const std::string fifo = folder.File("song.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = folder.File("huge.wav");
+    std::filesystem::copy_file(TestSound("tone_440hz_1s_44100.wav"), huge);
+    std::filesystem::resize_file(huge, kMaxAudioFileBytes + 1);  // sparse: no disk used
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"/dev/zero", "not a regular file"}, Case{fifo, "not a regular file"},
+                          Case{folder.Path().string(), "not a regular file"}, Case{huge, "more than the limit"}}) {
+        SCOPED_TRACE(c.path);
+        ScopedLogCapture log;
+        const Answer answer = this->Request(c.path);
+        EXPECT_FALSE(answer.ok);
+        EXPECT_NE(answer.error.find(c.reason), std::string::npos) << answer.error;
+        this->device.PlayOneShot(c.path, 1.0f);
+        EXPECT_EQ(log.Lines().size(), 2u) << "one line for the song, one for the one-shot";
     }
 }
 

@@ -173,14 +173,13 @@ TEST_F(HeadlessAudio, MusicStartedFromAnAnswerAdvancesFromTheNextUpdate) {
 
 // ---------------------------------------------------------------- one-shots
 
-TEST_F(HeadlessAudio, OneShotsAreRecordedWithVolumeAndVirtualTime) {
+TEST_F(HeadlessAudio, OneShotsAreKeptWithVolumeAndVirtualTimeOnlyWhileTheySound) {
     const std::string click = TestSound("click_30ms.wav");
     const std::string tone = TestSound("tone_440hz_250ms_48000.wav");
     device.PreloadOneShot(click);
     device.Update(0.5);
     device.PlayOneShot(click, 0.8f);
     device.PlayOneShot(click, 2.0f);  // clamped
-    device.Update(0.25);
     device.PlayOneShot(tone, 0.3f);
     device.PlayOneShot(tone, 0.0f);  // silent: not played
     const std::vector<HeadlessAudioDevice::OneShotPlay>& plays = device.OneShotPlays();
@@ -188,12 +187,26 @@ TEST_F(HeadlessAudio, OneShotsAreRecordedWithVolumeAndVirtualTime) {
     EXPECT_EQ(plays[0].path, click);
     EXPECT_FLOAT_EQ(plays[0].volume, 0.8f);
     EXPECT_EQ(plays[0].atSeconds, 0.5);
+    EXPECT_NEAR(plays[0].endsAtSeconds, 0.5 + test::kClickLength, 1e-9);
     EXPECT_FLOAT_EQ(plays[1].volume, 1.0f);
     EXPECT_EQ(plays[2].path, tone);
     EXPECT_FLOAT_EQ(plays[2].volume, 0.3f);
-    EXPECT_EQ(plays[2].atSeconds, 0.75);
-    device.ClearOneShotPlays();
-    EXPECT_TRUE(device.OneShotPlays().empty());
+    EXPECT_NEAR(plays[2].endsAtSeconds, 0.5 + test::kTone250msLength, 1e-9);
+
+    device.Update(0.1);
+    ASSERT_EQ(plays.size(), 1u) << "the clicks have ended";
+    EXPECT_EQ(plays[0].path, tone);
+    device.Update(0.2);
+    EXPECT_TRUE(plays.empty()) << "the tone has ended";
+
+    // A long run: thousands of effects, none kept once over.
+    for (int i = 0; i < 5000; ++i) {
+        device.PlayOneShot(click, 1.0f);
+        device.Update(0.02);
+    }
+    EXPECT_LE(plays.size(), 2u);
+    device.StopAllOneShots();
+    EXPECT_TRUE(plays.empty()) << "stopped effects are gone";
 }
 
 TEST_F(HeadlessAudio, OneShotThatFailsToLoadIsNotRecorded) {

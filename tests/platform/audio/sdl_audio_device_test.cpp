@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -95,6 +96,35 @@ TEST(SdlAudioOptions, LatencyIsOneMixerBufferPlusTheExtraGiven) {
     EXPECT_NEAR(device.OutputLatencySeconds(), 256.0 / 44100.0 + 0.030, 1e-12);
 }
 
+TEST(SdlAudioWithoutSoundDevice, PlaysSilentWithAWarningAndTheClockStillRuns) {
+    // A driver that cannot open, as on a machine with no sound card.
+    ScopedLogCapture log;
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "no_such_driver", 1), 0);
+    SdlAudioDevice device;
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+    ASSERT_TRUE(device.IsOpen());
+    EXPECT_TRUE(device.IsSilent());
+    EXPECT_TRUE(log.Contains("plays silent"));
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << "a game that plays on is no error";
+
+    AudioClipId clip = 0;
+    device.RequestClip(TestSound("tone_440hz_1s_44100.wav"), [&](bool ok, AudioClipId loaded, const std::string& error) {
+        EXPECT_TRUE(ok) << error;
+        clip = loaded;
+    });
+    device.WaitForPendingRequests();
+    device.Update(0.0);
+    ASSERT_NE(clip, 0);
+    device.SetMusic(clip);
+    device.PlayMusic();
+    const double start = Seconds();
+    while (device.MusicPosition() < 0.1 && Seconds() - start < 2.0) {
+        device.Update(1.0 / 60.0);
+        std::this_thread::yield();
+    }
+    EXPECT_GE(device.MusicPosition(), 0.1) << "the song clock stood still without a sound device";
+}
+
 TEST_F(SdlAudio, PlayingPositionAdvancesMonotonicallyAndNeverAheadOfRealTime) {
     device.SetMusic(Load(TestSound("tone_440hz_1s_44100.wav")));
     device.PlayMusic();
@@ -144,6 +174,62 @@ TEST_F(SdlAudio, ClipThatPlaysToItsEndStopsAtItsLength) {
     EXPECT_EQ(device.MusicPosition(), device.ClipLength(clip));
 }
 
+// A replay: the song stopped at its end (or paused short of it by the end of
+// the round), then the song player's restart within one frame: back to 0,
+// primed (play, pause), and a moment later played. The audio handed out must
+// come from the start of the clip, whatever the transport calls before it.
+enum class Restart { StopThenPlay, SeekPrimeThenPlay };
+struct ReplayCase {
+    const char* name;
+    const char* file;   // a wav decoded whole, an ogg decoded as it plays
+    bool playToTheEnd;  // else paused at 0.15 s
+    Restart restart;
+};
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlAudioReplay : public SdlAudio, public testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(SdlAudioReplay, AudioStartsFromTheStartAgain) {
+    const ReplayCase& c = GetParam();
+    const AudioClipId clip = Load(TestSound(c.file));
+    device.SetMusic(clip);
+    device.PlayMusic();
+    if (c.playToTheEnd) {
+        device.SetMusicPosition(device.ClipLength(clip) - 0.1);
+        RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
+        ASSERT_EQ(device.MusicPosition(), device.ClipLength(clip));
+    } else {
+        ASSERT_TRUE(RunUntilPosition(0.15));
+        device.PauseMusic();
+    }
+    if (c.restart == Restart::StopThenPlay) {
+        device.StopMusic();
+    } else {
+        device.SetMusicPosition(0.0);
+        device.PlayMusic();
+        device.PauseMusic();
+    }
+    EXPECT_EQ(device.MusicPosition(), 0.0);
+    device.PlayMusic();
+    ASSERT_TRUE(RunUntilPosition(0.05));
+    EXPECT_LT(device.MusicPosition(), 0.1) << "the clock jumped ahead of a replay from 0";
+    const SdlAudioDevice::MusicHandout handout = device.LastMusicHandout();
+    EXPECT_TRUE(handout.played) << "no music handed out after the replay";
+    EXPECT_LT(handout.songSeconds, 0.1) << "the mixer went on from where the last round left it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlAudioReplay,
+    testing::Values(ReplayCase{"EndThenStop", "tone_440hz_250ms_48000.wav", true, Restart::StopThenPlay},
+                    ReplayCase{"EndThenSeekAndPrime", "tone_440hz_250ms_48000.wav", true, Restart::SeekPrimeThenPlay},
+                    ReplayCase{"PausedThenStop", "tone_440hz_250ms_48000.wav", false, Restart::StopThenPlay},
+                    ReplayCase{"PausedThenSeekAndPrime", "tone_440hz_250ms_48000.wav", false,
+                               Restart::SeekPrimeThenPlay},
+                    ReplayCase{"OggEndThenSeekAndPrime", "tone_440hz_2s_44100.ogg", true, Restart::SeekPrimeThenPlay},
+                    ReplayCase{"OggPausedThenSeekAndPrime", "tone_440hz_2s_44100.ogg", false,
+                               Restart::SeekPrimeThenPlay}),
+    [](const testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
+
 // Captures the loudest sample the mixer sends to the device, from the
 // moment it is installed (Mix_SetPostMix takes the audio lock).
 std::atomic<int> g_peak{0};
@@ -181,6 +267,36 @@ TEST_F(SdlAudio, MusicReachesTheMixerOutputAtItsVolumeAndTimeRunsEvenWhenSilent)
         ASSERT_TRUE(RunUntilPosition(0.11)) << "the song clock runs at any volume";
     }
     Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SdlAudio, OggSongIsMixedAsItDecodesAndSeeksToTheFrame) {
+    // Ogg songs are decoded while they play, never whole: the sound must reach
+    // the mixer, and a seek must be heard from where it asked, not from what
+    // was decoded ahead.
+    const AudioClipId clip = Load(TestSound("tone_440hz_2s_44100.ogg"));
+    ASSERT_NEAR(device.ClipLength(clip), test::kToneOgg2sLength, 1e-9);
+    device.SetMusic(clip);
+    device.SetMusicPosition(0.1);  // past the tone's fade-in
+    Mix_SetPostMix(&CapturePeak, nullptr);
+    g_peak.store(0);
+    g_buffers.store(0);
+    device.PlayMusic();
+    ASSERT_TRUE(RunUntilPosition(0.3));
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_GT(g_peak.load(), 12000) << "the decoded song is not in the mix";
+
+    for (const double target : {1.5, 0.4, 1.9}) {
+        SCOPED_TRACE(target);
+        device.SetMusicPosition(target);
+        double elapsed = 0.0;
+        ASSERT_TRUE(RunUntilPosition(target + 0.05, &elapsed));
+        const SdlAudioDevice::MusicHandout handout = device.LastMusicHandout();
+        EXPECT_TRUE(handout.played);
+        EXPECT_GE(handout.songSeconds, target - 1e-9);
+        EXPECT_LT(handout.songSeconds, target + elapsed + 0.03) << "the mixer did not go on from the seek";
+    }
+    RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
+    EXPECT_EQ(device.MusicPosition(), device.ClipLength(clip)) << "plays to its end and stops there";
 }
 
 TEST_F(SdlAudio, StoppingOneShotsLeavesTheMusicSounding) {
