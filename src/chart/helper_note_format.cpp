@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "chart/mivo_midi_loader.h"
@@ -38,7 +39,7 @@ void HelperNoteFormat::Awake() {
     g_instance = this;
     // The chart reader outlives the gameplay scene; its cached chart's windows must
     // reach the classifier of a reloaded scene, or its mini notes turn short.
-    m_miniNoteTimes = Mivo_MidiLoader::MiniNoteTimes();
+    SetMiniTimeLimits(Mivo_MidiLoader::MiniNoteTimes());
     ListenWhileEnabled(Mivo_MidiLoader::OnFinishReadingMidi,
                        [this](const std::vector<NoteData>& notes) { GetMiniTimeLimits(notes); });
 }
@@ -70,10 +71,7 @@ HelperNoteFormat::NoteType HelperNoteFormat::GetNoteType(const NoteData& note) c
     }
     if (note.haveSpecialEffect) return NoteType::Special;
     if (note.isLong) return NoteType::Long;
-    for (const MiniNoteTimeLimit& window : m_miniNoteTimes) {
-        if (window.IsMiniNote(note.timeSinceMidiPlayed)) return NoteType::Mini;
-    }
-    return NoteType::Short;
+    return InsideMiniWindow(note.timeSinceMidiPlayed) ? NoteType::Mini : NoteType::Short;
 }
 
 HelperNoteFormat::Velocity HelperNoteFormat::GetNoteVelocity(const NoteData& note) {
@@ -106,10 +104,48 @@ bool HelperNoteFormat::IsLeftLane(NoteFormat noteFormat) {
 
 void HelperNoteFormat::AddMiniTimeLimits(double startMilliseconds, double endMilliseconds) {
     m_miniNoteTimes.emplace_back(startMilliseconds, endMilliseconds);
+    AddToMiniSpans(m_miniNoteTimes.back());
 }
 
 void HelperNoteFormat::SetMiniTimeLimits(std::vector<MiniNoteTimeLimit> windows) {
     m_miniNoteTimes = std::move(windows);
+    RebuildMiniSpans();
+}
+
+bool HelperNoteFormat::InsideMiniWindow(double timeSinceMidiPlayed) const {
+    // The last span starting at or before the time is the only one that can hold it.
+    const auto after = std::upper_bound(
+        m_miniSpans.begin(), m_miniSpans.end(), timeSinceMidiPlayed,
+        [](double time, const MiniNoteTimeLimit& span) { return time < span.startMilliseconds; });
+    return after != m_miniSpans.begin() && std::prev(after)->IsMiniNote(timeSinceMidiPlayed);
+}
+
+void HelperNoteFormat::RebuildMiniSpans() {
+    std::vector<MiniNoteTimeLimit> sorted;
+    sorted.reserve(m_miniNoteTimes.size());
+    for (const MiniNoteTimeLimit& window : m_miniNoteTimes) {
+        // A window that ends before it starts (or holds a NaN) contains no time.
+        if (window.startMilliseconds <= window.endMilliseconds) sorted.push_back(window);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const MiniNoteTimeLimit& a, const MiniNoteTimeLimit& b) {
+        return a.startMilliseconds < b.startMilliseconds;
+    });
+    m_miniSpans.clear();
+    for (const MiniNoteTimeLimit& window : sorted) AddToMiniSpans(window);
+}
+
+void HelperNoteFormat::AddToMiniSpans(const MiniNoteTimeLimit& window) {
+    if (!(window.startMilliseconds <= window.endMilliseconds)) return;
+    if (!m_miniSpans.empty() && window.startMilliseconds < m_miniSpans.back().startMilliseconds) {
+        RebuildMiniSpans();  // out of time order: rare, the reader adds windows as it meets them
+        return;
+    }
+    // Windows touching or overlapping the last span join it: both ends are included.
+    if (!m_miniSpans.empty() && window.startMilliseconds <= m_miniSpans.back().endMilliseconds) {
+        m_miniSpans.back().endMilliseconds = std::max(m_miniSpans.back().endMilliseconds, window.endMilliseconds);
+    } else {
+        m_miniSpans.push_back(window);
+    }
 }
 
 void HelperNoteFormat::GetMiniTimeLimits(const std::vector<NoteData>& /*notes*/) {

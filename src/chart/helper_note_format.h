@@ -98,7 +98,11 @@ public:
     // Replaces every window: the chart reader hands over the windows of the chart it
     // holds whenever it announces that chart (fresh or cached).
     void SetMiniTimeLimits(std::vector<MiniNoteTimeLimit> windows);
+    // The windows as they were added.
     const std::vector<MiniNoteTimeLimit>& MiniNoteTimes() const { return m_miniNoteTimes; }
+    // Whether `timeSinceMidiPlayed` lies inside any window (ends included): the same
+    // answer as testing every window in turn, in O(log windows).
+    bool InsideMiniWindow(double timeSinceMidiPlayed) const;
 
     // The handler of OnFinishReadingMidi: logs "Finish setup in Helper" (Warning) and
     // raises OnFinishSetup. The notes are not used.
@@ -136,7 +140,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RebuildMiniSpans();
+    void AddToMiniSpans(const MiniNoteTimeLimit& window);
+
     std::vector<MiniNoteTimeLimit> m_miniNoteTimes;
+    // The union of the windows as disjoint spans in time order, so a note's lookup is
+    // a binary search: charts may hold as many windows as notes, and the note
+    // generator classifies every note on the song's first frame.
+    std::vector<MiniNoteTimeLimit> m_miniSpans;
 };
 
 using NoteFormat = HelperNoteFormat::NoteFormat;

@@ -1,9 +1,12 @@
 #include "chart/mivo_midi_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
+#include "chart/grouped_number.h"
 #include "chart/note_label_table.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
@@ -55,14 +58,29 @@ void ForgetChart() {
     HandWindowsToClassifier();
 }
 
-std::optional<std::vector<std::uint8_t>> ChartBytes(const SongInfo& song) {
+std::string TooBigLine(const std::string& fileData, std::uint64_t size, std::uint64_t limit, const char* unit) {
+    return "Chart " + fileData + " is too big to play: " + GroupedNumber(size) + " " + unit + ", at most " +
+           GroupedNumber(limit);
+}
+
+// A chart file's size is known before it is read: a huge file is refused without
+// reading it.
+bool FileTooBig(const std::string& fileData, const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size <= Mivo_MidiLoader::MAX_CHART_BYTES) return false;
+    GameSystem::Log(TooBigLine(fileData, size, Mivo_MidiLoader::MAX_CHART_BYTES, "bytes"), LogLevel::Error);
+    return true;
+}
+
+// The path of the song's chart file, or nullopt (a refusal is logged here, a chart
+// that is simply not there by the caller's own line).
+std::optional<std::string> ChartFile(const SongInfo& song) {
     Engine* engine = Engine::Current();
     const Resources* resources = engine && engine->HasResources() ? &engine->GetResources() : nullptr;
     const SongFilePath chart = SongChartPath(resources, Mivo_MidiLoader::MIDI_FOLDER, song.fileData, song.isLocal);
-    // A chart that is simply not there is told by the caller's own line.
     if (chart.refused) PlatformLog::Error("Mivo_MidiLoader: song '" + song.id + "': " + chart.problem);
-    if (!chart.path) return std::nullopt;
-    return Resources::ReadFile(*chart.path);
+    return chart.path;
 }
 
 }  // namespace
@@ -155,17 +173,29 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
     }
 
     ForgetChart();
-    std::optional<std::vector<std::uint8_t>> bytes = ChartBytes(song);
+    const auto failToReadNotes = [] {
+        GameSystem::Log("Fail to read the notes", LogLevel::Error);
+        return false;
+    };
+    const std::optional<std::string> file = ChartFile(song);
+    if (file && FileTooBig(song.fileData, *file)) return failToReadNotes();
+    std::optional<std::vector<std::uint8_t>> bytes = file ? Resources::ReadFile(*file) : std::nullopt;
     if (!bytes) {
         GameSystem::Log("Fail to read the midi file. " + song.fileData, LogLevel::Error);
         return false;
     }
+    if (bytes->size() > MAX_CHART_BYTES) {  // its size was unknown, or it grew since
+        GameSystem::Log(TooBigLine(song.fileData, bytes->size(), MAX_CHART_BYTES, "bytes"), LogLevel::Error);
+        return failToReadNotes();
+    }
 
     ChartContent content = ReadChart(*bytes, song.fileData);
-    if (!content.readable || content.PlayableNoteCount() == 0) {
-        GameSystem::Log("Fail to read the notes", LogLevel::Error);
-        return false;
+    if (content.readable && content.ChartNoteCount() > MAX_CHART_NOTES) {
+        GameSystem::Log(TooBigLine(song.fileData, content.ChartNoteCount(), MAX_CHART_NOTES, "notes"),
+                        LogLevel::Error);
+        return failToReadNotes();
     }
+    if (!content.readable || content.PlayableNoteCount() == 0) return failToReadNotes();
 
     // Move-assigning keeps the list object itself: references handed out earlier
     // (GetNoteData, the event argument) see the new chart.

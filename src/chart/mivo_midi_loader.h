@@ -27,6 +27,7 @@
 // A failed load leaves nothing that looks loaded: no notes, no windows, no times,
 // no loadedSongId, and no event. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,6 +48,14 @@ public:
     static constexpr std::uint8_t NOTE_ON_COMMAND = 144;
     // Built-in charts are packaged resources "Midi/<fileData>" (no extension).
     static constexpr std::string_view MIDI_FOLDER = "Midi";
+
+    // The largest chart the game plays. A dense 10-minute song (20 notes a second)
+    // has 12,000 notes; no real song comes near 50,000 notes and signals, nor a
+    // file of 2 MB (some 250,000 compactly written notes). Past either, LoadSong
+    // refuses the chart with one line saying why: the note field holds every note
+    // of the chart, so a broken export would cost gigabytes and seconds a frame.
+    static constexpr std::size_t MAX_CHART_NOTES = 50000;
+    static constexpr std::size_t MAX_CHART_BYTES = 2 * 1024 * 1024;
 
     // The fixed signal labels of the chart reader.
     static const std::vector<std::string>& MiniSignalLabels();           // "A7", "A7#"
@@ -69,6 +78,10 @@ public:
         // against). A chart with none cannot be played: the note field would wait
         // for a last note that never comes.
         std::size_t PlayableNoteCount() const;
+        // Every note-on the chart read: notes, mini signals and special signals.
+        std::size_t ChartNoteCount() const {
+            return notes.size() + miniNoteTimes.size() + specialEffectTimes.size();
+        }
     };
 
     // Pure: no state, no log of its own (the MIDI reader logs its damage line naming

@@ -77,6 +77,26 @@ TEST_F(ChartToolTest, JsonGoesAloneToStandardOutputAndWarningsToStandardError) {
     EXPECT_EQ(outcome.err, "warning: note 1 (G5, number 67) at 500 ms is outside the lanes: it is never played\n");
 }
 
+TEST_F(ChartToolTest, JsonModeWritesANoteALineAndCapsTheWarningsOfOneKind) {
+    std::vector<std::pair<std::uint32_t, int>> notes = {{0, kF8}};
+    const std::size_t outside = ChartReport::kWarningsShownPerKind + 1234;
+    for (std::uint32_t i = 0; i < outside; ++i) notes.push_back({200 + i * 200, kG5});
+    const std::string path = WriteChart("many.mid", notes);
+
+    const Outcome outcome = Run({"--json", path});
+
+    EXPECT_EQ(outcome.status, 0);
+    std::istringstream out(outcome.out);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(out, line);) ++lines;
+    EXPECT_EQ(lines, 1 + notes.size() + 3);  // opening, notes, the two empty lists, closing
+    std::istringstream err(outcome.err);
+    std::vector<std::string> errLines;
+    for (std::string line; std::getline(err, line);) errLines.push_back(line);
+    ASSERT_EQ(errLines.size(), ChartReport::kWarningsShownPerKind + 1);
+    EXPECT_EQ(errLines.back(), "warning: ... and 1,234 more notes outside the lanes");
+}
+
 TEST_F(ChartToolTest, ExitStatusTellsWhatTheGameCanDoWithTheChart) {
     struct Row {
         const char* what;

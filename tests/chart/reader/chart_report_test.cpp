@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ std::vector<std::uint8_t> EveryKindChart() {
 
 ChartReport Report(const std::vector<std::uint8_t>& bytes) { return ChartReport::FromBytes(bytes, "test.mid"); }
 
+std::string JsonText(const ChartReport& report) {
+    std::ostringstream out;
+    report.WriteJson(out);
+    return out.str();
+}
+
+std::string TableText(const ChartReport& report) {
+    std::ostringstream out;
+    report.WriteTable(out);
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
     std::vector<std::string> keys;
     for (const auto& item : object.items()) keys.push_back(item.key());
@@ -39,7 +59,7 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 TEST(ChartReportJson, HasTheDocumentedShapeKeyOrderAndEnumerationNames) {
     const ChartReport report = Report(EveryKindChart());
     // Read back from text, the way a script sees it.
-    const auto json = nlohmann::ordered_json::parse(report.ToJson().dump(2));
+    const auto json = nlohmann::ordered_json::parse(JsonText(report));
 
     EXPECT_EQ(Keys(json), (std::vector<std::string>{"ticksPerQuarter", "notes", "miniWindows", "specialTimesMs"}));
     EXPECT_EQ(json["ticksPerQuarter"], 480);
@@ -81,8 +101,35 @@ TEST(ChartReportJson, HasTheDocumentedShapeKeyOrderAndEnumerationNames) {
     EXPECT_EQ(json["specialTimesMs"], nlohmann::ordered_json::array({3000.0}));
 }
 
+TEST(ChartReportJson, HasOneCompactNoteWindowOrSignalTimeALine) {
+    const std::vector<std::string> lines = Lines(JsonText(Report(EveryKindChart())));
+    ASSERT_EQ(lines.size(), 13u);  // opening, 7 notes, 1 window, 1 signal time, 3 closings
+    EXPECT_EQ(lines[0], R"({"ticksPerQuarter":480,"notes":[)");
+    EXPECT_EQ(lines[1],
+              R"({"index":0,"label":"F8","number":101,"velocity":110,"timeMs":0.0,"durationMs":480,"lengthTicks":480,)"
+              R"("isLong":true,"haveSpecialEffect":false,"type":"Long","band":"Heavy","lane":"One"},)");
+    for (std::size_t i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(lines[i].rfind(R"({"index":)" + std::to_string(i - 1) + ",", 0), 0u);
+        EXPECT_EQ(nlohmann::json::parse(lines[i].substr(0, lines[i].size() - (i < 7 ? 1 : 0)))["index"], i - 1);
+    }
+    EXPECT_EQ(lines[8], R"(],"miniWindows":[)");
+    EXPECT_EQ(lines[9], R"({"startMs":1900.0,"endMs":2100.0})");
+    EXPECT_EQ(lines[10], R"(],"specialTimesMs":[)");
+    EXPECT_EQ(lines[11], "3000.0");
+    EXPECT_EQ(lines[12], "]}");
+}
+
+TEST(ChartReportJson, TimesKeepEveryDigitTheReaderGaveThem) {
+    // 120 bpm at 96 ticks per quarter: tick 1 is 5.2083335 ms as a float, widened.
+    const auto json = nlohmann::json::parse(JsonText(Report(BuildChart({{1, 10, kF8}}, 96, 500000))));
+    EXPECT_EQ(json["notes"][0]["timeMs"].get<double>(), static_cast<double>(static_cast<float>(500.0 / 96)));
+}
+
 TEST(ChartReportJson, AChartWithNoNotesStillHasEveryList) {
-    const auto json = nlohmann::ordered_json::parse(Report(BuildChart({})).ToJson().dump());
+    EXPECT_EQ(JsonText(Report(BuildChart({}))),
+              "{\"ticksPerQuarter\":480,\"notes\":[\n],\"miniWindows\":[\n],\"specialTimesMs\":[\n]}\n");
+    const auto json = nlohmann::ordered_json::parse(JsonText(Report(BuildChart({}))));
     EXPECT_TRUE(json["notes"].is_array() && json["notes"].empty());
     EXPECT_TRUE(json["miniWindows"].is_array() && json["miniWindows"].empty());
     EXPECT_TRUE(json["specialTimesMs"].is_array() && json["specialTimesMs"].empty());
@@ -134,6 +181,50 @@ TEST(ChartReportWarnings, NameEachProblemAndNothingInACleanChart) {
     }
 }
 
+TEST(ChartReportWarnings, EachKindShowsItsFirstCasesThenHowManyMore) {
+    const std::size_t shown = ChartReport::kWarningsShownPerKind;
+    std::vector<ChartNote> chart = {{0, 100, kF8}};
+    // 1,000 + shown notes outside the lanes, and shown + 1 lone special signals.
+    for (std::uint32_t i = 0; i < 1000 + shown; ++i) chart.push_back({1000 + i * 10, 5, kG5});
+    for (std::uint32_t i = 0; i < shown + 1; ++i) chart.push_back({50000 + i * 10, 5, kF8s, 100, 1});
+    const ChartReport report = Report(BuildChart(chart));
+
+    const std::vector<std::string>& warnings = report.Warnings();
+    ASSERT_EQ(warnings.size(), shown + 1 + shown + 1);
+    EXPECT_EQ(warnings[0].rfind("note 1 (G5, number 67) at 1000 ms", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[shown - 1].rfind("note " + std::to_string(shown) + " (G5", 0), 0u) << warnings[shown - 1];
+    EXPECT_EQ(warnings[shown], "... and 1,000 more notes outside the lanes");
+    EXPECT_EQ(warnings[shown + 1].rfind("special signal F8# at 50000 ms", 0), 0u);
+    EXPECT_EQ(warnings.back(), "... and 1 more special signals that change nothing");
+}
+
+TEST(ChartReportWarnings, AChartTooBigForTheGameSaysSoAndIsRefused) {
+    struct Row {
+        const char* what;
+        std::size_t notes;
+        int status;
+    };
+    for (const Row& row : {Row{"at the limit", Mivo_MidiLoader::MAX_CHART_NOTES, ChartReport::kExitPlayable},
+                           Row{"one past the limit", Mivo_MidiLoader::MAX_CHART_NOTES + 1,
+                               ChartReport::kExitNoPlayableNote}}) {
+        SCOPED_TRACE(row.what);
+        MidiFileWriter writer(kTicksPerQuarter);
+        writer.AddTrack();
+        writer.AddTempo(0, 0, kOneTickOneMs);
+        // Notes end to end in one lane: nothing else to warn about.
+        for (std::uint32_t i = 0; i < row.notes; ++i) writer.AddNote(0, i * 2, 2, 0, kF8, 100);
+        const ChartReport report = Report(writer.Build(true));
+        EXPECT_EQ(report.ExitStatus(), row.status);
+        EXPECT_EQ(report.TooBigForTheGame(), row.status != ChartReport::kExitPlayable);
+        if (report.TooBigForTheGame()) {
+            ASSERT_EQ(report.Warnings().size(), 1u);
+            EXPECT_EQ(report.Warnings()[0], "50,001 notes and signals: the game plays at most 50,000 and refuses this chart");
+        } else {
+            EXPECT_TRUE(report.Warnings().empty()) << report.Warnings().front();
+        }
+    }
+}
+
 TEST(ChartReportStatus, TellsPlayableFromEmptyFromUnreadable) {
     struct Row {
         const char* what;
@@ -159,7 +250,7 @@ TEST(ChartReportStatus, TellsPlayableFromEmptyFromUnreadable) {
 }
 
 TEST(ChartReportTable, ShowsEveryNoteWithItsClassificationAndTheSignals) {
-    const std::string table = Report(EveryKindChart()).ToTable();
+    const std::string table = TableText(Report(EveryKindChart()));
     EXPECT_NE(table.find("Ticks per quarter: 480   notes: 7 (6 playable)   mini windows: 1   special signals: 1"),
               std::string::npos);
     EXPECT_NE(table.find("F8        101       110            0      480     480  yes   no       Long     Heavy   One"),

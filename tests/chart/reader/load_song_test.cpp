@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/grouped_number.h"
 #include "chart_fixture.h"
 
 namespace mivo::chart_test {
@@ -18,6 +19,25 @@ std::vector<std::uint8_t> ChartA() {
                        {2000, 10, kF8s, 100, 1}});
 }
 std::vector<std::uint8_t> ChartB() { return BuildChart({{0, 480, kE8}, {500, 100, kC8s}}); }
+
+// `notes` lane notes end to end in one lane, written compactly (running status).
+std::vector<std::uint8_t> ChartOfNotes(std::size_t notes) {
+    MidiFileWriter writer(kTicksPerQuarter);
+    writer.AddTrack();
+    writer.AddTempo(0, 0, kOneTickOneMs);
+    for (std::uint32_t i = 0; i < notes; ++i) writer.AddNote(0, i * 2, 2, 0, kF8, 100);
+    return writer.Build(true);
+}
+
+// A valid chart of one note whose file is `bytes` long or a little longer: a text
+// event carries the padding.
+std::vector<std::uint8_t> ChartOfBytes(std::size_t bytes) {
+    MidiFileWriter writer(kTicksPerQuarter);
+    writer.AddTrack();
+    writer.AddMeta(0, 0, 0x01, std::vector<std::uint8_t>(bytes, 'x'));
+    writer.AddNote(0, 0, 100, 0, kF8, 100);
+    return writer.Build();
+}
 
 class LoadSongTest : public ChartReaderTest {
 protected:
@@ -125,6 +145,11 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
     WriteBytes(absoluteGarbage, GarbageBytes());
     const std::string absoluteMissing = folder.File("Import/missing.mid");
     const std::string absoluteFolder = folder.File("Import");
+    AddChart("too_many_notes", ChartOfNotes(Mivo_MidiLoader::MAX_CHART_NOTES + 1));
+    AddChart("too_many_bytes", ChartOfBytes(Mivo_MidiLoader::MAX_CHART_BYTES));
+    const std::string absoluteTooBig = folder.File("Import/too_big.mid");
+    WriteBytes(absoluteTooBig, ChartOfBytes(Mivo_MidiLoader::MAX_CHART_BYTES));
+    const std::string tooBigSize = GroupedNumber(std::filesystem::file_size(absoluteTooBig));
     const std::string absoluteGood = folder.File("Import/good.mid");
     WriteBytes(absoluteGood, ChartB());
     const std::string builtInAbsolute = ChartPath("song_b");
@@ -161,6 +186,12 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
          true},
         {"imported chart path that is relative", "Import/good.mid",
          refused("the chart path 'Import/good.mid' of a local song is refused: it is not an absolute path"), true},
+        {"more notes than the game plays", "too_many_notes",
+         "Chart too_many_notes is too big to play: 50,001 notes, at most 50,000"},
+        {"a file bigger than the game reads", "too_many_bytes",
+         "Chart too_many_bytes is too big to play: " + tooBigSize + " bytes, at most 2,097,152"},
+        {"an imported file bigger than the game reads", absoluteTooBig,
+         "Chart " + absoluteTooBig + " is too big to play: " + tooBigSize + " bytes, at most 2,097,152", true},
     };
 
     StartEngine();
@@ -180,6 +211,9 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
 
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(HasLine(log, failure.errorLine, LogSeverity::Error));
+        if (failure.errorLine.find("too big") != std::string::npos) {
+            EXPECT_TRUE(HasLine(log, "Fail to read the notes", LogSeverity::Error));
+        }
         EXPECT_FALSE(log.Contains("successfully"));
         EXPECT_EQ(readEvents, eventsBefore);
         EXPECT_EQ(setupEvents, setupsBefore);
@@ -202,6 +236,19 @@ TEST_F(LoadSongTest, AFailedChartLeavesNothingLoadedRaisesNothingAndIsReadAgainN
     ASSERT_TRUE(Mivo_MidiLoader::LoadSong(Song("a", "song_a")));
     EXPECT_TRUE(HasLine(log, kLoadedA, LogSeverity::Info));
     EXPECT_EQ(Mivo_MidiLoader::GetNoteData().size(), 3u);
+}
+
+TEST_F(LoadSongTest, AChartJustInsideTheLimitsPlays) {
+    AddChart("most_notes", ChartOfNotes(Mivo_MidiLoader::MAX_CHART_NOTES));
+    AddChart("most_bytes", ChartOfBytes(Mivo_MidiLoader::MAX_CHART_BYTES - 100));
+    StartEngine();
+    for (const char* name : {"most_notes", "most_bytes"}) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        EXPECT_TRUE(Mivo_MidiLoader::LoadSong(Song(name, name)));
+        EXPECT_FALSE(log.Contains("too big"));
+    }
+    EXPECT_EQ(Mivo_MidiLoader::GetNoteData().size(), 1u);
 }
 
 TEST_F(LoadSongTest, AnEmptySongIdIsNeverTakenForTheLoadedChart) {
