@@ -9,6 +9,7 @@
 //   bench_song_run [--song ID] [--runs N]     (default: the longest built-in song, 3 runs)
 //   bench_song_run --long-chart [--runs N]    the generated 10-minute chart (long_chart_song.h)
 //   bench_song_run --write-long-chart DIR     only writes that song under DIR and prints how to play it
+//   bench_song_run --write-long-chart-ogg DIR the same with an Ogg tone as its audio (the window streams it)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,8 +80,10 @@ int main(int argc, char** argv) {
         if (arg == "--song" && i + 1 < argc) song = argv[++i];
         else if (arg == "--assets" && i + 1 < argc) g_assetDir = argv[++i];
         else if (arg == "--long-chart") longChart = true;
-        else if (arg == "--write-long-chart" && i + 1 < argc) {
-            const auto generated = mivo::bench::WriteLongChartSong(argv[++i], MIVO_BUILD_ASSET_DIR);
+        else if ((arg == "--write-long-chart" || arg == "--write-long-chart-ogg") && i + 1 < argc) {
+            const auto audio = arg == "--write-long-chart-ogg" ? mivo::bench::LongChartAudio::OggTone
+                                                                : mivo::bench::LongChartAudio::SilentWav;
+            const auto generated = mivo::bench::WriteLongChartSong(argv[++i], MIVO_BUILD_ASSET_DIR, 600, audio);
             std::printf("%d notes (%d long), %.1f s: mivocats --assets %s --song %s\n", generated.notes,
                         generated.longNotes, generated.seconds, generated.assetDir.c_str(), generated.id.c_str());
             return 0;

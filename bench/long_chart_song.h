@@ -1,7 +1,7 @@
 #pragma once
 // A long, dense song for benchmarks, written by code: a 10-minute chart with 10
-// notes a second, one of them long (600 long notes), and a silent WAV of the
-// same length, packaged as a copy of the game's asset folder whose only song is
+// notes a second, one of them long (600 long notes), and its audio (a silent
+// WAV, or an Ogg tone to measure the window's streamed decode) of the same length, packaged as a copy of the game's asset folder whose only song is
 // this one. Any benchmark can play it with the asset folder and the song id:
 //
 //   const auto song = mivo::bench::WriteLongChartSong(folder, MIVO_BUILD_ASSET_DIR);
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ogg_tone_writer.h"
 #include "platform/midi/midi_file_writer.h"
 #include "support/silent_wav.h"
 
@@ -32,10 +33,12 @@ struct GeneratedSong {
 };
 
 
+enum class LongChartAudio { SilentWav, OggTone };
+
 // Writes the song under `folder` (created; an older copy is replaced) from the
 // game's built asset folder `buildAssetDir`.
 inline GeneratedSong WriteLongChartSong(const std::filesystem::path& folder, const std::string& buildAssetDir,
-                                        int blocks = 600) {
+                                        int blocks = 600, LongChartAudio audio = LongChartAudio::SilentWav) {
     namespace fs = std::filesystem;
     GeneratedSong song;
     song.id = "bench_long_chart";
@@ -86,7 +89,12 @@ inline GeneratedSong WriteLongChartSong(const std::filesystem::path& folder, con
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     song.seconds = lastEnd / 1000.0 + 1.0;
-    test_support::WriteSilentWav((assets / "Audio" / (song.id + ".wav")).string(), song.seconds);
+    const std::string audioFile = song.id + (audio == LongChartAudio::OggTone ? ".ogg" : ".wav");
+    if (audio == LongChartAudio::OggTone) {
+        WriteOggTone((assets / "Audio" / audioFile).string(), song.seconds);
+    } else {
+        test_support::WriteSilentWav((assets / "Audio" / audioFile).string(), song.seconds);
+    }
 
     const char* kLists[] = {"SongData_Config", "SongData_Config_2", "SongData_Config_3"};
     for (const char* list : kLists) {
@@ -94,8 +102,8 @@ inline GeneratedSong WriteLongChartSong(const std::filesystem::path& folder, con
         out << "{\n  \"songList\": [";
         if (std::string(list) == "SongData_Config") {
             out << "\n    {\"index\": 0, \"id\": \"" << song.id << "\", \"name\": \"Bench Long Chart\", \"fileData\": \""
-                << song.id << "\", \"fileAudio\": \"Audio/" << song.id
-                << ".wav\", \"cover\": \"\", \"previewStart\": 0, \"unlockType\": \"Free\", \"test\": false,"
+                << song.id << "\", \"fileAudio\": \"Audio/" << audioFile
+                << "\", \"cover\": \"\", \"previewStart\": 0, \"unlockType\": \"Free\", \"test\": false,"
                    " \"tutorial\": false, \"isLocal\": false}\n  ";
         }
         out << "]\n}\n";
