@@ -67,6 +67,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--until-song-end", [&] { options.untilState = "Complete"; }},
         {"--autoplay", [&] { options.autoplay = true; }},
         {"--demo", [&] { options.demo = true; }},
+        {"--calibrate", [&] { options.calibrate = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -89,6 +90,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              return v == "none" || v == "debug" || v == "warning" || v == "error" || v == "verbose";
          }},
         {"--size", [&](const std::string& v) { return options.sizeAsked = ParseSize(v, options.width, options.height); }},
+        {"--fps", [&](const std::string& v) { return ParseNumber(v, options.fps) && options.fps >= kMinFps && options.fps <= kMaxFps; }},
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
@@ -103,6 +105,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", "WIDTHxHEIGHT from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
                        std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide)},
         {"--until-state", "a game state such as Complete, Failed or ShowRevive"},
+        {"--fps", "frames per second from " + std::to_string(kMinFps) + " to " + std::to_string(kMaxFps)},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -144,6 +147,8 @@ std::string CommandLineHelp() {
            "  --until-state STATE      stop when the game reaches STATE (e.g. ShowRevive)\n"
            "  --autoplay               the built-in player plays the song\n"
            "  --demo                   show the engine demo scene instead of the game\n"
+           "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
+           "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"

@@ -15,6 +15,9 @@ inline constexpr double kMinStep = 0.001;
 inline constexpr double kMaxStep = 0.25;
 inline constexpr double kMaxScreenshotSeconds = 3600;
 inline constexpr int kMinWidth = 90, kMinHeight = 160, kMaxSide = 8192;
+// Below 10 frames per second a note jumps a tenth of a second per frame; above
+// 1000 the limit no longer limits anything.
+inline constexpr int kMinFps = 10, kMaxFps = 1000;
 
 struct ScreenshotRequest {
     double atSeconds = 0;
@@ -35,6 +38,8 @@ struct CommandLine {
     bool autoplay = false;           // the built-in player steers the cats
     bool demo = false;               // the engine demo scene instead of the game
     std::string trace;               // empty: no trace; else one JSON line per game event here
+    int fps = 0;                     // window frame rate to hold; 0: the display's refresh
+    bool calibrate = false;          // the audio offset calibration instead of the game
     int width = 540;
     int height = 960;
     bool sizeAsked = false;  // --size given: the window keeps it even when the screen is smaller

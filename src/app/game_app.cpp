@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_paths.h"
 #include "platform/store/data_folder_lock.h"
+#include "ui/screens/calibration_screen.h"
 
 namespace mivo {
 namespace {
@@ -76,6 +77,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     hostOptions.height = options.height;
     hostOptions.sizeAsked = options.sizeAsked;
     hostOptions.fixedStep = options.step;
+    hostOptions.fps = options.fps;
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
@@ -131,8 +133,11 @@ int RunGame(const CommandLine& options, RunReport* report) {
     }
     StartAppServices(engine, options);
     RegisterDemoScene(engine);
+    RegisterCalibrationScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
-    engine.Scenes().LoadScene(options.demo ? kDemoSceneName : std::string(StatesManager::gameplayScene));
+    engine.Scenes().LoadScene(options.demo        ? kDemoSceneName
+                              : options.calibrate ? kCalibrationSceneName
+                                                  : std::string(StatesManager::gameplayScene));
 
     GameState wanted = GameState::None;
     const bool untilState = !options.untilState.empty() && GameStateFromName(options.untilState, wanted);
@@ -174,7 +179,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo) {
+    if (options.demo || options.calibrate) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "chart/audio_offset.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
@@ -86,6 +87,7 @@ void Mivo_SongPlayer::Awake() {
         if (StatesManager* machine = StatesManager::Instance()) machine->OnSongEnd();
     });
     StatesManager::Hooks().isSongEndPending = [] { return g_isWaitingForSongEnd; };
+    if (HasDevice()) AudioOffset::Apply(*Device());
 }
 
 void Mivo_SongPlayer::OnDestroy() {
@@ -361,6 +363,13 @@ double Mivo_SongPlayer::GetSongClock() {
     // Before the first start the notes stand where the countdown will take them from.
     if (!m_isGameStarted) return position - StartDelay();
     return position;
+}
+
+double Mivo_SongPlayer::GetShownClock() {
+    const double clock = GetSongClock();
+    const bool countdownRuns = m_countdown.IsRunning() && !m_countdown.IsPaused();
+    const bool musicRuns = m_clip != 0 && HasDevice() && Device()->IsMusicPlaying();
+    return countdownRuns || musicRuns ? clock + GetEngine().GetTime().PresentLead() : clock;
 }
 
 float Mivo_SongPlayer::GetPlayedTime() const {

@@ -32,7 +32,16 @@
 //                   So a note of chart time T reaches the sync bar when the music is
 //                   at T, and the clock is continuous at the end of the countdown.
 //                   Monotonic between seeks (rewinds, resets, SkipTo).
-// Both are the same for every reader within one frame: the device position is read
+//   GetShownClock() the clock the note field places notes with: GetSongClock() as it
+//                   will read when this frame reaches the screen, i.e. plus the
+//                   frame's present lead (Time::PresentLead) while the clock runs
+//                   (the countdown or the music), plain GetSongClock() while it
+//                   stands still. Notes are drawn, and so touch the cats, where
+//                   the music will be as the player sees them.
+// The audio position is the heard one: the device's song clock already subtracts
+// the output latency and the player's audio offset (the setting `Latency`, which
+// this player hands to the device when it wakes, see audio_offset.h).
+// All are the same for every reader within one frame: the device position is read
 // once per frame (and again only after this player moved it).
 //
 // One live instance: the first one awoken; another one awoken while it lives
@@ -145,6 +154,8 @@ public:
     double GetCurrentSongTime();
     // The clock the notes follow, start delay included; see the top of this file.
     double GetSongClock();
+    // GetSongClock() when this frame is shown; see the top of this file.
+    double GetShownClock();
     // The furthest position reached while Playing since the last reset (logs it, Debug).
     float GetPlayedTime() const;
 

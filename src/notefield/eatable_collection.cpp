@@ -77,7 +77,7 @@ void EatableCollection::OnDestroy() {
 void EatableCollection::Place() {
     // The clock stands still outside Playing, so reading it in every state keeps
     // the set in step without any start / stop of its own.
-    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) m_placedClock = player->GetSongClock();
+    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) m_placedClock = player->GetShownClock();
     if (std::abs(m_placedClock - m_baseClock) > rebaseSeconds) Rebase();
     Transform& transform = GetTransform();
     const Vec2 local = transform.LocalPosition();

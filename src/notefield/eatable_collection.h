@@ -2,7 +2,9 @@
 // The note set: the one parent of every note on the field.
 //
 // Its height follows the song clock: y = -(clock - BaseClock()) * SongSpeed(), with
-// the clock read once per frame from Mivo_SongPlayer::GetSongClock(). Notes keep
+// the clock read once per frame from Mivo_SongPlayer::GetShownClock(), the song
+// clock as it will be when this frame is on screen. The cats' mouths meet the notes
+// where they are drawn, so a note is eaten as it is seen. Notes keep
 // their local height from their chart time (EatableMove), so moving this one object
 // moves every note in step with the music. Because the clock only advances while
 // the song plays, the set stands still outside Playing; a rewind moves the clock

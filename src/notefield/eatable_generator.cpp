@@ -114,7 +114,7 @@ const HelperNoteFormat& EatableGenerator::Classifier() {
 }
 
 double EatableGenerator::CurrentClock() const {
-    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) return player->GetSongClock();
+    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) return player->GetShownClock();
     const EatableCollection* set = Collection();
     return set ? set->PlacedClock() : 0.0;
 }

@@ -100,5 +100,18 @@ TEST(CommandLine, RemembersWhetherTheSizeWasAsked) {
     EXPECT_TRUE(ParseCommandLine({"--size", "960x540"}).options->sizeAsked);
 }
 
+TEST(CommandLine, FrameRateAndCalibration) {
+    auto result = ParseCommandLine({"--fps=30", "--calibrate"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->fps, 30);
+    EXPECT_TRUE(result.options->calibrate);
+    EXPECT_EQ(ParseCommandLine({}).options->fps, 0) << "the display's own rate";
+    for (const char* bad : {"0", "5", "1001", "sixty", "60.5"}) {
+        EXPECT_FALSE(ParseCommandLine({"--fps", bad}).options) << bad;
+    }
+    EXPECT_NE(ParseCommandLine({"--fps", "5"}).error.find("from 10 to 1000"), std::string::npos);
+    EXPECT_FALSE(ParseCommandLine({"--calibrate=yes"}).options);
+}
+
 }  // namespace
 }  // namespace mivo

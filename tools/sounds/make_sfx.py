@@ -53,6 +53,36 @@ def complete():
     return out
 
 
+def click(accent=False):
+    """A short woodblock tick: two bright partials that die within 30 ms."""
+    out = []
+    base = 2000 if accent else 1500
+    for i in range(int(RATE * 0.045)):
+        t = i / RATE
+        env = envelope(t, 0.0005, 0.008)
+        out.append(env * (math.sin(2 * math.pi * base * t) + 0.5 * math.sin(2 * math.pi * base * 1.6 * t)))
+    return out
+
+
+CLICK_BEAT_FRAMES = int(RATE * 0.6)  # 100 beats per minute, exact in frames
+CLICK_BEATS = 25
+
+
+def click_track():
+    """The calibration's steady clicks: one every 0.6 s from 0, an accent every 4.
+
+    The clip's length is a whole number of beats, so it loops without a seam:
+    the clicks sit at k x 0.6 s on the song clock, whatever the loop.
+    """
+    out = [0.0] * (CLICK_BEAT_FRAMES * CLICK_BEATS)
+    for k in range(CLICK_BEATS):
+        tick = click(accent=k % 4 == 0)
+        start = k * CLICK_BEAT_FRAMES
+        for i, s in enumerate(tick):
+            out[start + i] += s
+    return out
+
+
 def write(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     gain = 0.8 / peak
@@ -72,7 +102,7 @@ def write(path, samples):
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join("assets", "audio", "sfx")
     os.makedirs(out_dir, exist_ok=True)
-    for name, make in (("impact", impact), ("complete", complete)):
+    for name, make in (("impact", impact), ("complete", complete), ("click_track", click_track)):
         path = os.path.join(out_dir, name + ".wav")
         write(path, make())
         print(path)

@@ -67,6 +67,15 @@ public:
     // clip length.
     virtual double MusicPosition() const = 0;
 
+    // The player's audio offset, in seconds: how much later than the device can
+    // tell the sound reaches the player's ears (a sound server, a Bluetooth
+    // headset; negative when the device over-reports its latency or a slow
+    // display is better met by running the clock early). MusicPosition() is the
+    // device's heard position minus this. Takes effect from the next Update();
+    // the position stays monotonic while playing (a larger offset holds it until
+    // the sound catches up). 0 at start; NaN counts as 0.
+    virtual void SetLatencyOffset(double seconds) { (void)seconds; }
+
     // Seeks, playing or not. Clamped to [0, clip length]. MusicPosition() returns
     // exactly `seconds` right after the call.
     virtual void SetMusicPosition(double seconds) = 0;

@@ -32,17 +32,22 @@ double Critical99(int degreesOfFreedom) {
 }  // namespace
 
 SongClock::SongClock(const SongClockPolicy& policy) : m_policy(policy) {
-    assert(policy.latencySeconds >= 0.0 && "SongClock latency must be >= 0");
+    assert(std::isfinite(policy.latencySeconds) && "SongClock latency must be finite");
     assert(policy.allowedErrorSeconds > 0.0 && "SongClock allowed error must be > 0");
     assert(policy.driftHalfLifeSeconds >= 0.0 && "SongClock drift half-life must be >= 0");
     assert(policy.rateIntervalSeconds > 0.0 && "SongClock rate interval must be > 0");
     assert(policy.maxRateDeviation >= 0.0 && policy.maxRateDeviation < 1.0 &&
            "SongClock max rate deviation must be in [0, 1)");
-    if (!(m_policy.latencySeconds >= 0.0)) m_policy.latencySeconds = 0.0;
+    if (!std::isfinite(m_policy.latencySeconds)) m_policy.latencySeconds = 0.0;
     if (!(m_policy.allowedErrorSeconds > 0.0)) m_policy.allowedErrorSeconds = SongClockPolicy{}.allowedErrorSeconds;
     if (!(m_policy.driftHalfLifeSeconds >= 0.0)) m_policy.driftHalfLifeSeconds = 0.0;
     if (!(m_policy.rateIntervalSeconds > 0.0)) m_policy.rateIntervalSeconds = SongClockPolicy{}.rateIntervalSeconds;
     if (!(m_policy.maxRateDeviation >= 0.0 && m_policy.maxRateDeviation < 1.0)) m_policy.maxRateDeviation = 0.0;
+}
+
+void SongClock::SetLatency(double seconds) {
+    assert(std::isfinite(seconds) && "SongClock latency must be finite");
+    m_policy.latencySeconds = std::isfinite(seconds) ? seconds : 0.0;
 }
 
 void SongClock::SetEnd(double seconds) {

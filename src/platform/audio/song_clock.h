@@ -17,7 +17,11 @@
 //
 // Policy (defaults in SongClockPolicy):
 //   latency        set by the device: SdlAudioDevice uses one buffer
-//                  (11.6 ms at 512 frames, 44.1 kHz) plus any known extra.
+//                  (11.6 ms at 512 frames, 44.1 kHz) plus the player's audio
+//                  offset, which may change while playing (SetLatency) and may
+//                  make the total negative (the clock then runs ahead of the
+//                  handed-out audio; a larger latency holds it, as it never
+//                  steps back).
 //   allowed error  50 ms. If the clock is behind the target by more, it snaps
 //                  forward to it in one step. If it is ahead by more, it holds
 //                  still until the target catches up (it never steps back).
@@ -91,6 +95,8 @@ public:
     explicit SongClock(const SongClockPolicy& policy);
 
     const SongClockPolicy& Policy() const { return m_policy; }
+    // Replaces the latency, from the next Update on. NaN or infinity: asserted, then 0.
+    void SetLatency(double seconds);
 
     // Upper bound of the position (the clip length); infinity when unknown.
     void SetEnd(double seconds);

@@ -20,6 +20,8 @@ void Time::BeginFrame(double realDeltaSeconds) {
     ++m_frameCount;
 }
 
+void Time::SetPresentLead(double seconds) { m_presentLead = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0; }
+
 void Time::SetTimeScale(float scale) {
     assert(scale >= 0 && std::isfinite(scale) && "Time scale must be a finite number >= 0");
     m_timeScale = (std::isfinite(scale) && scale >= 0) ? scale : 1.0f;

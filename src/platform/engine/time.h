@@ -35,6 +35,14 @@ public:
     // Raw real time of this frame, uncapped, as the backend measured it.
     double RawRealDeltaTime() const { return m_rawRealDelta; }
 
+    // Seconds from the start of this frame until it reaches the screen, as the
+    // backend measured it over the last frames (about one refresh when presenting
+    // waits for vsync; 0 in the headless backend unless a test scripts one). The
+    // note field places notes for that moment; the backend sets it before the
+    // frame runs. Negative or non-finite counts as 0.
+    double PresentLead() const { return m_presentLead; }
+    void SetPresentLead(double seconds);
+
     float TimeScale() const { return m_timeScale; }
     void SetTimeScale(float scale);
 
@@ -51,6 +59,7 @@ private:
     double m_rawRealDelta = 0;
     double m_gameTime = 0;
     double m_realTime = 0;
+    double m_presentLead = 0;
     float m_timeScale = 1;
     std::int64_t m_frameCount = 0;
 };

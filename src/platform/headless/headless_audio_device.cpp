@@ -85,8 +85,16 @@ void HeadlessAudioDevice::SetMusic(AudioClipId clip) {
     m_music = clip;
     m_musicLength = length;
     m_state = MusicState::Stopped;
-    m_position = 0.0;
+    HoldAt(0.0, false);
 }
+
+void HeadlessAudioDevice::HoldAt(double position, bool keepCursor) {
+    m_position = position;
+    m_heldAt = position;
+    if (!keepCursor) m_handedOut = position;
+}
+
+void HeadlessAudioDevice::SetLatencyOffset(double seconds) { m_latencyOffset = std::isfinite(seconds) ? seconds : 0.0; }
 
 void HeadlessAudioDevice::PlayMusic() {
     if (m_music == 0) {
@@ -94,7 +102,8 @@ void HeadlessAudioDevice::PlayMusic() {
         return;
     }
     if (m_state == MusicState::Playing) return;
-    if (m_state == MusicState::Stopped && m_position >= m_musicLength) m_position = 0.0;
+    const bool resume = m_state == MusicState::Paused;
+    HoldAt(!resume && m_position >= m_musicLength ? 0.0 : m_position, resume);
     m_state = MusicState::Playing;
 }
 
@@ -103,12 +112,14 @@ void HeadlessAudioDevice::PauseMusic() {
 }
 
 void HeadlessAudioDevice::ResumeMusic() {
-    if (m_state == MusicState::Paused) m_state = MusicState::Playing;
+    if (m_state != MusicState::Paused) return;
+    HoldAt(m_position, true);
+    m_state = MusicState::Playing;
 }
 
 void HeadlessAudioDevice::StopMusic() {
     m_state = MusicState::Stopped;
-    m_position = 0.0;
+    HoldAt(0.0, false);
 }
 
 void HeadlessAudioDevice::SetMusicPosition(double seconds) {
@@ -116,7 +127,7 @@ void HeadlessAudioDevice::SetMusicPosition(double seconds) {
         PlatformLog::Warning("audio: SetMusicPosition with no music clip set");
         return;
     }
-    m_position = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, m_musicLength);
+    HoldAt(std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, m_musicLength), false);
 }
 
 void HeadlessAudioDevice::SetMusicVolume(float volume01) { m_volume = ClampVolume01(volume01); }
@@ -164,7 +175,10 @@ void HeadlessAudioDevice::Update(double realDeltaSeconds) {
     // Only what still sounds is kept: a long run plays thousands of effects.
     std::erase_if(m_oneShotPlays, [this](const OneShotPlay& play) { return play.endsAtSeconds <= m_virtualTime; });
     if (m_state == MusicState::Playing) {
-        m_position += dt;
+        m_handedOut += dt;
+        // With no offset this is m_handedOut itself: the exact virtual clock.
+        const double heard = std::max(m_heldAt, m_handedOut - m_latencyOffset);
+        m_position = std::min(std::max(m_position, heard), m_musicLength);
         if (m_position >= m_musicLength) {
             m_position = m_musicLength;
             m_state = MusicState::Stopped;

@@ -5,7 +5,10 @@
 // exactly by the virtual time passed to Update(dt), so a scripted run places
 // every note identically on every machine. Reaching the clip's length stops
 // the music like a real player (IsMusicPlaying() false, position stays at the
-// length). There is no output latency to model: the position is the truth.
+// length). There is no output latency to model: the position is the truth,
+// unless a latency offset is set (SetLatencyOffset): the position is then the
+// exact handed-out position minus the offset, held at each start or seek for
+// as long as the offset lasts, as the SDL backend's song clock does.
 //
 // Clip lengths are still real: a request reads the file's length with
 // SDL_mixer (Mix_LoadMUS + Mix_MusicDuration, which reads headers and seek
@@ -61,6 +64,7 @@ public:
     void SetMusicPosition(double seconds) override;
     void SetMusicVolume(float volume01) override;
     float MusicVolume() const override { return m_volume; }
+    void SetLatencyOffset(double seconds) override;
 
     void PlayOneShot(const std::string& absolutePath, float volume01) override;
     void PreloadOneShot(const std::string& absolutePath) override;
@@ -90,6 +94,9 @@ private:
     bool ProbeLength(const std::string& path, double& lengthSeconds, std::string& error) const;
     // Seconds, or -1 for an effect that does not load (logged on the first try).
     double OneShotLength(const std::string& path);
+    // Every transport move puts the heard position somewhere and holds it there;
+    // a resume keeps the handed-out cursor (its frames were handed out already).
+    void HoldAt(double position, bool keepCursor);
 
     SdlAudioSession m_session;
     std::map<AudioClipId, Clip> m_clips;
@@ -99,7 +106,12 @@ private:
     AudioClipId m_music = 0;
     double m_musicLength = 0.0;
     MusicState m_state = MusicState::Stopped;
+    // Heard position (MusicPosition), handed-out position (advances exactly with
+    // virtual time) and where the last start or seek left the heard position.
     double m_position = 0.0;
+    double m_handedOut = 0.0;
+    double m_heldAt = 0.0;
+    double m_latencyOffset = 0.0;
     float m_volume = 1.0f;
     double m_virtualTime = 0.0;
 

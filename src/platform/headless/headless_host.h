@@ -62,6 +62,9 @@ public:
     // the fixed step, and virtual time is the sum of the steps run. Sync tests use
     // it for jittery frame rates and hitches.
     std::function<double(long long frame)> frameStep;
+    // The present lead handed to every frame (Time::PresentLead): there is no
+    // screen, so 0 unless a test scripts a display's delay.
+    double presentLead = 0.0;
     // Runs one frame of options.fixedStep.
     void StepFrame();
     // Runs frames until virtual time reaches `seconds`; always at least one frame.

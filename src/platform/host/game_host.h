@@ -26,6 +26,7 @@ struct HostOptions {
     int height = 960;
     bool sizeAsked = false;  // the player chose the size: the window keeps it as asked
     double fixedStep = 1.0 / 60;  // headless only
+    int fps = 0;  // window only: frames per second to hold; 0 holds the display's refresh
 };
 
 class GameHost {
@@ -45,6 +46,9 @@ public:
 
     // Called after each frame, once it is drawn (screenshots, traces, summaries).
     std::function<void()> afterFrame;
+    // Called right after the frame was handed to the screen (the window backend
+    // only; benchmarks of what the player sees).
+    std::function<void()> afterPresent;
 };
 
 }  // namespace mivo

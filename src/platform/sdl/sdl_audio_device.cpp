@@ -59,7 +59,8 @@ SdlAudioDevice::SdlAudioDevice(const SdlAudioDeviceOptions& options)
     const double buffer = m_session->IsOpen()
                               ? static_cast<double>(m_session->BufferFrames()) / m_session->Frequency()
                               : 0.0;
-    policy.latencySeconds = buffer + std::max(0.0, options.extraLatencySeconds);
+    m_bufferLatency = buffer;
+    policy.latencySeconds = buffer + (std::isfinite(options.extraLatencySeconds) ? options.extraLatencySeconds : 0.0);
     m_clock = SongClock(policy);
     m_clock.SetEnd(0.0);
     if (m_session->IsOpen()) {
@@ -237,6 +238,10 @@ void SdlAudioDevice::PlayMusic() {
             return;
         }
     }
+}
+
+void SdlAudioDevice::SetLatencyOffset(double seconds) {
+    m_clock.SetLatency(m_bufferLatency + (std::isfinite(seconds) ? seconds : 0.0));
 }
 
 void SdlAudioDevice::PauseMusic() {

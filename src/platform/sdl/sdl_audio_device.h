@@ -13,7 +13,7 @@
 // the next, so a frame handed out at the start of a callback is heard about one
 // buffer later (11.6 ms at the default 512 frames, 44.1 kHz). Latency the
 // platform adds beyond that (a sound server, a Bluetooth headset) is not
-// visible through SDL: pass it as extraLatencySeconds (the game's audio offset).
+// visible through SDL: the game passes it as its audio offset (SetLatencyOffset).
 //
 // Caution: SDL_mixer holds its audio lock while it decodes a whole mp3 or Ogg
 // one-shot, so other sounds pause for the decode; one-shots should be wav.
@@ -108,6 +108,8 @@ public:
     void StopMusic() override;
     bool IsMusicPlaying() const override { return m_state == MusicState::Playing; }
     double MusicPosition() const override { return m_clock.Position(); }
+    // The song clock's latency becomes one mixer buffer plus `seconds`.
+    void SetLatencyOffset(double seconds) override;
     void SetMusicPosition(double seconds) override;
     void SetMusicVolume(float volume01) override;
     float MusicVolume() const override { return m_volume; }
@@ -165,6 +167,7 @@ private:
     double m_musicLength = 0.0;
     MusicState m_state = MusicState::Stopped;
     SongClock m_clock;
+    double m_bufferLatency = 0.0;  // one mixer buffer, seconds
     std::uint32_t m_generation = 0;
     std::uint64_t m_lastRawTicks = 0;
     float m_volume = 1.0f;

@@ -76,11 +76,12 @@ std::string OpenFirst(Shared& s, SdlAudioSession::Driver driver, int bufferFrame
     if ((loaded & MIX_INIT_OGG) == 0) PlatformLog::Warning("audio: no Ogg Vorbis decoder; .ogg clips will fail to load");
     if ((loaded & MIX_INIT_MP3) == 0) PlatformLog::Warning("audio: no MP3 decoder; .mp3 clips will fail to load");
     Mix_AllocateChannels(kVoices);
-    // SDL picks its sample converters on the first conversion, unguarded: two
-    // loader threads converting at once for the first time may find none ("No
-    // conversion from source format to float available"). Make that first use here.
-    SDL_AudioCVT firstConversion;
-    SDL_BuildAudioCVT(&firstConversion, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
+    // SDL picks its sample converters lazily, on the first conversion, and that
+    // choice is not thread-safe: two clips decoded at once on worker threads
+    // failed one time in seven with "No conversion from source format to float
+    // available". Build one conversion here, on the main thread, before any worker.
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 2, 22050, AUDIO_F32SYS, 2, 44100);
 
     Mix_QuerySpec(&openFrequency, &openFormat, &openChannels);
     s.frequency = openFrequency;

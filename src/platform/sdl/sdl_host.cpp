@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_pacer.h"
+#include "platform/engine/present_lead.h"
 #include "platform/host/screen_fit.h"
 #include "platform/host/stop_request.h"
 #include "platform/log/platform_log.h"
@@ -262,7 +264,10 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
 long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhen) {
     if (!Ok()) return 0;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds = [frequency](Uint64 ticks) { return static_cast<double>(ticks) / frequency; };
     Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer(FrameInterval(), m_options.fps > 0);
+    PresentLead presentLead;
     long long frames = 0;
     while (!m_closed && !m_engine->QuitRequested() && !StopRequest::Requested() &&
            (maxFrames < 0 || frames < maxFrames)) {
@@ -274,12 +279,19 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
         // The counter is monotonic, but guard anyway: some VMs step it backwards.
         const double delta = now > last ? static_cast<double>(now - last) / frequency : 0.0;
         last = now;
+        m_engine->GetTime().SetPresentLead(presentLead.Lead());
         m_engine->RunFrame(delta);
 
         DrawFrame();
         // Hooks run before Present: a screenshot reads the frame that is about to be shown.
         if (afterFrame) afterFrame();
+        const Uint64 presentBegan = SDL_GetPerformanceCounter();
         SDL_RenderPresent(m_renderer);
+        const Uint64 presented = SDL_GetPerformanceCounter();
+        if (afterPresent) afterPresent();
+        presentLead.AddFrame(seconds(now), seconds(presented));
+        const double sleep = pacer.AfterPresent(seconds(presentBegan), seconds(presented));
+        if (sleep >= 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
         ++frames;
         if (stopWhen && stopWhen()) break;
     }
@@ -294,6 +306,15 @@ void SdlHost::DrawFrame() {
     m_drawList.Clear();
     RenderSystem::Build(m_engine->GetWorld(), m_engine->GetInput().Screen(), m_drawList);
     m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
+}
+
+double SdlHost::FrameInterval() const {
+    if (m_options.fps > 0) return 1.0 / m_options.fps;
+    SDL_DisplayMode mode{};
+    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    // Some drivers (Xvfb, dummy) report no rate: 60 Hz is what most displays run.
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60.0;
+    return 1.0 / mode.refresh_rate;
 }
 
 bool SdlHost::SaveScreenshot(const std::string& path) {

@@ -3,7 +3,9 @@
 // when the display's usable area is lower; centred in it; resizable, the game
 // letterboxed to the field's 9:16 with black bars), drawn with
 // an accelerated SDL_Renderer, sound through SDL2_mixer, touch, mouse, keyboard
-// and a gamepad as input. Escape is the back key; F11 toggles full screen. Losing
+// and a gamepad as input. The loop sleeps to the refresh (or --fps) when
+// presenting does not wait for vsync (FramePacer), and tells the engine how long
+// its frames take to reach the screen (PresentLead). Escape is the back key; F11 toggles full screen. Losing
 // the window's focus (or being minimised) is reported to the engine as focus lost.
 
 #include <memory>
@@ -45,6 +47,8 @@ public:
 
 private:
     void DrawFrame();
+    // Seconds per frame the loop holds when presenting does not wait for vsync.
+    double FrameInterval() const;
     void HandleEvent(const SDL_Event& event);
     void UpdateGameArea();
     // Window points (mouse) or output pixels to game-screen pixels, origin bottom-left.

@@ -154,6 +154,80 @@ INSTANTIATE_TEST_SUITE_P(
                     {Step::Play, 0, 0.0, true}}}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
+// ---------------------------------------------------------------- audio offset
+
+// With an offset the position is the handed-out position minus the offset, held
+// at each start and seek while the offset lasts, and never moving back while
+// playing, as the SDL song clock does.
+struct OffsetStep {
+    enum Kind { Offset, Play, Pause, Resume, Seek, Advance } kind;
+    double value;
+    double position;  // expected after the step
+    bool playing;
+};
+
+struct OffsetCase {
+    std::string name;
+    std::vector<OffsetStep> steps;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessAudioOffset : public HeadlessAudio, public testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(HeadlessAudioOffset, PositionIsHeardThatMuchLater) {
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const OffsetStep& step = GetParam().steps[i];
+        switch (step.kind) {
+            case OffsetStep::Offset: device.SetLatencyOffset(step.value); break;
+            case OffsetStep::Play: device.PlayMusic(); break;
+            case OffsetStep::Pause: device.PauseMusic(); break;
+            case OffsetStep::Resume: device.ResumeMusic(); break;
+            case OffsetStep::Seek: device.SetMusicPosition(step.value); break;
+            case OffsetStep::Advance: device.Update(step.value); break;
+        }
+        EXPECT_NEAR(device.MusicPosition(), step.position, 1e-12) << "step " << i;
+        EXPECT_EQ(device.IsMusicPlaying(), step.playing) << "step " << i;
+    }
+}
+
+using O = OffsetStep;
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, HeadlessAudioOffset,
+    testing::Values(
+        OffsetCase{"LateSoundHoldsEachStartAndSeek",
+                   {{O::Offset, 0.05, 0, false},
+                    {O::Play, 0, 0, true},
+                    {O::Advance, 0.03, 0, true},
+                    {O::Advance, 0.04, 0.02, true},
+                    {O::Pause, 0, 0.02, false},
+                    {O::Advance, 0.1, 0.02, false},
+                    // The frames before the pause were handed out already: no new hold.
+                    {O::Resume, 0, 0.02, true},
+                    {O::Advance, 0.01, 0.03, true},
+                    {O::Seek, 0.5, 0.5, true},
+                    {O::Advance, 0.02, 0.5, true},
+                    {O::Advance, 0.05, 0.52, true}}},
+        OffsetCase{"EarlySoundRunsAheadButSeeksAreExact",
+                   {{O::Offset, -0.03, 0, false},
+                    {O::Play, 0, 0, true},
+                    {O::Advance, 0.01, 0.04, true},
+                    {O::Seek, 0.5, 0.5, true},
+                    {O::Advance, 0.01, 0.54, true}}},
+        OffsetCase{"ALargerOffsetWhilePlayingHoldsRatherThanStepsBack",
+                   {{O::Play, 0, 0, true},
+                    {O::Advance, 0.2, 0.2, true},
+                    {O::Offset, 0.05, 0.2, true},
+                    {O::Advance, 0.03, 0.2, true},
+                    {O::Advance, 0.04, 0.22, true}}},
+        OffsetCase{"TheEndIsReachedWhenItIsHeard",
+                   {{O::Offset, 0.05, 0, false},
+                    {O::Play, 0, 0, true},
+                    {O::Seek, 0.9, 0.9, true},
+                    {O::Advance, 0.12, 0.97, true},
+                    {O::Advance, 0.05, 1.0, false}}}),
+    [](const testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
+
 // ---------------------------------------------------------------- frame order
 
 TEST_F(HeadlessAudio, MusicStartedFromAnAnswerAdvancesFromTheNextUpdate) {

@@ -94,6 +94,11 @@ TEST(SdlAudioOptions, LatencyIsOneMixerBufferPlusTheExtraGiven) {
     options.extraLatencySeconds = 0.030;
     SdlAudioDevice device(options);
     EXPECT_NEAR(device.OutputLatencySeconds(), 256.0 / 44100.0 + 0.030, 1e-12);
+    // The player's offset replaces the extra, either way, at any time.
+    device.SetLatencyOffset(-0.020);
+    EXPECT_NEAR(device.OutputLatencySeconds(), 256.0 / 44100.0 - 0.020, 1e-12);
+    device.SetLatencyOffset(0.120);
+    EXPECT_NEAR(device.OutputLatencySeconds(), 256.0 / 44100.0 + 0.120, 1e-12);
 }
 
 TEST(SdlAudioWithoutSoundDevice, PlaysSilentWithAWarningAndTheClockStillRuns) {

@@ -262,6 +262,36 @@ TEST(SongClock, SubtractsLatencyFromRawPosition) {
     EXPECT_NEAR(clock.Position(), (t + 0.004 - 10.0) - latency, 1e-9);
 }
 
+// The player's audio offset changes the latency while the song plays: a larger
+// one is waited out (the clock never steps back), a smaller one or a negative
+// total is caught up with at once, by the snap past the allowed error or the
+// drift recovery within it.
+TEST(SongClock, LatencyChangedWhilePlayingHoldsOrCatchesUpNeverStepsBack) {
+    SongClock clock = MakeClock(0.010);
+    clock.Start(0.0, 10.0);
+    double t = 10.0;
+    double last = 0.0;
+    auto run = [&](double seconds) {
+        for (double end = t + seconds; t < end;) {
+            t += 0.01;
+            clock.AddRawPosition(t - 10.0, t);
+            const double position = clock.Update(t + 0.004);
+            EXPECT_GE(position, last) << "at " << t;
+            last = position;
+        }
+    };
+    run(1.0);
+    EXPECT_NEAR(clock.Position(), t + 0.004 - 10.0 - 0.010, 1e-6);
+    clock.SetLatency(0.090);  // an offset of 80 ms set: the clock waits for the sound
+    run(0.05);
+    EXPECT_GT(clock.Position(), t + 0.004 - 10.0 - 0.090) << "still held";
+    run(1.5);
+    EXPECT_NEAR(clock.Position(), t + 0.004 - 10.0 - 0.090, 1e-4) << "caught up within the drift recovery";
+    clock.SetLatency(-0.030);  // a negative total: the clock runs ahead of the mixer
+    run(1.0);
+    EXPECT_NEAR(clock.Position(), t + 0.004 - 10.0 + 0.030, 1e-6);
+}
+
 TEST(SongClock, HoldsAtZeroUntilFirstAudioIsHeardThenFollowsFirstSampleExactly) {
     const double latency = 512.0 / 44100.0;
     SongClock clock = MakeClock(latency);
