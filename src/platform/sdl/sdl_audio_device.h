@@ -1,11 +1,11 @@
 #pragma once
 // SdlAudioDevice: the real audio backend, on SDL2_mixer.
 //
-// Music: an Ogg Vorbis clip is decoded while it plays, on a worker thread of
-// its own (SdlAudioSongStream), so a song change never holds the mixer's lock
-// and a long song costs no more memory than a short one. Other clips (mp3, wav)
-// are decoded whole on a worker thread (Mix_LoadWAV_RW, converted to the
-// mixer's format). Either plays through SdlAudioMusicStream,
+// Music: an Ogg Vorbis or mp3 clip is decoded while it plays, on a worker
+// thread of its own (SdlAudioSongStream), so a song change never holds the
+// mixer's lock and a long song costs no more memory than a short one. Other
+// clips (wav) are decoded whole on a worker thread (Mix_LoadWAV_RW, converted
+// to the mixer's format). Either plays through SdlAudioMusicStream,
 // which reports the exact frame each mixer callback hands out. The song clock
 // (SongClock) turns those reports into the heard position, using the
 // performance counter as its real-time source and one mixer buffer as the
@@ -15,10 +15,8 @@
 // platform adds beyond that (a sound server, a Bluetooth headset) is not
 // visible through SDL: the game passes it as its audio offset (SetLatencyOffset).
 //
-// Caution: SDL_mixer holds its audio lock while it decodes a whole mp3 clip, so
-// other sounds pause for the decode and a main-thread call into the mixer
-// meanwhile (PlayOneShot, SetMusic) waits for it. WAV clips decode without the
-// lock; Ogg Vorbis songs are not decoded whole at all.
+// Caution: SDL_mixer holds its audio lock while it decodes a whole mp3 or Ogg
+// one-shot, so other sounds pause for the decode; one-shots should be wav.
 //
 // One-shots: Mix_Chunk cache by path, played on a free mixer channel with the
 // channel's volume set first. 16 voices, growing to at most 32.

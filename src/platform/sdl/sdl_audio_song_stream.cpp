@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_audio_song_stream.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,39 +20,21 @@ std::uint64_t Wanted(std::uint32_t serial, std::int64_t frame) {
 
 }  // namespace
 
-struct SdlAudioSongStream::Decoder {
-    OggVorbis_File file{};
-    bool open = false;
-    bool ended = false;
-    ~Decoder() {
-        if (open) ov_clear(&file);
-    }
-};
-
 std::unique_ptr<SdlAudioSongStream> SdlAudioSongStream::Open(const std::string& path, const OutputFormat& output,
                                                              std::string& error) {
     error = AudioFileProblem(path);
     if (!error.empty()) return nullptr;
     std::unique_ptr<SdlAudioSongStream> song(new SdlAudioSongStream());
-    song->m_decoder = std::make_unique<Decoder>();
-    Decoder& d = *song->m_decoder;
-    if (ov_fopen(path.c_str(), &d.file) != 0) {
-        error = "not an Ogg Vorbis file";
-        return nullptr;
-    }
-    d.open = true;
-    const vorbis_info* info = ov_info(&d.file, -1);
-    const ogg_int64_t total = ov_pcm_total(&d.file, -1);
-    if (!info || info->rate <= 0 || info->channels <= 0 || total < 0) {
-        error = "an Ogg Vorbis file without a length (not seekable)";
-        return nullptr;
-    }
-    song->m_sourceRate = static_cast<int>(info->rate);
+    song->m_source = SdlAudioSongSource::Open(path, error);
+    if (!song->m_source) return nullptr;
+    const SdlAudioSongSource::Format source = song->m_source->AudioFormat();
+    const std::int64_t total = song->m_source->LengthFrames();
+    song->m_sourceRate = source.rate;
     song->m_outputRate = output.frequency;
     song->m_frameBytes = output.channels * static_cast<int>(SDL_AUDIO_BITSIZE(output.format) / 8);
     song->m_lengthFrames = static_cast<std::int64_t>(
-        std::llround(static_cast<double>(total) * output.frequency / static_cast<double>(info->rate)));
-    song->m_convert = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), song->m_sourceRate,
+        std::llround(static_cast<double>(total) * output.frequency / static_cast<double>(source.rate)));
+    song->m_convert = SDL_NewAudioStream(source.format, static_cast<Uint8>(source.channels), song->m_sourceRate,
                                          output.format, static_cast<Uint8>(output.channels), output.frequency);
     if (!song->m_convert) {
         error = std::string("cannot convert its format: ") + SDL_GetError();
@@ -118,22 +98,18 @@ int SdlAudioSongStream::Read(Uint8* out, int frames) {
 // Worker thread: fills one block from the decoder through the converter;
 // returns its frames (0 at the end of the song).
 int SdlAudioSongStream::Decode(Block& block) {
-    Decoder& d = *m_decoder;
     const int wanted = kBlockFrames * m_frameBytes;
-    char pcm[8192];
+    Uint8 pcm[8192];  // sources hand out whole frames, as the converter wants
     for (;;) {
-        if (SDL_AudioStreamAvailable(m_convert) >= wanted || d.ended) {
+        if (SDL_AudioStreamAvailable(m_convert) >= wanted || m_sourceEnded) {
             const int got = SDL_AudioStreamGet(m_convert, block.bytes.data(), wanted);
             return got > 0 ? got / m_frameBytes : 0;
         }
-        int bitstream = 0;
-        const long read = ov_read(&d.file, pcm, sizeof pcm, 0, 2, 1, &bitstream);
+        const int read = m_source->Read(pcm, static_cast<int>(sizeof pcm));
         if (read > 0) {
-            SDL_AudioStreamPut(m_convert, pcm, static_cast<int>(read));
-        } else if (read == OV_HOLE) {
-            continue;  // a damaged page: skip it, as a player would
+            SDL_AudioStreamPut(m_convert, pcm, read);
         } else {
-            d.ended = true;  // the end, or a fault that ends the song here
+            m_sourceEnded = true;
             SDL_AudioStreamFlush(m_convert);
         }
     }
@@ -148,12 +124,12 @@ void SdlAudioSongStream::Run() {
             serial = wantedSerial;
             const auto frame = static_cast<std::int64_t>(wanted & kFrameMask);
             const double source = static_cast<double>(frame) * m_sourceRate / m_outputRate;
-            ov_pcm_seek(&m_decoder->file, static_cast<ogg_int64_t>(std::llround(source)));
             SDL_AudioStreamClear(m_convert);
-            m_decoder->ended = false;
+            // A file that cannot seek there ends the song rather than play the wrong part.
+            m_sourceEnded = !m_source->Seek(std::llround(source));
         }
         const std::uint64_t tail = m_tail.load(std::memory_order_relaxed);
-        if (!m_decoder->ended && tail - m_head.load(std::memory_order_acquire) < kBlocks) {
+        if (!m_sourceEnded && tail - m_head.load(std::memory_order_acquire) < kBlocks) {
             Block& block = m_blocks[tail % kBlocks];
             block.frames = Decode(block);
             block.serial = serial;

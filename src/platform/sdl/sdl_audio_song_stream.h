@@ -1,11 +1,11 @@
 #pragma once
-// SdlAudioSongStream: an Ogg Vorbis song decoded while it plays, never whole.
+// SdlAudioSongStream: a song decoded while it plays, never whole.
 //
-// A worker thread decodes (libvorbisfile) and converts (SDL_AudioStream, to the
-// mixer's format) into a ring of blocks; the mixer callback copies from the
-// ring. Neither waits for the other and neither takes SDL_mixer's lock, so a
-// song change never stalls the sound, and a song of any length holds only the
-// ring (about 3 s of audio) in memory.
+// A worker thread decodes (an SdlAudioSongSource: Ogg Vorbis or mp3) and
+// converts (SDL_AudioStream, to the mixer's format) into a ring of blocks; the
+// mixer callback copies from the ring. Neither waits for the other and neither
+// takes SDL_mixer's lock, so a song change never stalls the sound, and a song
+// of any length holds only the ring (about 3 s of audio) in memory.
 //
 // Seeking is the callback's: Seek() starts a new serial and the worker, seeing
 // it, seeks the decoder and fills blocks stamped with that serial and their
@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/sdl_audio_song_source.h"
+
 namespace mivo {
 
 class SdlAudioSongStream {
@@ -39,7 +41,7 @@ public:
     };
 
     // Opens and checks the file (reading its headers, not its audio); null and
-    // the reason when it is no Ogg Vorbis file.
+    // the reason when it is no file of a kind decoded as it plays.
     static std::unique_ptr<SdlAudioSongStream> Open(const std::string& path, const OutputFormat& output,
                                                     std::string& error);
     ~SdlAudioSongStream();
@@ -66,13 +68,14 @@ private:
         int frames = 0;
         std::vector<Uint8> bytes;
     };
-    struct Decoder;
 
     SdlAudioSongStream() = default;
     void Run();
     int Decode(Block& block);
 
-    std::unique_ptr<Decoder> m_decoder;
+    // Worker thread only, once started.
+    std::unique_ptr<SdlAudioSongSource> m_source;
+    bool m_sourceEnded = false;
     SDL_AudioStream* m_convert = nullptr;
     int m_sourceRate = 0;
     int m_frameBytes = 0;

@@ -116,6 +116,27 @@ TYPED_TEST(AudioDeviceContract, AnswersArriveInRequestOrderAndEachSuccessIsANewC
     EXPECT_NE(clips[1], clips[2]);
 }
 
+TYPED_TEST(AudioDeviceContract, ClipsRequestedTogetherAllLoad) {
+    // A song list asks for several songs at once; the SDL device decodes each
+    // on its own thread, all converting at the same moment (and the first
+    // conversions of a process set up shared state).
+    std::vector<std::string> failed;
+    int loaded = 0;
+    for (int i = 0; i < 4; ++i) {
+        for (const char* name : {"tone_440hz_1s_44100.wav", "tone_440hz_250ms_48000.wav", "tone_440hz_2s_44100.ogg",
+                                 "tone_440hz_1s_lame.mp3"}) {
+            this->device.RequestClip(TestSound(name), [&](bool ok, AudioClipId, const std::string& error) {
+                if (ok) ++loaded;
+                else failed.push_back(error);
+            });
+        }
+    }
+    SettleRequests(this->device);
+    this->device.Update(0.0);
+    EXPECT_EQ(loaded, 16);
+    EXPECT_EQ(failed, std::vector<std::string>{});
+}
+
 TYPED_TEST(AudioDeviceContract, RequestMadeInsideACallbackIsAnsweredOnALaterUpdate) {
     int inner = 0;
     this->device.RequestClip(TestSound("click_30ms.wav"), [&](bool, AudioClipId, const std::string&) {

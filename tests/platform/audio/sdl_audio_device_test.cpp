@@ -186,7 +186,7 @@ TEST_F(SdlAudio, ClipThatPlaysToItsEndStopsAtItsLength) {
 enum class Restart { StopThenPlay, SeekPrimeThenPlay };
 struct ReplayCase {
     const char* name;
-    const char* file;   // a wav decoded whole, an ogg decoded as it plays
+    const char* file;   // a wav decoded whole, an ogg or mp3 decoded as it plays
     bool playToTheEnd;  // else paused at 0.15 s
     Restart restart;
 };
@@ -232,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                                Restart::SeekPrimeThenPlay},
                     ReplayCase{"OggEndThenSeekAndPrime", "tone_440hz_2s_44100.ogg", true, Restart::SeekPrimeThenPlay},
                     ReplayCase{"OggPausedThenSeekAndPrime", "tone_440hz_2s_44100.ogg", false,
+                               Restart::SeekPrimeThenPlay},
+                    ReplayCase{"Mp3EndThenSeekAndPrime", "tone_440hz_1s_lame.mp3", true, Restart::SeekPrimeThenPlay},
+                    ReplayCase{"Mp3PausedThenSeekAndPrime", "tone_440hz_1s_lame.mp3", false,
                                Restart::SeekPrimeThenPlay}),
     [](const testing::TestParamInfo<ReplayCase>& info) { return info.param.name; });
 
@@ -274,12 +277,23 @@ TEST_F(SdlAudio, MusicReachesTheMixerOutputAtItsVolumeAndTimeRunsEvenWhenSilent)
     Mix_SetPostMix(nullptr, nullptr);
 }
 
-TEST_F(SdlAudio, OggSongIsMixedAsItDecodesAndSeeksToTheFrame) {
-    // Ogg songs are decoded while they play, never whole: the sound must reach
+struct StreamedSongCase {
+    const char* name;
+    const char* file;
+    double length;
+    double seeks[3];  // each at least 0.05 s before the end
+};
+void PrintTo(const StreamedSongCase& c, std::ostream* os) { *os << c.name; }
+
+class SdlAudioStreamedSong : public SdlAudio, public testing::WithParamInterface<StreamedSongCase> {};
+
+TEST_P(SdlAudioStreamedSong, IsMixedAsItDecodesAndSeeksToTheFrame) {
+    // Songs are decoded while they play, never whole: the sound must reach
     // the mixer, and a seek must be heard from where it asked, not from what
     // was decoded ahead.
-    const AudioClipId clip = Load(TestSound("tone_440hz_2s_44100.ogg"));
-    ASSERT_NEAR(device.ClipLength(clip), test::kToneOgg2sLength, 1e-9);
+    const StreamedSongCase& c = GetParam();
+    const AudioClipId clip = Load(TestSound(c.file));
+    ASSERT_NEAR(device.ClipLength(clip), c.length, 1e-9) << "the song clock and the song's end go by this";
     device.SetMusic(clip);
     device.SetMusicPosition(0.1);  // past the tone's fade-in
     Mix_SetPostMix(&CapturePeak, nullptr);
@@ -290,7 +304,7 @@ TEST_F(SdlAudio, OggSongIsMixedAsItDecodesAndSeeksToTheFrame) {
     Mix_SetPostMix(nullptr, nullptr);
     EXPECT_GT(g_peak.load(), 12000) << "the decoded song is not in the mix";
 
-    for (const double target : {1.5, 0.4, 1.9}) {
+    for (const double target : c.seeks) {
         SCOPED_TRACE(target);
         device.SetMusicPosition(target);
         double elapsed = 0.0;
@@ -303,6 +317,12 @@ TEST_F(SdlAudio, OggSongIsMixedAsItDecodesAndSeeksToTheFrame) {
     RunWhile(kDeadline, [&] { return device.IsMusicPlaying(); });
     EXPECT_EQ(device.MusicPosition(), device.ClipLength(clip)) << "plays to its end and stops there";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SdlAudioStreamedSong,
+    testing::Values(StreamedSongCase{"Ogg", "tone_440hz_2s_44100.ogg", test::kToneOgg2sLength, {1.5, 0.4, 1.9}},
+                    StreamedSongCase{"Mp3", "tone_440hz_1s_lame.mp3", test::kToneMp3GaplessLength, {0.6, 0.2, 0.9}}),
+    [](const testing::TestParamInfo<StreamedSongCase>& info) { return info.param.name; });
 
 TEST_F(SdlAudio, StoppingOneShotsLeavesTheMusicSounding) {
     device.SetMusic(Load(TestSound("tone_440hz_1s_44100.wav")));
