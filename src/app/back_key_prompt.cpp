@@ -22,7 +22,11 @@ bool SongLetsPause(GameState state) {
 
 void BackKeyPrompt::OnEnable() {
     BackPressHandler::AddListener(this);
-    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState) { SetAsking(false); });
+    // Only play starting takes the question back. A miss moves on to Continue by
+    // itself 2 s later; dropping the question then made a second Escape ask again.
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) {
+        if (state == GameState::Playing) SetAsking(false);
+    });
     SetAsking(false);
 }
 

@@ -97,9 +97,11 @@ inline void FlowMissThenContinue(GameDriver& game) {
     EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
     EXPECT_EQ(game.State(), GameState::Missed);
     ASSERT_TRUE(game.RunUntilState(GameState::Continue, 5.0));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes with the state";
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText)
+        << "the game moving on by itself keeps the question, so a second Escape still quits";
     // The hold kept through the miss and the rewind goes on.
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
     EXPECT_EQ(game.Lives(), 2);
     EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
     game.Release(Key::A, Key::Left);
