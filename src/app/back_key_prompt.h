@@ -5,7 +5,7 @@
 //   - anywhere else (the start prompt, paused, waiting to go on after a miss, the
 //     song over) it asks "Quit game? (Esc again to quit)", and a second press
 //     while the question shows saves the settings and quits. The question goes
-//     when the state changes or after a few seconds.
+//     when play starts or after a few seconds.
 //
 // Registered with the back-key handler while enabled; it never asks to be
 // removed.
