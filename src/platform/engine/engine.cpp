@@ -51,6 +51,7 @@ KeyValueStore& Engine::Store() {
 void Engine::RunFrame(double realDeltaSeconds) {
     m_time.BeginFrame(realDeltaSeconds);
     if (m_services.audio) m_services.audio->Update(m_time.RawRealDeltaTime());
+    m_mainThread.Drain();
 
     m_world->CommitCreated();
     m_world->RunStarts();

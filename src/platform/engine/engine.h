@@ -3,7 +3,8 @@
 // per test); the backend owns it and calls RunFrame() once per frame.
 //
 // Order of one frame:
-//   1. time advances; the audio device advances its clock (real time)
+//   1. time advances; the audio device advances its clock (real time); what
+//      worker threads posted to the main-thread queue runs
 //   2. objects created since the last frame join; Start for new components
 //   3. physics step: trigger enter / stay / exit from was/is overlap
 //   4. Update
@@ -15,7 +16,9 @@
 #include <memory>
 
 #include "platform/engine/event.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/service_registry.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -57,6 +60,11 @@ public:
     TweenManager& Tweens() { return *m_tweens; }
     PhysicsWorld& Physics() { return *m_physics; }
     Input& GetInput() { return m_input; }
+    // The game's services of this engine (catalogue, settings, state machine ...):
+    // one provider per type, gone with the engine. See service_registry.h.
+    ServiceRegistry& Services() { return m_registry; }
+    // Where worker threads hand their results back. See main_thread_queue.h.
+    MainThreadQueue& MainThread() { return m_mainThread; }
 
     bool HasAudio() const { return m_services.audio != nullptr; }
     AudioDevice& Audio();
@@ -77,6 +85,8 @@ public:
 
 private:
     EngineServices m_services;
+    ServiceRegistry m_registry;
+    MainThreadQueue m_mainThread;
     Time m_time;
     Input m_input;
     SceneManager m_scenes;
