@@ -8,9 +8,9 @@
 #include "core/application_manager.h"
 #include "core/back_press_handler.h"
 #include "core/game_system.h"
-#include "core/states_manager.h"
 #include "core/setting_manager.h"
 #include "core/sound_manager.h"
+#include "core/startup_services.h"
 #include "platform/engine/engine.h"
 
 namespace mivo {
@@ -39,11 +39,13 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     system.buildConfig.buildDate = MIVO_BUILD_DATE;
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
-    system.Initialize();
+    // The splash scene initialises it (and what follows it) in the start-up's order.
 
-    // The state machine, the chart reader and the score keeper live for the whole run; each keeps
-    // itself across scene loads.
-    world.CreateObject("StatesManager").AddComponent<StatesManager>();
+    // The start-up steps that later parts of the game provide, and the platform check.
+    world.CreateObject("StartupServices").AddComponent<StartupServices>();
+
+    // The chart reader and the score keeper live for the whole run; each keeps itself across
+    // scene loads. The state machine comes with "Main" (see main_scene.cpp).
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
     // The sound service plays interface and game effects; it obeys the Sound setting.

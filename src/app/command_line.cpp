@@ -68,6 +68,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--autoplay", [&] { options.autoplay = true; }},
         {"--demo", [&] { options.demo = true; }},
         {"--calibrate", [&] { options.calibrate = true; }},
+        {"--no-splash", [&] { options.noSplash = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -93,6 +94,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--fps", [&](const std::string& v) { return ParseNumber(v, options.fps) && options.fps >= kMinFps && options.fps <= kMaxFps; }},
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
+        {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
     };
@@ -150,6 +152,10 @@ std::string CommandLineHelp() {
            "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
            "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
+           "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
+           "                           see the README); a failed step ends the run with status 1\n"
+           "  --no-splash              start without the start-up screen's 2 s (--song, --demo\n"
+           "                           and --calibrate never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"
            "  --step SECONDS           frame time of a headless run, 0.001 to 0.25 (default 1/60)\n"
@@ -165,8 +171,9 @@ std::string CommandLineHelp() {
            "A headless run that waits for a state stops as soon as that state can no\n"
            "longer come (the round ended Complete or Failed, or nobody plays), and after\n"
            "600 s of game time at the latest. SIGINT and SIGTERM stop any run cleanly.\n"
-           "Exit status: 0 the run ended as asked, 1 it stopped early, 2 bad options,\n"
-           "assets, song or no display, 128 + N stopped by signal N.\n";
+           "Exit status: 0 the run ended as asked, 1 it stopped early (or a script step\n"
+           "failed), 2 bad options, script, assets, song or no display, 128 + N stopped\n"
+           "by signal N.\n";
 }
 
 }  // namespace mivo

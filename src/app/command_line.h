@@ -40,6 +40,8 @@ struct CommandLine {
     std::string trace;               // empty: no trace; else one JSON line per game event here
     int fps = 0;                     // window frame rate to hold; 0: the display's refresh
     bool calibrate = false;          // the audio offset calibration instead of the game
+    std::string script;              // empty: none; else the steps of this file drive the run
+    bool noSplash = false;           // start without the splash's loading time
     int width = 540;
     int height = 960;
     bool sizeAsked = false;  // --size given: the window keeps it even when the screen is smaller

@@ -10,10 +10,14 @@
 #include "app/demo_scene.h"
 #include "app/main_scene.h"
 #include "app/run_goal.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
 #include "app/screenshot_schedule.h"
+#include "app/splash_screen.h"
 #include "app/start_checks.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
+#include "core/splash_scene.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
@@ -86,6 +90,16 @@ int RunGame(const CommandLine& options, RunReport* report) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
     }
+    // A script that cannot be played is told before the game starts, too.
+    std::optional<ScenarioRunner> script;
+    if (!options.script.empty()) {
+        ScriptParse parsed = LoadScriptFile(options.script);
+        if (!parsed.Ok()) {
+            std::fprintf(stderr, "mivocats: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script.emplace(std::move(parsed.steps));
+    }
 
     // Before the store opens, and released after the host (and the store) are gone.
     std::unique_ptr<DataFolderLock> folderLock;
@@ -135,16 +149,27 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterDemoScene(engine);
     RegisterCalibrationScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
-    engine.Scenes().LoadScene(options.demo        ? kDemoSceneName
-                              : options.calibrate ? kCalibrationSceneName
-                                                  : std::string(StatesManager::gameplayScene));
+    // Every run starts on the splash, which starts the services in their order; a
+    // run that names where it goes (a song, the demo, the calibration) or asks for
+    // no splash moves on after its first frame.
+    SplashOptions splash;
+    splash.nextScene = options.demo        ? kDemoSceneName
+                       : options.calibrate ? kCalibrationSceneName
+                                           : std::string(StatesManager::gameplayScene);
+    if (options.demo || options.calibrate || options.song || options.noSplash) splash.loadingSeconds = 0;
+    RegisterSplashScene(engine, splash);
+    engine.Scenes().LoadScene(SplashScene::kSceneName);
 
     GameState wanted = GameState::None;
     const bool untilState = !options.untilState.empty() && GameStateFromName(options.untilState, wanted);
     auto reachedState = [&] { return CurrentState() == wanted; };
     ScreenshotSchedule screenshots(options.screenshots);
     auto gameTime = [&] { return engine.GetTime().RealtimeSinceStartup(); };
-    host->afterFrame = [&] { screenshots.AfterFrame(*host, gameTime()); };
+    host->afterFrame = [&] {
+        screenshots.AfterFrame(*host, gameTime());
+        if (script) script->AfterFrame(engine, *host);
+    };
+    if (script) host->beforeFrame = [&] { script->BeforeFrame(engine); };
     // Why a headless run that waits for a state gave up on it (empty: it did not).
     std::string givenUp;
     const double budget = std::max(kHeadlessStateBudgetSeconds, screenshots.LastTime() + 1);
@@ -163,7 +188,10 @@ int RunGame(const CommandLine& options, RunReport* report) {
     // a song that cannot be loaded ends a run that waits for a state.
     long long maxFrames = options.frames;
     std::function<bool()> stopWhen;
-    if (untilState) {
+    if (script) {
+        // The script decides when the run ends; --frames still limits it.
+        stopWhen = [&] { return script->Ended() && screenshots.AllTaken(); };
+    } else if (untilState) {
         stopWhen = [&] { return ((reachedState() || gaveUp()) && screenshots.AllTaken()) || SongLoadFailed(); };
     } else if (options.headless && maxFrames < 0) {
         stopWhen = [&] { return screenshots.AllTaken(); };
@@ -172,9 +200,17 @@ int RunGame(const CommandLine& options, RunReport* report) {
     traceListener.reset();
     GameTrace::Close();
     const int stopSignal = StopRequest::Signal();
-    const bool reachedEnd = stopSignal == 0 && !screenshots.Failed() && screenshots.AllTaken() &&
-                            (untilState ? reachedState() : (maxFrames < 0 || ran == maxFrames));
+    const bool reachedGoal = script       ? script->Done()
+                             : untilState ? reachedState()
+                                          : (maxFrames < 0 || ran == maxFrames);
+    const bool reachedEnd = stopSignal == 0 && !screenshots.Failed() && screenshots.AllTaken() && reachedGoal;
     if (stopSignal != 0) std::fprintf(stderr, "mivocats: stopped by %s\n", StopRequest::SignalName(stopSignal));
+    if (script && script->Failed()) {
+        std::fprintf(stderr, "mivocats: %s, %s\n", options.script.c_str(), script->Failure().c_str());
+    } else if (script && !script->Done()) {
+        std::fprintf(stderr, "mivocats: %s: the run ended at %s, before the script did\n", options.script.c_str(),
+                     script->WhereItStopped().c_str());
+    }
     if (untilState && !reachedState() && !givenUp.empty()) std::fprintf(stderr, "mivocats: %s\n", givenUp.c_str());
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");

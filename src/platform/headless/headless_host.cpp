@@ -88,6 +88,7 @@ void HeadlessHost::StepFrame() {
                                   : static_cast<double>(m_frames + 1) * m_options.fixedStep;
     m_engine->GetInput().BeginFrame();
     ApplyScriptUpTo(next);
+    if (beforeFrame) beforeFrame();
     m_engine->GetTime().SetPresentLead(presentLead);
     m_engine->RunFrame(next - m_virtualTime);
     m_virtualTime = next;

@@ -44,6 +44,9 @@ public:
     // Draws the world as it is now and writes it as PNG; false (logged) on failure.
     virtual bool SaveScreenshot(const std::string& path) = 0;
 
+    // Called before each frame runs, once the platform's input for it is in
+    // (scripted input joins it there).
+    std::function<void()> beforeFrame;
     // Called after each frame, once it is drawn (screenshots, traces, summaries).
     std::function<void()> afterFrame;
     // Called right after the frame was handed to the screen (the window backend

@@ -274,6 +274,7 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
         m_engine->GetInput().BeginFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event)) HandleEvent(event);
+        if (beforeFrame) beforeFrame();
 
         const Uint64 now = SDL_GetPerformanceCounter();
         // The counter is monotonic, but guard anyway: some VMs step it backwards.
