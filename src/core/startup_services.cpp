@@ -5,6 +5,7 @@
 
 #include "core/game_system.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 
 namespace mivo {
 
@@ -46,9 +47,8 @@ void StartupServices::OnDestroy() {
 Subscription StartupServices::Provide(StartupStep step, std::function<void()> initialize) {
     Slot& slot = m_slots[static_cast<std::size_t>(step)];
     if (slot.initialize) {
-        GameSystem::Log("Start-up: the " + std::string(StartupStepName(step)) +
-                            " step has a provider already; the second one is refused",
-                        LogLevel::Error);
+        PlatformLog::Error("Start-up: the " + std::string(StartupStepName(step)) +
+                           " step has a provider already; the second one is refused");
         return {};
     }
     if (!initialize) return {};
