@@ -1,0 +1,108 @@
+// `mivocats --script` as the program runs it, in-process and headless: a script
+// that plays through the start-up into a round, pauses it and takes a picture;
+// the steps that fail and the one line that names them; a script refused before
+// the game starts.
+#include "app/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "support/temp_folder.h"
+
+namespace mivo {
+namespace {
+
+class ScriptedRun : public testing::Test {
+protected:
+    // Runs the game headless on `script`; the status, and what it wrote to stderr in `err`.
+    int Run(const std::string& script, std::vector<std::string> extra = {}) {
+        const std::string path = folder.File("script" + std::to_string(++m_scripts) + ".txt");
+        std::ofstream(path) << script;
+        std::vector<std::string> args = {"--headless", "--script", path, "--assets", MIVO_TEST_ASSET_DIR,
+                                         "--data-dir", folder.File("data"), "--log-level", "none"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        CommandLineResult parsed = ParseCommandLine(args);
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        testing::internal::CaptureStderr();
+        const int status = RunGame(parsed.options.value_or(CommandLine{}), &report);
+        err = testing::internal::GetCapturedStderr();
+        lastScript = path;
+        return status;
+    }
+
+    test_support::TempFolder folder;
+    RunReport report;
+    std::string err;
+    std::string lastScript;
+
+private:
+    int m_scripts = 0;
+};
+
+TEST_F(ScriptedRun, HoldsStartTheRoundAKeyPausesItAndThePictureIsSaved) {
+    const std::string shot = folder.File("paused.png");
+    const int status = Run("# the start-up screen first\n"
+                           "expect-text \"Mivo Cats\"\n"
+                           "wait-state ActionPhase 5\n"
+                           "hold left\n"
+                           "hold right\n"
+                           "wait-state Playing 1\n"
+                           "release left\n"
+                           "release right\n"
+                           "wait 2   # the song's start delay: the back key pauses the music only\n"
+                           "key escape\n"
+                           "wait-state Paused 1\n"
+                           "expect-text \"Paused - hold both sides to go on\"\n"
+                           "screenshot " + shot + "\n");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(report.finalState, "Paused");
+    EXPECT_TRUE(report.reachedEnd);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_LT(report.gameSeconds, 6.0) << "the run ends with its last step";
+}
+
+TEST_F(ScriptedRun, AWaitLetsItsSecondsPass) {
+    EXPECT_EQ(Run("wait 1.5\n"), 0) << err;
+    EXPECT_NEAR(report.gameSeconds, 1.5, 1.5 / 60);
+}
+
+struct FailingScript {
+    const char* script;
+    const char* message;  // the line on stderr after "mivocats: <file>, "
+};
+
+TEST_F(ScriptedRun, AFailedStepEndsTheRunWithStatusOneAndALineNamingIt) {
+    const std::vector<FailingScript> cases = {
+        {"wait 0.1\nwait-state Playing 3\n",
+         "line 2 (wait-state Playing 3): Playing did not come in 3 s (the game is in ActionPhase)"},
+        {"expect-text \"Song complete!\"   # not yet\n", "line 1 (expect-text \"Song complete!\"): no text \"Song complete!\" is on screen"},
+        {"release left\n", "line 1 (release left): that half is not held"},
+        {"hold right\nhold right\n", "line 2 (hold right): that half is held already"},
+        {"screenshot " "/no/such/folder/shot.png\n", "line 1 (screenshot /no/such/folder/shot.png): the picture could not be written"},
+    };
+    for (const FailingScript& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(Run(c.script), 1);
+        EXPECT_NE(err.find("mivocats: " + lastScript + ", " + c.message + "\n"), std::string::npos) << err;
+        EXPECT_FALSE(report.reachedEnd);
+    }
+}
+
+TEST_F(ScriptedRun, ARunThatEndsBeforeItsScriptSaysWhere) {
+    EXPECT_EQ(Run("wait 5\n", {"--frames", "10"}), 1);
+    EXPECT_NE(err.find("the run ended at line 1 (wait 5), before the script did"), std::string::npos) << err;
+}
+
+TEST_F(ScriptedRun, ABadScriptStopsWithStatusTwoBeforeTheGameStarts) {
+    EXPECT_EQ(Run("wait 1\nclap hands\n"), 2);
+    EXPECT_NE(err.find(", line 2: unknown step 'clap'"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("data"))) << "no game started, so no store was made";
+}
+
+}  // namespace
+}  // namespace mivo
