@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "catalogue/song_manager.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
 #include "core/application_manager.h"
@@ -42,12 +43,18 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     // The splash scene initialises it (and what follows it) in the start-up's order.
 
     // The start-up steps that later parts of the game provide, and the platform check.
-    world.CreateObject("StartupServices").AddComponent<StartupServices>();
+    auto& startup = world.CreateObject("StartupServices").AddComponent<StartupServices>();
 
     // The chart reader and the score keeper live for the whole run; each keeps itself across
     // scene loads. The state machine comes with "Main" (see main_scene.cpp).
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
+    // The song catalogue: once the splash starts it, its lists load over the next
+    // frames, then it chooses the current song.
+    GameObject& catalogueObject = world.CreateObject("SongManager");
+    world.KeepAcrossLoads(catalogueObject);
+    auto& songs = catalogueObject.AddComponent<SongManager>();
+    startup.ProvideFor(StartupStep::Catalogue, catalogueObject, [&songs] { songs.Initialize(); });
     // The sound service plays interface and game effects; it obeys the Sound setting.
     world.CreateObject("SoundManager").AddComponent<SoundManager>();
     // The frame-rate target and the app's pause signal; the back key's routing to

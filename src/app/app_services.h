@@ -3,8 +3,9 @@
 // store on the engine's key-value store, the bootstrap object (game log level,
 // stored-version check, screen-ratio factors; the splash initialises it), the
 // start-up steps and platform check the splash runs, the chart reader, the score
-// keeper, the sound service, the application manager and the back-key handler,
-// all kept across scene loads. The state machine comes with the scene "Main".
+// keeper, the song catalogue (the splash starts its lists loading), the sound
+// service, the application manager and the back-key handler, all kept across
+// scene loads. The state machine comes with the scene "Main".
 
 namespace mivo {
 

@@ -1,61 +1,51 @@
 #include "app/current_song_loader.h"
 
-#include "catalogue/song_list_file.h"
-#include "cats/scores_manager.h"
-#include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
-#include "platform/engine/engine.h"
+#include "catalogue/song_manager.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
 
-std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::string& id, std::vector<SongInfo>* list) {
-    for (std::string_view listName : kSongListNames) {
-        std::vector<SongInfo> songs = ReadSongList(resources, listName);
-        for (const SongInfo& song : songs) {
-            if (!id.empty() && song.id != id) continue;
-            SongInfo found = song;
-            if (list) *list = std::move(songs);
-            return found;
-        }
-    }
-    return std::nullopt;
+void CurrentSongLoader::Awake() {
+    ListenWhileEnabled(SongManager::OnLoadCompleted, [this] {
+        if (m_started) LoadChosenSong();
+    });
+    ListenWhileEnabled(SongManager::OnSongLoadFailed, [this](const SongInfo& song, const std::string& reason) {
+        Fail("'" + song.id + "' cannot be played: " + reason);
+    });
 }
 
 void CurrentSongLoader::Start() {
     s_lastLoadFailed = false;
-    std::vector<SongInfo> list;
-    auto song = FindBuiltInSong(GetEngine().GetResources(), songId, &list);
-    if (!song) {
-        Fail("no built-in song with the id '" + songId + "'");
+    m_started = true;
+    const SongManager* catalogue = SongManager::Instance();
+    if (!catalogue) {
+        Fail("there is no song catalogue");
         return;
     }
-    m_song = *song;
-    m_status = Status::Loading;
-    ScoresManager::SetCurrentSong(m_song, std::move(list));
-    // The chart first: its notes are built while the audio loads.
-    if (!Mivo_MidiLoader::LoadSong(m_song)) {
-        Fail("the chart of '" + m_song.id + "' cannot be read");
+    if (catalogue->IsInitialized()) LoadChosenSong();
+}
+
+void CurrentSongLoader::LoadChosenSong() {
+    SongManager* catalogue = SongManager::Instance();
+    if (!catalogue) return;
+    if (!songId.empty()) {
+        const SongInfo* song = catalogue->FindSong(songId);
+        if (!song) {
+            Fail("no song with the id '" + songId + "'");
+            return;
+        }
+        catalogue->SetCurrentSong(*song);
+        songId.clear();  // asked once: later choices of the catalogue are played
+    }
+    if (!catalogue->GetCurrentSong()) {
+        Fail("the catalogue has no song to play");
         return;
     }
-    Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
-    if (!player) {
-        Fail("the scene has no song player");
-        return;
-    }
-    std::weak_ptr<const bool> alive = GetGameObject().AliveToken();
-    player->LoadSong(
-        m_song,
-        [this, alive] {
-            if (!alive.expired()) m_status = Status::Ready;
-        },
-        [this, alive](const std::string& reason) {
-            if (!alive.expired()) Fail("the audio of '" + m_song.id + "' cannot be played: " + reason);
-        });
+    s_lastLoadFailed = false;
+    catalogue->LoadSongForPlaying();  // a failure comes back through OnSongLoadFailed
 }
 
 void CurrentSongLoader::Fail(const std::string& why) {
-    m_status = Status::Failed;
     s_lastLoadFailed = true;
     PlatformLog::Error("Song loading: " + why);
 }

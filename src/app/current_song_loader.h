@@ -1,49 +1,38 @@
 #pragma once
-// Loads the song the gameplay scene plays: its chart into the chart reader (which
-// makes the note field build the notes) and its audio into the song player, and
-// tells the score keeper which song is played.
+// Brings the catalogue's current song into the gameplay scene "Main": as soon as
+// the catalogue has chosen one (already, or when its OnLoadCompleted comes) the
+// song goes to the chart reader and the song player (SongManager::
+// LoadSongForPlaying), and again at every later choice.
 //
-// This is the first version of the road a song takes into "Main": the song is a
-// built-in one chosen by id (empty: the first song of the packaged lists). The
-// song catalogue, when it comes, takes over the choice of song and calls the same
-// two loaders; nothing else in the scene needs to change.
+// `songId` (the command line's --song) plays that song instead: it becomes the
+// current song through SetCurrentSong, as a player's choice in the song list
+// does, so it is also the current song of the next run.
 //
-// One per gameplay scene; it loads on its first frame.
-#include <optional>
+// One per gameplay scene.
 #include <string>
-#include <vector>
-#include "catalogue/song_info.h"
 #include "platform/engine/component.h"
-#include "platform/resources/resources.h"
 
 namespace mivo {
 
-// The built-in song with this id (empty: the first listed), read from the
-// packaged song lists; the list it was found in goes to `list` when given.
-std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::string& id,
-                                        std::vector<SongInfo>* list = nullptr);
+struct SongInfo;
 
 class CurrentSongLoader : public Component {
 public:
-    enum class Status { Waiting, Loading, Ready, Failed };
+    std::string songId;  // set by the scene; empty: the catalogue's current song
 
-    std::string songId;  // set by the scene; empty: the first built-in song
-
-    Status GetStatus() const { return m_status; }
     // The song the last loader of a gameplay scene tried cannot be played (the
     // program's summary and its run-until-a-state loop read it).
     static bool LastLoadFailed() { return s_lastLoadFailed; }
-    // The song being played (valid once loading began).
-    const SongInfo& Song() const { return m_song; }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
+    void LoadChosenSong();
     void Fail(const std::string& why);
 
-    Status m_status = Status::Waiting;
-    SongInfo m_song;
+    bool m_started = false;
     static inline bool s_lastLoadFailed = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/game_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
@@ -44,17 +45,23 @@ void StartupServices::OnDestroy() {
     m_check.reset();
 }
 
-Subscription StartupServices::Provide(StartupStep step, std::function<void()> initialize) {
-    Slot& slot = m_slots[static_cast<std::size_t>(step)];
-    if (slot.initialize) {
+int StartupServices::Fill(StartupStep step, std::function<void()> initialize) {
+    if (LiveSlot(step)) {
         PlatformLog::Error("Start-up: the " + std::string(StartupStepName(step)) +
                            " step has a provider already; the second one is refused");
-        return {};
+        return 0;
     }
-    if (!initialize) return {};
+    if (!initialize) return 0;
+    Slot& slot = m_slots[static_cast<std::size_t>(step)];
+    slot = {};
     slot.initialize = std::move(initialize);
     slot.serial = m_nextSerial++;
-    const int serial = slot.serial;
+    return slot.serial;
+}
+
+Subscription StartupServices::Provide(StartupStep step, std::function<void()> initialize) {
+    const int serial = Fill(step, std::move(initialize));
+    if (serial == 0) return {};
     std::weak_ptr<bool> alive = m_alive;
     return Subscription([this, alive, step, serial] {
         if (alive.expired()) return;
@@ -63,19 +70,32 @@ Subscription StartupServices::Provide(StartupStep step, std::function<void()> in
     });
 }
 
+void StartupServices::ProvideFor(StartupStep step, const GameObject& owner, std::function<void()> initialize) {
+    if (Fill(step, std::move(initialize)) == 0) return;
+    Slot& slot = m_slots[static_cast<std::size_t>(step)];
+    slot.owned = true;
+    slot.owner = owner.AliveToken();
+}
+
+StartupServices::Slot* StartupServices::LiveSlot(StartupStep step) {
+    Slot& slot = m_slots[static_cast<std::size_t>(step)];
+    if (slot.owned && slot.owner.expired()) slot = {};
+    return slot.initialize ? &slot : nullptr;
+}
+
 bool StartupServices::Has(StartupStep step) const {
-    return static_cast<bool>(m_slots[static_cast<std::size_t>(step)].initialize);
+    return const_cast<StartupServices*>(this)->LiveSlot(step) != nullptr;
 }
 
 void StartupServices::Initialize(StartupStep step) {
-    const Slot& slot = m_slots[static_cast<std::size_t>(step)];
-    if (!slot.initialize) {
+    const Slot* slot = LiveSlot(step);
+    if (!slot) {
         GameSystem::Log("Start-up: this build has no " + std::string(StartupStepName(step)) + " to start",
                         LogLevel::Debug);
         return;
     }
     // A copy: the provider may give up its slot while it starts.
-    const std::function<void()> initialize = slot.initialize;
+    const std::function<void()> initialize = slot->initialize;
     initialize();
 }
 

@@ -36,6 +36,8 @@ public:
     static StartupServices* Instance();
 
     [[nodiscard]] Subscription Provide(StartupStep step, std::function<void()> initialize);
+    // The same, for as long as `owner` lives (the object of the service it starts).
+    void ProvideFor(StartupStep step, const GameObject& owner, std::function<void()> initialize);
     bool Has(StartupStep step) const;
     // Runs the step's provider, if any.
     void Initialize(StartupStep step);
@@ -54,7 +56,12 @@ private:
     struct Slot {
         std::function<void()> initialize;
         int serial = 0;
+        bool owned = false;                // served while `owner` lives
+        std::weak_ptr<const bool> owner;
     };
+    Slot* LiveSlot(StartupStep step);
+    // Fills an empty slot; its serial, or 0 when refused.
+    int Fill(StartupStep step, std::function<void()> initialize);
     std::array<Slot, static_cast<std::size_t>(StartupStep::Count)> m_slots;
     int m_nextSerial = 1;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
