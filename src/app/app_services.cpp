@@ -12,6 +12,7 @@
 #include "core/setting_manager.h"
 #include "core/sound_manager.h"
 #include "core/startup_services.h"
+#include "core/states_manager.h"
 #include "platform/engine/engine.h"
 
 namespace mivo {
@@ -45,8 +46,9 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     // The start-up steps that later parts of the game provide, and the platform check.
     auto& startup = world.CreateObject("StartupServices").AddComponent<StartupServices>();
 
-    // The chart reader and the score keeper live for the whole run; each keeps itself across
-    // scene loads. The state machine comes with "Main" (see main_scene.cpp).
+    // The state machine, the chart reader and the score keeper live for the whole run; each keeps
+    // itself across scene loads.
+    world.CreateObject("StatesManager").AddComponent<StatesManager>();
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
     // The song catalogue: once the splash starts it, its lists load over the next

@@ -17,7 +17,6 @@
 #include "app/start_checks.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
-#include "core/splash_scene.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
@@ -157,8 +156,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
                        : options.calibrate ? kCalibrationSceneName
                                            : std::string(StatesManager::gameplayScene);
     if (options.demo || options.calibrate || options.song || options.noSplash) splash.loadingSeconds = 0;
-    RegisterSplashScene(engine, splash);
-    engine.Scenes().LoadScene(SplashScene::kSceneName);
+    StartWithSplash(engine, splash);
 
     GameState wanted = GameState::None;
     const bool untilState = !options.untilState.empty() && GameStateFromName(options.untilState, wanted);

@@ -83,11 +83,6 @@ private:
 void BuildMainScene(World& world, const MainSceneOptions& options) {
     Engine& engine = *Engine::Current();
 
-    // The state machine is made with the first "Main" and kept from then on: the
-    // start-up scene before it is none of its business (any other scene's load
-    // would send it Home and on to ActionPhase, a round that never was).
-    if (!StatesManager::Instance()) world.CreateObject("StatesManager").AddComponent<StatesManager>();
-
     auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
     camera.isMain = true;
     camera.orthographicSize = kCameraHalfHeight;

@@ -79,4 +79,9 @@ void RegisterSplashScene(Engine& engine, const SplashOptions& options) {
     engine.Scenes().Register(SplashScene::kSceneName, [options](World& world) { BuildSplashScene(world, options); });
 }
 
+void StartWithSplash(Engine& engine, const SplashOptions& options) {
+    RegisterSplashScene(engine, options);
+    engine.Scenes().LoadScene(SplashScene::kSceneName);
+}
+
 }  // namespace mivo

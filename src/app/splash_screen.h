@@ -19,5 +19,8 @@ struct SplashOptions {
 };
 
 void RegisterSplashScene(Engine& engine, const SplashOptions& options);
+// Registers the splash and asks for it as the first scene (after the app services
+// are made): how the program, and every test that starts the game as it does, begins.
+void StartWithSplash(Engine& engine, const SplashOptions& options);
 
 }  // namespace mivo

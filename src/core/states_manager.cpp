@@ -5,6 +5,7 @@
 
 #include "core/game_system.h"
 #include "core/log_level.h"
+#include "core/splash_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -254,7 +255,9 @@ void StatesManager::OnSceneLoaded(const std::string& sceneName) {
         Enqueue(GameState::Home);
         return;
     }
-    if (sceneName == loadingScene) return;
+    // The start-up scene comes before the machine has anything to do: the game's
+    // flow begins when "Main" is there, and until then the state stays Loading.
+    if (sceneName == loadingScene || sceneName == SplashScene::kSceneName) return;
     ChangeToHome(false);
 }
 

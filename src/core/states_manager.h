@@ -11,7 +11,8 @@
 //   - losing focus while Playing freezes the game (time scale 0, OnAppSuspended(true));
 //     0.1 s after focus returns the game enters Paused, or plays on when the song's
 //     end is already pending (see OnApplicationFocus in the .cpp);
-//   - the gameplay scene "Main" loading starts the sequence at Home, from any state.
+//   - the gameplay scene "Main" loading starts the sequence at Home, from any state
+//     (the start-up scene before it changes nothing: the state stays Loading).
 //
 // Order of notifications: a change requested by a listener while a change is
 // being delivered waits in a queue until every listener has heard the current

@@ -28,6 +28,7 @@ TEST(AppServices, TheBackKeyHandlerAndTheApplicationManagerLiveFromTheFirstScene
     host->StepFrame();
     ASSERT_NE(BackPressHandler::Instance(), nullptr);
     ASSERT_NE(ApplicationManager::Instance(), nullptr);
+    EXPECT_NE(StatesManager::Instance(), nullptr);
 
     engine.Scenes().LoadScene("Empty");
     host->StepFrame();

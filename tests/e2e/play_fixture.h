@@ -16,6 +16,7 @@
 #include "app/auto_player.h"
 #include "app/command_line.h"
 #include "app/main_scene.h"
+#include "app/splash_screen.h"
 #include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
 #include "core/game_trace.h"
@@ -58,7 +59,7 @@ public:
         StartAppServices(engine, options);
         if (setup.settings) setup.settings();
         RegisterMainScene(engine, MainSceneOptions{setup.song, setup.autoplay});
-        engine.Scenes().LoadScene(std::string(StatesManager::gameplayScene));
+        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
     }
     ~PlayRun() {
         m_traceListener.reset();

@@ -20,6 +20,7 @@
 #include "app/app_services.h"
 #include "app/command_line.h"
 #include "app/main_scene.h"
+#include "app/splash_screen.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -93,11 +94,12 @@ TEST(WindowPresentTime, NotesArePlacedForTheScreenAndTheOffsetDelaysTheClock) {
     RegisterMainScene(engine, MainSceneOptions{"sprinkle_dash", true});
 
     WindowFrameProbe* probe = nullptr;
-    Subscription loaded = engine.Scenes().SceneLoaded.Subscribe([&](const std::string&) {
+    Subscription loaded = engine.Scenes().SceneLoaded.Subscribe([&](const std::string& scene) {
+        if (scene != StatesManager::gameplayScene) return;  // the start-up scene comes first
         probe = &engine.GetWorld().CreateObject("WindowFrameProbe").AddComponent<WindowFrameProbe>();
         probe->audio = audio;
     });
-    engine.Scenes().LoadScene(std::string(StatesManager::gameplayScene));
+    StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
     host->Run(60 * 15, [&] { return audio->MusicPosition() > 4.0; });
     ASSERT_GT(audio->MusicPosition(), 4.0) << "the song played in the window";
     ASSERT_NE(probe, nullptr);

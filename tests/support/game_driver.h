@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/app_services.h"
 #include "app/main_scene.h"
+#include "app/splash_screen.h"
 #include "chart/mivo_song_player.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
@@ -42,7 +43,7 @@ public:
         Engine& engine = GetEngine();
         StartAppServices(engine, options);
         RegisterMainScene(engine, MainSceneOptions{"", autoplay});
-        engine.Scenes().LoadScene(std::string(StatesManager::gameplayScene));
+        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
     }
 
     // --- Doing ----------------------------------------------------------------------

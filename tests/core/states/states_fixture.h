@@ -45,6 +45,7 @@ protected:
         engine.Scenes().Register("Loading", {});
         engine.Scenes().Register("Main", {});
         engine.Scenes().Register("Splash", {});
+        engine.Scenes().Register("Gallery", {});
         GameObject& object = engine.GetWorld().CreateObject("StatesManager");
         machine = &object.AddComponent<StatesManager>();
         engine.RunFrame(kFrame);

@@ -158,12 +158,15 @@ TEST_F(TimedFlowTest, ReloadingMainDuringTheHomeLockRestartsTheLockWithOneMoveTo
     EXPECT_EQ(recorder.states, (std::vector<S>{S::Home, S::ActionPhase}));
 }
 
-TEST_F(TimedFlowTest, OtherScenesGoHomeWithoutAResetAndTheLoadingSceneChangesNothing) {
+TEST_F(TimedFlowTest, OtherScenesGoHomeWithoutAResetAndTheLoadingAndStartUpScenesChangeNothing) {
     int resets = 0;
     StatesManager::Hooks().resetGame = [&] { ++resets; };
     LoadScene("Loading");
     EXPECT_EQ(machine->GAMESTATE(), S::Loading);
+    // The start-up scene comes before the game's flow: no Home, no ActionPhase after it.
     LoadScene("Splash");
+    EXPECT_EQ(machine->GAMESTATE(), S::Loading);
+    LoadScene("Gallery");
     EXPECT_EQ(machine->GAMESTATE(), S::Home);
     EXPECT_EQ(resets, 0);
 }
