@@ -1,7 +1,12 @@
 # Runs the program once and checks what a person would check: it exits with 0,
 # prints its summary line, and writes a PNG of a sensible size.
-#   cmake -DPROGRAM=... -DARGS="a;b" -DPNG=path [-DWRAPPER="xvfb-run;-a"] [-DSUMMARY=regex] -P run_program.cmake
+#   cmake -DPROGRAM=... -DARGS="a;b" -DPNG=path [-DWRAPPER="xvfb-run;-a"] [-DSUMMARY=regex]
+#         [-DFRESH_DIR=folder] -P run_program.cmake
+# FRESH_DIR is removed first: a data folder for a first run.
 file(REMOVE "${PNG}")
+if(DEFINED FRESH_DIR)
+  file(REMOVE_RECURSE "${FRESH_DIR}")
+endif()
 execute_process(COMMAND ${WRAPPER} ${PROGRAM} ${ARGS}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 message("${out}${err}")
