@@ -15,6 +15,7 @@
 #include "app/screenshot_schedule.h"
 #include "app/splash_screen.h"
 #include "app/start_checks.h"
+#include "app/ui_gallery_scene.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
 #include "core/states_manager.h"
@@ -84,7 +85,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
-        options.demo ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
+        options.demo || options.uiGallery ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
     if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
@@ -147,15 +148,19 @@ int RunGame(const CommandLine& options, RunReport* report) {
     StartAppServices(engine, options);
     RegisterDemoScene(engine);
     RegisterCalibrationScene(engine);
+    RegisterUiGalleryScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
     // Every run starts on the splash, which starts the services in their order; a
-    // run that names where it goes (a song, the demo, the calibration) or asks for
-    // no splash moves on after its first frame.
+    // run that names where it goes (a song, a demo scene, the calibration) or asks
+    // for no splash moves on after its first frame.
     SplashOptions splash;
     splash.nextScene = options.demo        ? kDemoSceneName
+                       : options.uiGallery ? kUiGallerySceneName
                        : options.calibrate ? kCalibrationSceneName
                                            : std::string(StatesManager::gameplayScene);
-    if (options.demo || options.calibrate || options.song || options.noSplash) splash.loadingSeconds = 0;
+    if (options.demo || options.uiGallery || options.calibrate || options.song || options.noSplash) {
+        splash.loadingSeconds = 0;
+    }
     StartWithSplash(engine, splash);
 
     GameState wanted = GameState::None;
@@ -213,7 +218,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo || options.calibrate) {
+    if (options.demo || options.calibrate || options.uiGallery) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {
