@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "catalogue/song_manager.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/host/game_host.h"
 #include "platform/render/text_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace mivo {
 namespace {
@@ -19,7 +22,9 @@ std::string Seconds(double seconds) {
     return text;
 }
 
+// On the UI, or a text of the play field (its prompts are texts in the world).
 bool TextShown(Engine& engine, const std::string& wanted) {
+    if (const UiSystem* ui = UiSystem::Of(engine); ui && ui->FindVisibleText(wanted)) return true;
     for (const TextRenderer* text : engine.GetWorld().FindObjectsOfType<TextRenderer>()) {
         if (text->IsActiveAndEnabled() && text->color.a > 0 && text->text == wanted) return true;
     }
@@ -45,6 +50,8 @@ void ScenarioRunner::BeforeFrame(Engine& engine) {
             case PendingInput::Kind::KeyUp: input.KeyUp(pending.key); break;
             case PendingInput::Kind::FingerDown: input.PointerDown(finger, FingerPosition(engine, pending.leftHalf)); break;
             case PendingInput::Kind::FingerUp: input.PointerUp(finger, FingerPosition(engine, pending.leftHalf)); break;
+            case PendingInput::Kind::TapDown: input.PointerDown(kTapFingerId, pending.at); break;
+            case PendingInput::Kind::TapUp: input.PointerUp(kTapFingerId, pending.at); break;
         }
     }
     m_thisFrame = std::move(m_nextFrame);
@@ -53,12 +60,16 @@ void ScenarioRunner::BeforeFrame(Engine& engine) {
 
 void ScenarioRunner::AfterFrame(Engine& engine, GameHost& host) {
     const double now = engine.GetTime().RealtimeSinceStartup();
+    // A key or a tap takes the next two frames (down, then up); the step after it
+    // sees what it did.
+    if (m_inputFrames > 0 && --m_inputFrames > 0) return;
     while (!Ended()) {
         const ScriptStep& step = m_steps[m_next];
         if (m_stepBegan < 0) m_stepBegan = now;
         if (Run(step, engine, host, now) == Outcome::Wait) return;
         ++m_next;
         m_stepBegan = -1;
+        if (m_inputFrames > 0) return;
     }
 }
 
@@ -66,8 +77,9 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
     using Kind = ScriptStep::Kind;
     switch (step.kind) {
         case Kind::Key:
-            m_thisFrame.push_back({PendingInput::Kind::KeyDown, step.key, true});
-            m_nextFrame.push_back({PendingInput::Kind::KeyUp, step.key, true});
+            m_thisFrame.push_back({PendingInput::Kind::KeyDown, step.key, true, {}});
+            m_nextFrame.push_back({PendingInput::Kind::KeyUp, step.key, true, {}});
+            m_inputFrames = 2;
             return Outcome::Next;
         case Kind::Hold: {
             bool& held = step.leftHalf ? m_leftHeld : m_rightHeld;
@@ -76,7 +88,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
                 return Outcome::Next;
             }
             held = true;
-            m_thisFrame.push_back({PendingInput::Kind::FingerDown, Key::Back, step.leftHalf});
+            m_thisFrame.push_back({PendingInput::Kind::FingerDown, Key::Back, step.leftHalf, {}});
             return Outcome::Next;
         }
         case Kind::Release: {
@@ -86,7 +98,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
                 return Outcome::Next;
             }
             held = false;
-            m_thisFrame.push_back({PendingInput::Kind::FingerUp, Key::Back, step.leftHalf});
+            m_thisFrame.push_back({PendingInput::Kind::FingerUp, Key::Back, step.leftHalf, {}});
             return Outcome::Next;
         }
         case Kind::Wait:
@@ -109,12 +121,56 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
             if (!TextShown(engine, step.target)) Fail(step, "no text \"" + step.target + "\" is on screen");
             return Outcome::Next;
         case Kind::Tap:
-            Fail(step, "this build has no UI elements to tap");
+            Tap(step, engine);
+            m_inputFrames = Failed() ? 0 : 2;
             return Outcome::Next;
         case Kind::Song:
-            Fail(step, "this build cannot change the song while it runs");
-            return Outcome::Next;
+            return ChooseSong(step, engine, now);
     }
+    return Outcome::Next;
+}
+
+void ScenarioRunner::Tap(const ScriptStep& step, Engine& engine) {
+    const UiSystem* ui = UiSystem::Of(engine);
+    const UiNode* node = nullptr;
+    if (ui) node = step.byText ? static_cast<const UiNode*>(ui->FindVisibleText(step.target)) : ui->FindVisibleById(step.target);
+    if (!node) {
+        Fail(step, step.byText ? "no text \"" + step.target + "\" is on screen" : "no element '" + step.target + "' is on screen");
+        return;
+    }
+    const std::optional<Vec2> at = ui->TapPoint(*node);
+    if (!at) {
+        Fail(step, "it is covered: a tap there reaches something else");
+        return;
+    }
+    // Down in the next frame, up in the one after: a quick tap, as a finger makes it.
+    m_thisFrame.push_back({PendingInput::Kind::TapDown, Key::Back, true, *at});
+    m_nextFrame.push_back({PendingInput::Kind::TapUp, Key::Back, true, *at});
+}
+
+ScenarioRunner::Outcome ScenarioRunner::ChooseSong(const ScriptStep& step, Engine& engine, double now) {
+    SongManager* songs = SongManager::Instance();
+    if (!songs || !songs->IsInitialized()) {
+        if (now - m_stepBegan < kDefaultStateWaitSeconds) return Outcome::Wait;
+        Fail(step, "the song catalogue did not load in " + Seconds(kDefaultStateWaitSeconds));
+        return Outcome::Next;
+    }
+    const SongInfo* song = songs->FindSong(step.target);
+    if (!song) {
+        Fail(step, "no song with the id '" + step.target + "'");
+        return Outcome::Next;
+    }
+    songs->SetCurrentSong(*song);
+    // Before the play field exists it loads the current song itself.
+    StatesManager* states = StatesManager::Instance();
+    if (!states || engine.Scenes().ActiveSceneName() != StatesManager::gameplayScene) return Outcome::Next;
+    // As a player changes songs: a round being played is paused and left first.
+    if (states->GAMESTATE() == GameState::Playing) states->PauseGame();
+    if (!songs->LoadSongForPlaying()) {
+        Fail(step, "the song '" + step.target + "' cannot be loaded");
+        return Outcome::Next;
+    }
+    states->ChangeToHome(true);
     return Outcome::Next;
 }
 

@@ -6,12 +6,18 @@
 // wait (a state that has not come, seconds that have not passed) or the script
 // is done; what a step asks of the input (a key, a finger down or up) reaches the
 // next frame, as a person's input would. A key is down for one frame and up in
-// the next. The script's fingers rest at a fifth of the screen's height, in the
+// the next, and the step after it runs once it is up. The script's fingers rest at a fifth of the screen's height, in the
 // middle of their half.
 //
+// A tap finds its element (by id, or by the text it shows) on the UI and taps
+// where a finger would reach it: down in the next frame, up in the one after. A
+// song step makes that song the catalogue's current one; on the play field it
+// leaves the round (pausing one being played) and loads the song, as the song
+// list does; it waits for the catalogue to have loaded its lists.
+//
 // A step that cannot be done (a state that did not come in time, a text that is
-// not there, a release of a half that is not held) ends the script: Failure()
-// then names the line and the step.
+// not there, a release of a half that is not held, an unknown song) ends the
+// script: Failure() then names the line and the step.
 
 #include <string>
 #include <vector>
@@ -28,6 +34,7 @@ class ScenarioRunner {
 public:
     static constexpr int kLeftFingerId = 8001;
     static constexpr int kRightFingerId = 8002;
+    static constexpr int kTapFingerId = 8003;
 
     explicit ScenarioRunner(std::vector<ScriptStep> steps);
 
@@ -50,11 +57,14 @@ private:
     Outcome Run(const ScriptStep& step, Engine& engine, GameHost& host, double now);
     void Fail(const ScriptStep& step, const std::string& why);
     Vec2 FingerPosition(Engine& engine, bool leftHalf) const;
+    void Tap(const ScriptStep& step, Engine& engine);
+    Outcome ChooseSong(const ScriptStep& step, Engine& engine, double now);
 
     struct PendingInput {
-        enum class Kind { KeyDown, KeyUp, FingerDown, FingerUp } kind;
+        enum class Kind { KeyDown, KeyUp, FingerDown, FingerUp, TapDown, TapUp } kind;
         Key key = Key::Back;
         bool leftHalf = true;
+        Vec2 at;  // TapDown, TapUp
     };
 
     std::vector<ScriptStep> m_steps;
@@ -62,6 +72,7 @@ private:
     double m_stepBegan = -1;  // when the current waiting step began; -1: not begun
     std::vector<PendingInput> m_thisFrame;
     std::vector<PendingInput> m_nextFrame;  // a key's release, one frame after its press
+    int m_inputFrames = 0;  // frames a key's or a tap's input still takes
     bool m_leftHeld = false;
     bool m_rightHeld = false;
     std::string m_failure;

@@ -1,50 +1,69 @@
 #include "app/splash_screen.h"
 
-#include <algorithm>
+#include <memory>
 
 #include "app/scene_parts.h"
 #include "core/splash_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/text_renderer.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace mivo {
 namespace {
 
-constexpr const char* kBarPicture = "art/ui/progress_bar";
 constexpr float kCameraHalfHeight = 8.9f;
-constexpr Vec2 kBarCentre{0.0f, -0.9f};
-constexpr Vec2 kBarSize{6.4f, 0.5f};
-// The bar's picture is 160 x 40 with round ends of its height's radius.
-constexpr float kCapFraction = 20.0f / 160.0f;
+constexpr const char* kBarPicture = "art/ui/progress_bar";
+// The bar in canvas units; its picture is 160 x 40 with ends of its height's radius.
+constexpr Vec2 kBarSize{640.0f, 48.0f};
+constexpr float kBarEnd = kBarSize.y * 0.5f;
+constexpr float kBarEndFraction = 20.0f / 160.0f;
 
-// The bar's filled part: a rounded strip grown from the left end of the track.
-class SpriteProgressFill : public Component, public ProgressFill {
+// The splash's screen over the field's background: the game's name and the
+// progress bar, a rounded strip that fills from the left.
+class SplashScreenView : public Component, public ProgressFill {
 public:
-    SpriteRenderer* fill = nullptr;
-
     void SetFillAmount(float amount) override {
-        if (!fill) return;
-        const float clamped = std::clamp(amount, 0.0f, 1.0f);
-        // Below the width of the two round ends the strip would fold over itself.
-        const float width = std::max(clamped * kBarSize.x, kBarSize.y);
-        fill->size = Vec2{width, kBarSize.y};
-        fill->GetGameObject().GetTransform().SetLocalPosition({kBarCentre.x - (kBarSize.x - width) * 0.5f, kBarCentre.y});
-        fill->color.a = clamped > 0 ? 1.0f : 0.0f;
+        if (m_fill) m_fill->fillAmount = amount;
     }
-};
+    // The bar's fill as drawn; for tests.
+    float FillAmount() const { return m_fill ? m_fill->fillAmount : 0.0f; }
 
-SpriteRenderer& AddBar(World& world, const char* name, Color color, int order) {
-    SpriteRenderer& bar = AddSprite(world, name, kBarPicture, kBarCentre, kBarSize, "UI", order);
-    bar.drawMode = SpriteRenderer::DrawMode::Sliced;
-    // The picture's own shape (4:1) at the bar's height: the ends keep their roundness.
-    bar.sprite.size = Vec2{kBarSize.y * 4.0f, kBarSize.y};
-    bar.border = {kCapFraction, kCapFraction, 0, 0};
-    bar.size = kBarSize;
-    bar.color = color;
-    return bar;
-}
+protected:
+    void Awake() override {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        if (!ui) {
+            PlatformLog::Warning("Splash: this engine has no UI; the name and the progress bar are not shown");
+            return;
+        }
+        m_canvas = std::make_unique<UiCanvas>(*ui, "splash");
+        m_canvas->keyboardNavigation = false;
+        UiText& title = m_canvas->Add<UiText>("splash_title", "Mivo Cats", 150);
+        title.font = UiText::kBoldFont;
+        title.color = Color::FromHex(0xfff3c4);
+        title.shadowColor = Color{0.16f, 0.1f, 0.26f, 0.55f};
+        title.rect = UiRectTransform::At({0.5f, 0.62f}, {0, 0}, {1000, 200});
+        UiText& tagline = m_canvas->Add<UiText>("splash_tagline", "two cats, two fingers", 54);
+        tagline.color = Color::FromHex(0xffe6f2);
+        tagline.rect = UiRectTransform::At({0.5f, 0.555f}, {0, 0}, {1000, 80});
+        const UiBorder ends{kBarEnd, 0, kBarEnd, 0};
+        const UiBorder endFractions{kBarEndFraction, 0, kBarEndFraction, 0};
+        UiImage& track = m_canvas->Add<UiImage>("splash_progress_track", kBarPicture, Color::FromHex(0x5b4685));
+        track.rect = UiRectTransform::At({0.5f, 0.45f}, {0, 0}, kBarSize);
+        track.Sliced(ends, endFractions);
+        m_fill = &track.Add<UiImage>("splash_progress", kBarPicture, Color::FromHex(0xff9cc8));
+        m_fill->rect = UiRectTransform::Stretch();
+        m_fill->Sliced(ends, endFractions);
+        m_fill->Filled(UiFillMethod::Horizontal, UiFillOrigin::Left, 0);
+    }
+
+private:
+    std::unique_ptr<UiCanvas> m_canvas;
+    UiImage* m_fill = nullptr;
+};
 
 void BuildSplashScene(World& world, const SplashOptions& options) {
     auto& camera = world.CreateObject("Splash Camera").AddComponent<Camera>();
@@ -53,21 +72,11 @@ void BuildSplashScene(World& world, const SplashOptions& options) {
     camera.backgroundColor = Color::FromHex(0x3b2a5c);
     AddSprite(world, "Background", "art/field/background", {0, 0}, {10.0f, 2 * kCameraHalfHeight}, "Background", -100);
 
-    TextRenderer& title = AddText(world, "Title", {0, 2.4f}, 1.2f, Color::FromHex(0xfff3c4), 5);
-    title.font = TextRenderer::kBoldFont;
-    title.text = "Mivo Cats";
-    TextRenderer& line = AddText(world, "Tagline", {0, 1.2f}, 0.36f, Color::FromHex(0xffe6f2), 5);
-    line.text = "two cats, two fingers";
-
-    AddBar(world, "ProgressTrack", Color::FromHex(0x5b4685), 5);
-    SpriteRenderer& fill = AddBar(world, "ProgressFill", Color::FromHex(0xff9cc8), 6);
-
     GameObject& splashObject = world.CreateObject("SplashScene");
     splashObject.SetActive(false);
-    auto& bar = splashObject.AddComponent<SpriteProgressFill>();
-    bar.fill = &fill;
+    auto& view = splashObject.AddComponent<SplashScreenView>();
     auto& splash = splashObject.AddComponent<SplashScene>();
-    splash.progressBar = &bar;
+    splash.progressBar = &view;
     splash.mainScene = options.nextScene;
     splash.loadingTimeout = options.loadingSeconds;
     splashObject.SetActive(true);

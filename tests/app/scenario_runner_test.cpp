@@ -71,6 +71,40 @@ TEST_F(ScriptedRun, AWaitLetsItsSecondsPass) {
     EXPECT_NEAR(report.gameSeconds, 1.5, 1.5 / 60);
 }
 
+TEST_F(ScriptedRun, TapsReachButtonsByIdAndByTheirTextAndACoveredOneIsRefused) {
+    EXPECT_EQ(Run("wait 0.1   # the gallery comes after the start-up screen's first frame\n"
+                  "tap play\n"
+                  "tap \"Play\"\n"
+                  "expect-text \"Clicks: 2\"\n"
+                  "tap disabled\n"
+                  "expect-text \"Clicks: 2\"\n"
+                  "tap open-popup\n"
+                  "expect-text \"A popup\"\n",
+                  {"--ui-gallery"}),
+              0)
+        << err;
+    EXPECT_EQ(Run("wait 0.1\ntap open-popup\ntap play\n", {"--ui-gallery"}), 1);
+    EXPECT_NE(err.find("line 3 (tap play): it is covered: a tap there reaches something else"), std::string::npos)
+        << err;
+    EXPECT_EQ(Run("tap no_such_button\n", {"--ui-gallery"}), 1);
+    EXPECT_NE(err.find("line 1 (tap no_such_button): no element 'no_such_button' is on screen"), std::string::npos)
+        << err;
+}
+
+TEST_F(ScriptedRun, ASongStepChoosesAnotherSongInTheRunningGameAndPlaysIt) {
+    testing::internal::CaptureStdout();
+    const int status = Run("wait-state Playing 5\n"
+                           "wait 3\n"
+                           "song marshmallow_catnap\n"
+                           "wait-state Home 2\n"
+                           "wait-state Complete 300\n",
+                           {"--autoplay"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_NE(out.find("mivocats: song marshmallow_catnap, score "), std::string::npos) << out;
+    EXPECT_NE(out.find(", lives 3, state Complete, "), std::string::npos) << out;
+}
+
 struct FailingScript {
     const char* script;
     const char* message;  // the line on stderr after "mivocats: <file>, "
@@ -83,6 +117,7 @@ TEST_F(ScriptedRun, AFailedStepEndsTheRunWithStatusOneAndALineNamingIt) {
         {"expect-text \"Song complete!\"   # not yet\n", "line 1 (expect-text \"Song complete!\"): no text \"Song complete!\" is on screen"},
         {"release left\n", "line 1 (release left): that half is not held"},
         {"hold right\nhold right\n", "line 2 (hold right): that half is held already"},
+        {"song no_such_song\n", "line 1 (song no_such_song): no song with the id 'no_such_song'"},
         {"screenshot " "/no/such/folder/shot.png\n", "line 1 (screenshot /no/such/folder/shot.png): the picture could not be written"},
     };
     for (const FailingScript& c : cases) {
