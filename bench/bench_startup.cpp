@@ -11,6 +11,10 @@
 // as on a first start); the figures are the median and the worst of the runs.
 //
 //   bench_startup [--runs N]   (default 10)
+//   bench_startup --window     the same in the window (under xvfb-run with
+//                              SDL_AUDIODRIVER=dummy), with the 2 s splash as a
+//                              player sees it: the longest gap between two frames
+//                              shown from the first one to Main's first
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +31,7 @@
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/log/platform_log.h"
 #include "support/game_statics.h"
 
@@ -80,6 +85,55 @@ Run StartOnce(int index) {
     return run;
 }
 
+// The window on the real clock, splash included: how evenly frames reach the screen.
+int WindowRun() {
+    mivo::test_support::ResetGameStatics(mivo::LogLevel::None);
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("mivo_bench_startup_window_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    const Clock::time_point began = Clock::now();
+    auto host = std::make_unique<mivo::SdlHost>(mivo::HostOptions{MIVO_BUILD_ASSET_DIR, folder.string()});
+    if (!host->Ok()) {
+        std::fprintf(stderr, "bench_startup: no window (run it under xvfb-run)\n");
+        return 1;
+    }
+    const double hostMs = Ms(Clock::now() - began);
+    mivo::Engine& engine = host->GetEngine();
+    mivo::CommandLine options;
+    options.logLevel = "none";
+    mivo::StartAppServices(engine, options);
+    mivo::RegisterMainScene(engine, mivo::MainSceneOptions{"", false});
+    mivo::StartWithSplash(engine, mivo::SplashOptions{});
+    std::vector<Clock::time_point> presents;
+    host->afterPresent = [&] { presents.push_back(Clock::now()); };
+    bool mainLoaded = false;
+    bool mainShown = false;
+    host->Run(-1, [&] {
+        if (mainLoaded) mainShown = true;
+        mainLoaded = engine.Scenes().ActiveSceneName() == mivo::StatesManager::gameplayScene;
+        return mainShown || Ms(Clock::now() - began) > 10000;
+    });
+    double longestGap = 0;
+    std::size_t longestAt = 0;
+    for (std::size_t i = 1; i < presents.size(); ++i) {
+        if (Ms(presents[i] - presents[i - 1]) > longestGap) {
+            longestGap = Ms(presents[i] - presents[i - 1]);
+            longestAt = i;
+        }
+    }
+    std::printf("start-up in the window, splash included (%zu frames shown):\n", presents.size());
+    std::printf("  window opened   %7.1f ms\n", hostMs);
+    std::printf("  first frame     %7.1f ms after the start\n", presents.empty() ? 0.0 : Ms(presents.front() - began));
+    std::printf("  Main's first    %7.1f ms after the start\n", presents.empty() ? 0.0 : Ms(presents.back() - began));
+    std::printf("  longest gap     %7.1f ms between two frames shown, before frame %zu (target < 50 ms)\n",
+                longestGap, longestAt);
+    host.reset();
+    mivo::SettingManager::UseStore(nullptr);
+    mivo::test_support::ClearGameSeams();
+    fs::remove_all(folder);
+    return mainShown ? 0 : 1;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -93,8 +147,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--window") {
+            mivo::PlatformLog::SetLowestSeverity(std::nullopt);
+            return WindowRun();
         } else {
-            std::fprintf(stderr, "usage: bench_startup [--runs N]\n");
+            std::fprintf(stderr, "usage: bench_startup [--runs N] | --window\n");
             return 2;
         }
     }
