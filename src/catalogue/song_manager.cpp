@@ -94,15 +94,7 @@ Routine SongManager::LoadLists() {
 void SongManager::CompleteLoading(SongLists lists) {
     m_loading = false;
     m_lists = std::move(lists);
-    for (auto& list : m_lists) {
-        SortSongs(list);
-        // Ids of the local namespace would mix built-in progress with an import's.
-        std::erase_if(list, [](const SongInfo& song) {
-            if (!IsLocalSongId(song.id)) return false;
-            PlatformLog::Warning("Song list: the id '" + song.id + "' is reserved for imported songs; song left out");
-            return true;
-        });
-    }
+    for (auto& list : m_lists) SortSongs(list);
     m_allSongs = MergeSongLists(m_lists);
     m_initialized = true;
     CountNumberSongUnlocked();
