@@ -58,6 +58,7 @@ TEST_F(HeadlessFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
 TEST_F(HeadlessFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
+TEST_F(HeadlessFlow, ChangeSongThenPlayToTheEnd) { FlowChangeSongThenPlayToTheEnd(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 
 }  // namespace

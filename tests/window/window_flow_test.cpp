@@ -60,6 +60,7 @@ TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
+TEST_F(WindowFlow, ChangeSongThenPlayToTheEnd) { FlowChangeSongThenPlayToTheEnd(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 
 }  // namespace
