@@ -104,16 +104,20 @@ void SongManager::CompleteLoading(SongLists lists) {
 
 // --- Lists ---------------------------------------------------------------------------
 
-const std::vector<SongInfo>& SongManager::GetListSongs() const {
-    const std::vector<SongInfo>* list = &m_lists[0];
+const std::vector<SongInfo>& SongManager::ListByContentDirection() const {
     switch (ActiveListFor(SettingManager::GetInt(SettingName::ContentDirection))) {
-        case ActiveList::First: list = &m_lists[0]; break;
-        case ActiveList::Second: list = &m_lists[1]; break;
-        case ActiveList::Third: list = &m_lists[2]; break;
-        case ActiveList::All: list = &m_allSongs; break;
+        case ActiveList::First: return m_lists[0];
+        case ActiveList::Second: return m_lists[1];
+        case ActiveList::Third: return m_lists[2];
+        case ActiveList::All: return m_allSongs;
     }
+    return m_lists[0];
+}
+
+const std::vector<SongInfo>& SongManager::GetListSongs() const {
     // A list that could not be read shows every song rather than none.
-    return list->empty() ? m_allSongs : *list;
+    const std::vector<SongInfo>& list = ListByContentDirection();
+    return list.empty() ? m_allSongs : list;
 }
 
 const SongInfo* SongManager::FindSong(const std::string& songId) const {
@@ -140,6 +144,7 @@ void SongManager::LoadCurrentSong() {
         return;
     }
     if (m_choiceIds && SameSongIds(GetListSongs(), *m_choiceIds)) {
+        m_choicePending = false;  // changed and changed back within one round
         GameSystem::Log("SongManager: the song list is unchanged; the current song stays", LogLevel::Debug);
         return;
     }
@@ -160,6 +165,11 @@ void SongManager::ChooseCurrentSong() {
     if (list.empty()) {
         PlatformLog::Error("SongManager: no song list holds a song; there is no song to play");
         return;
+    }
+    if (ListByContentDirection().empty()) {
+        PlatformLog::Warning("SongManager: the song list of ContentDirection " +
+                             std::to_string(SettingManager::GetInt(SettingName::ContentDirection)) +
+                             " holds no song; every song is shown instead");
     }
     const std::string stored = SettingManager::Store().GetString(CURRENT_SONG, "");
     const CurrentSongChoice choice = mivo::ChooseCurrentSong(list, stored, SettingManager::GetBool(SettingName::TutorialPassed));

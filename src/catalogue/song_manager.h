@@ -147,6 +147,7 @@ protected:
 private:
     // Private members are the implementer's to change.
     Routine LoadLists();
+    const std::vector<SongInfo>& ListByContentDirection() const;
     void ChooseCurrentSong();
     SongPlayback& Playback();
     // Off the main thread: hands `work` to the main thread and answers true.

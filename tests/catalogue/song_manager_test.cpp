@@ -150,9 +150,13 @@ TEST_F(Catalogue, ActiveListFollowsContentDirectionAndAnEmptyOneShowsEverySong) 
 
     SongLists oneUnreadable = kLists;
     oneUnreadable[1].clear();
-    songs->CompleteLoading(oneUnreadable);
     SettingManager::SetInt(SettingName::ContentDirection, 1);
+    log.Clear();
+    songs->CompleteLoading(oneUnreadable);
     EXPECT_EQ(SongIds(songs->GetListSongs()), SongIds(songs->AllSongData()));
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 1u);
+    EXPECT_TRUE(log.Contains("ContentDirection 1 holds no song"));
+    EXPECT_EQ(loadCompleted, 2) << "a song is chosen from every song";
     EXPECT_EQ(songs->GetFirstIndex(), 0);
 }
 
@@ -281,6 +285,11 @@ TEST_F(Catalogue, AChangedListDuringARoundIsChosenFromOnlyBackAtHome) {
     EXPECT_EQ(loadCompleted, 1) << "the song being played is not replaced";
     EXPECT_EQ(CurrentId(), "c");
     EXPECT_TRUE(songs->HasPendingChoice());
+    SettingManager::SetInt(SettingName::ContentDirection, 2);  // the default it was chosen from
+    songs->LoadCurrentSong();
+    EXPECT_FALSE(songs->HasPendingChoice()) << "changed back: nothing to choose";
+    SettingManager::SetInt(SettingName::ContentDirection, 1);
+    songs->LoadCurrentSong();
     StatesManager::Instance()->PauseGame();
     EXPECT_EQ(loadCompleted, 1);
     StatesManager::Instance()->ChangeToHome(true);
