@@ -3,9 +3,9 @@
 #include "catalogue/song_list_file.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 

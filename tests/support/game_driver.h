@@ -10,17 +10,17 @@
 #include <functional>
 #include <string>
 
+#include "app/app_services.h"
 #include "app/auto_player.h"
 #include "app/command_line.h"
-#include "app/app_services.h"
 #include "app/main_scene.h"
-#include "chart/mivo_song_player.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/text_renderer.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo::test_support {
 
