@@ -3,6 +3,7 @@
 #include "catalogue/song_list_file.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
+#include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
 #include "playback/mivo_song_player.h"
@@ -22,12 +23,20 @@ std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::s
     return std::nullopt;
 }
 
-void CurrentSongLoader::Start() {
+void CurrentSongLoader::Start() { Load(songId); }
+
+void CurrentSongLoader::ChangeSong(const std::string& id) {
+    songId = id;
+    if (StatesManager* machine = StatesManager::Instance()) machine->ChangeToHome(true);
+    Load(id);
+}
+
+void CurrentSongLoader::Load(const std::string& id) {
     s_lastLoadFailed = false;
     std::vector<SongInfo> list;
-    auto song = FindBuiltInSong(GetEngine().GetResources(), songId, &list);
+    auto song = FindBuiltInSong(GetEngine().GetResources(), id, &list);
     if (!song) {
-        Fail("no built-in song with the id '" + songId + "'");
+        Fail("no built-in song with the id '" + id + "'");
         return;
     }
     m_song = *song;
