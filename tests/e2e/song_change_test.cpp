@@ -78,6 +78,9 @@ TEST(SongChange, TheSecondSongPlaysToItsEndAsFromAFreshStart) {
     const std::size_t eatenBefore = run.Events("eaten").size();
     const std::size_t checkPointsBefore = run.Events("checkpoint").size();
 
+    // As a player leaves a song: the pause menu, then home, where another is chosen.
+    StatesManager::Instance()->PauseGame();
+    ASSERT_TRUE(run.RunUntilState(GameState::Paused, 1));
     GameObject* loaderObject = run.host->GetEngine().GetWorld().FindByName("CurrentSongLoader");
     ASSERT_NE(loaderObject, nullptr);
     loaderObject->GetComponent<CurrentSongLoader>()->ChangeSong(second);
