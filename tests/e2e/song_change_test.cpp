@@ -11,6 +11,7 @@
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
 #include "play_fixture.h"
+#include "platform/headless/headless_audio_device.h"
 #include "playback/mivo_song_player.h"
 
 namespace mivo {
@@ -99,6 +100,36 @@ TEST(SongChange, TheSecondSongPlaysToItsEndAsFromAFreshStart) {
     EXPECT_EQ(changed.checkPoints, fresh.checkPoints) << "the checkpoints count again from the start";
     EXPECT_EQ(ScoresManager::GetHighScore(first), ScoresManager::DEF_HIGHSCORE)
         << "the abandoned song records nothing";
+}
+
+// The song list asks again for the song already held, or changes its mind before
+// the audio came: the held song loads nothing again, and of two songs asked in a
+// row only the last one's audio stays.
+TEST(SongChange, TheSameSongLoadsOnceAndALaterChoiceSupersedesAnEarlierOne) {
+    PlayRun run(ThreeLives("caramel_catwalk"));
+    ASSERT_TRUE(run.RunUntilState(GameState::ActionPhase, 5));
+    auto* loader = run.host->GetEngine().GetWorld().FindByName("CurrentSongLoader")->GetComponent<CurrentSongLoader>();
+    Mivo_SongPlayer& player = *Mivo_SongPlayer::Instance();
+
+    loader->ChangeSong("caramel_catwalk");
+    EXPECT_FALSE(player.IsLoading()) << "the held song's audio is not asked for again";
+    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "caramel_catwalk");
+
+    ASSERT_TRUE(run.RunUntilState(GameState::ActionPhase, 2));
+    loader->ChangeSong("paw_practice");
+    EXPECT_TRUE(player.IsLoading());
+    // Changed again before that audio came (the same frame: it is on its way).
+    loader->ChangeSong("sprinkle_dash");
+    EXPECT_TRUE(player.IsLoading());
+    ASSERT_TRUE(run.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == "sprinkle_dash"; }, 2));
+    run.RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "sprinkle_dash");
+    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "sprinkle_dash");
+    EXPECT_EQ(run.host->Audio().ClipCount(), 1u) << "one clip held: the superseded one went back";
+    ASSERT_TRUE(run.RunUntilState(GameState::Playing, 5));
+    ASSERT_TRUE(run.RunUntil([] { return Mivo_SongPlayer::Instance()->GetSongTime() > 5.0; }, 10));
+    EXPECT_TRUE(run.Events("missed").empty());
+    EXPECT_GT(ScoresManager::Instance()->Score(), 0);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST_F(Loading, ALaterSongSupersedesOneStillLoadingAndABAEndsOnA) {
     ASSERT_TRUE(RunUntilTrue([&] { return secondDone; }));
     host->RunUntil(Now() + 0.2);
     EXPECT_FALSE(firstDone) << "the superseded song's answer is dropped";
+    EXPECT_EQ(Audio().ClipCount(), 1u) << "the superseded song's clip went back to the device";
     EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "other");
     EXPECT_NEAR(Player().ClipLength(), 10.0, 1e-3);
 
