@@ -1,5 +1,7 @@
 #include "app/current_song_loader.h"
 
+#include <algorithm>
+
 #include "catalogue/song_list_file.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
@@ -26,8 +28,24 @@ std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::s
 void CurrentSongLoader::Start() { Load(songId); }
 
 void CurrentSongLoader::ChangeSong(const std::string& id) {
+    if (StatesManager* machine = StatesManager::Instance()) {
+        // Mid-round the new audio would take the music channel from the song being
+        // played and stop its clock under the notes.
+        const GameState state = machine->GAMESTATE();
+        const auto& next = StatesManager::StatesMapFromKeyToValue();
+        const auto allowed = next.find(state);
+        const bool canGoHome = state == GameState::Home ||
+                               (allowed != next.end() &&
+                                std::find(allowed->second.begin(), allowed->second.end(), GameState::Home) !=
+                                    allowed->second.end());
+        if (!canGoHome) {
+            PlatformLog::Warning("Song loading: the change to '" + id + "' was refused in state " +
+                                 std::string(GameStateName(state)) + "; the round goes on with '" + m_song.id + "'");
+            return;
+        }
+        machine->ChangeToHome(true);
+    }
     songId = id;
-    if (StatesManager* machine = StatesManager::Instance()) machine->ChangeToHome(true);
     Load(id);
 }
 

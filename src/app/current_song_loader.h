@@ -32,7 +32,9 @@ public:
     Status GetStatus() const { return m_status; }
     // A new song in the running game: back Home with a reset (the note field, its
     // pools, the score, the lives and the song player start over), then the chart
-    // and the audio of the built-in song `id`, as at the scene's start.
+    // and the audio of the built-in song `id`, as at the scene's start. Only from
+    // a state that may go Home (paused, between rounds, the menus): asked for in
+    // the middle of play it is refused with one warning and the round goes on.
     void ChangeSong(const std::string& id);
     // The song the last loader of a gameplay scene tried cannot be played (the
     // program's summary and its run-until-a-state loop read it).

@@ -12,6 +12,7 @@
 #include "chart/mivo_midi_loader.h"
 #include "play_fixture.h"
 #include "platform/headless/headless_audio_device.h"
+#include "platform/log/platform_log.h"
 #include "playback/mivo_song_player.h"
 
 namespace mivo {
@@ -130,6 +131,28 @@ TEST(SongChange, TheSameSongLoadsOnceAndALaterChoiceSupersedesAnEarlierOne) {
     ASSERT_TRUE(run.RunUntil([] { return Mivo_SongPlayer::Instance()->GetSongTime() > 5.0; }, 10));
     EXPECT_TRUE(run.Events("missed").empty());
     EXPECT_GT(ScoresManager::Instance()->Score(), 0);
+}
+
+// A song can only be changed from where the game can go home (paused, between
+// rounds): asked for in the middle of play, the round goes on with its song.
+TEST(SongChange, AskedForInTheMiddleOfPlayIsRefusedAndTheRoundGoesOn) {
+    PlayRun run(ThreeLives("caramel_catwalk"));
+    ASSERT_TRUE(run.RunUntilState(GameState::Playing, 5));
+    ASSERT_TRUE(run.RunUntil([] { return Mivo_SongPlayer::Instance()->GetSongTime() > 4.0; }, 10));
+    const int score = ScoresManager::Instance()->Score();
+    ASSERT_GT(score, 0);
+
+    ScopedLogCapture log;
+    run.host->GetEngine().GetWorld().FindByName("CurrentSongLoader")->GetComponent<CurrentSongLoader>()->ChangeSong(
+        "paw_practice");
+    EXPECT_TRUE(log.Contains("the change to 'paw_practice' was refused in state Playing"));
+    run.RunUntil([] { return false; }, 1.0);
+    EXPECT_EQ(run.State(), GameState::Playing);
+    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "caramel_catwalk");
+    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "caramel_catwalk");
+    EXPECT_GT(Mivo_SongPlayer::Instance()->GetSongTime(), 4.9) << "the song plays on";
+    EXPECT_GE(ScoresManager::Instance()->Score(), score);
+    EXPECT_TRUE(run.Events("missed").empty());
 }
 
 }  // namespace
