@@ -177,6 +177,7 @@ TEST_F(Loading, TheFirstPlayerLivesACopyGoesAndTheHookFollowsTheLivePlayer) {
     copy.AddComponent<Mivo_SongPlayer>();
     host->StepFrame();
     EXPECT_EQ(Mivo_SongPlayer::Instance(), first);
+    EXPECT_EQ(host->GetEngine().Services().Find<Mivo_SongPlayer>(), first) << "the engine's services hold it";
     EXPECT_EQ(host->GetEngine().GetWorld().FindByName("SecondPlayer"), nullptr);
     EXPECT_TRUE(StatesManager::Hooks().isSongEndPending);
 
@@ -185,6 +186,7 @@ TEST_F(Loading, TheFirstPlayerLivesACopyGoesAndTheHookFollowsTheLivePlayer) {
     host->GetEngine().Scenes().LoadScene("Other");
     host->StepFrame();
     EXPECT_EQ(Mivo_SongPlayer::Instance(), nullptr);
+    EXPECT_FALSE(host->GetEngine().Services().Has<Mivo_SongPlayer>());
     EXPECT_FALSE(StatesManager::Hooks().isSongEndPending);
     EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "");
 }
