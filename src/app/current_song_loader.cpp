@@ -1,9 +1,23 @@
 #include "app/current_song_loader.h"
 
+#include <algorithm>
+
 #include "catalogue/song_manager.h"
+#include "core/states_manager.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
+namespace {
+
+bool MayGoHome(GameState state) {
+    if (state == GameState::Home) return true;
+    const auto& next = StatesManager::StatesMapFromKeyToValue();
+    const auto allowed = next.find(state);
+    return allowed != next.end() &&
+           std::find(allowed->second.begin(), allowed->second.end(), GameState::Home) != allowed->second.end();
+}
+
+}  // namespace
 
 void CurrentSongLoader::Awake() {
     ListenWhileEnabled(SongManager::OnLoadCompleted, [this] {
@@ -23,6 +37,33 @@ void CurrentSongLoader::Start() {
         return;
     }
     if (catalogue->IsInitialized()) LoadChosenSong();
+}
+
+bool CurrentSongLoader::ChangeSong(const std::string& id) {
+    SongManager* catalogue = SongManager::Instance();
+    const SongInfo* song = catalogue ? catalogue->FindSong(id) : nullptr;
+    const SongInfo* current = catalogue ? catalogue->GetCurrentSong() : nullptr;
+    const std::string playing = current ? current->id : "none";
+    if (!song) {
+        PlatformLog::Warning("Song loading: there is no song with the id '" + id + "'; the game goes on with '" +
+                             playing + "'");
+        return false;
+    }
+    if (StatesManager* machine = StatesManager::Instance()) {
+        // Mid-round the new audio would take the music channel from the song being
+        // played and stop its clock under the notes.
+        const GameState state = machine->GAMESTATE();
+        if (!MayGoHome(state)) {
+            PlatformLog::Warning("Song loading: the change to '" + id + "' was refused in state " +
+                                 std::string(GameStateName(state)) + "; the round goes on with '" + playing + "'");
+            return false;
+        }
+        machine->ChangeToHome(true);
+    }
+    songId.clear();
+    catalogue->SetCurrentSong(*song);
+    LoadChosenSong();
+    return true;
 }
 
 void CurrentSongLoader::LoadChosenSong() {

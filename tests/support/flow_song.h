@@ -2,10 +2,10 @@
 // A short song for the flows of play that run in the window, where the clock is
 // the real one: the built-in assets with one more song, "flow_short", of six short
 // notes (one per lane, 2.0 s to 5.0 s of chart time) over the audio of
-// paw_practice; the song is complete 3 s after its last note is eaten. A second
-// song, "flow_short_b" (four notes, 1.5 s to 3.3 s, over the audio of
-// marshmallow_catnap), follows it in the lists for the flows that change songs;
-// the first one is the song the game plays by default.
+// paw_practice; the song is complete 3 s after its last note is eaten.
+// It is the first song of the lists, so the game plays it by default; a second
+// one, "flow_other", has the same notes over the audio of marshmallow_catnap,
+// for changing songs in the running game.
 //
 // The folder links every built-in asset file and adds the song's chart, audio and
 // lists beside them; it goes with the object.
@@ -22,9 +22,11 @@ namespace mivo::test_support {
 class FlowSongAssets {
 public:
     static constexpr const char* kSongId = "flow_short";
-    static constexpr const char* kSecondSongId = "flow_short_b";
+    static constexpr const char* kOtherSongId = "flow_other";
     // Chart time of the last note, in seconds.
     static constexpr double kLastNoteSeconds = 5.0;
+    // Short notes, a point each for the built-in player who eats them all.
+    static constexpr int kNoteCount = 6;
 
     FlowSongAssets() {
         namespace fs = std::filesystem;
@@ -48,17 +50,16 @@ public:
         // A built-in song's audio, in the format every song ships in: the window's
         // audio device streams it as it streams any song.
         fs::create_symlink(built / "Audio" / "paw_practice.ogg", root / "Audio" / "flow_short.ogg");
-        fs::create_symlink(built / "Audio" / "marshmallow_catnap.ogg", root / "Audio" / "flow_short_b.ogg");
-        // F8, C8, D8#, D8, E8, C8#: the lanes in turn, left and right cat taking turns.
-        WriteChart((root / "Midi" / "flow_short.mid").string(), {101, 96, 99, 98, 100, 97}, 2000);
-        WriteChart((root / "Midi" / "flow_short_b.mid").string(), {96, 101, 97, 100}, 1500);
-        const auto entry = [](int index, const std::string& id, const std::string& name) {
-            return R"({"index":)" + std::to_string(index) + R"(,"id":")" + id + R"(","name":")" + name +
-                   R"(","fileData":")" + id + R"(","fileAudio":"Audio/)" + id +
-                   R"(.ogg","cover":"","previewStart":0,"unlockType":"Free","test":false,"tutorial":false,"isLocal":false})";
-        };
-        const std::string list = R"({"songList":[)" + entry(0, kSongId, "Flow Short") + "," +
-                                 entry(1, kSecondSongId, "Flow Short B") + "]}";
+        fs::create_symlink(built / "Audio" / "marshmallow_catnap.ogg", root / "Audio" / "flow_other.ogg");
+        WriteChart((root / "Midi" / "flow_short.mid").string());
+        WriteChart((root / "Midi" / "flow_other.mid").string());
+        const std::string list =
+            R"({"songList":[{"index":0,"id":"flow_short","name":"Flow Short","fileData":"flow_short",)"
+            R"("fileAudio":"Audio/flow_short.ogg","cover":"","previewStart":0,"unlockType":"Free",)"
+            R"("test":false,"tutorial":false,"isLocal":false},)"
+            R"({"index":1,"id":"flow_other","name":"Flow Other","fileData":"flow_other",)"
+            R"("fileAudio":"Audio/flow_other.ogg","cover":"","previewStart":0,"unlockType":"Free",)"
+            R"("test":false,"tutorial":false,"isLocal":false}]})";
         for (const char* file : {"SongData_Config.json", "SongData_Config_2.json", "SongData_Config_3.json"}) {
             std::ofstream(root / "Json" / file) << list;
         }
@@ -68,13 +69,14 @@ public:
     std::string DataDir() const { return (m_folder.Path() / "data").string(); }
 
 private:
-    // Short notes 600 ms apart from `firstTick` on.
-    static void WriteChart(const std::string& path, const std::vector<int>& lanes, std::uint32_t firstTick) {
+    static void WriteChart(const std::string& path) {
         // One tick is one millisecond: 480 ticks a quarter at 480000 us a quarter.
         MidiFileWriter writer(480);
         writer.AddTrack();
         writer.AddTempo(0, 0, 480000);
-        std::uint32_t tick = firstTick;
+        // F8, C8, D8#, D8, E8, C8#: the lanes in turn, left and right cat taking turns.
+        const int lanes[] = {101, 96, 99, 98, 100, 97};
+        std::uint32_t tick = 2000;
         for (int note : lanes) {
             writer.AddNote(0, tick, 100, 0, note, 100);
             tick += 600;

@@ -10,10 +10,8 @@
 #include "app/back_key_prompt.h"
 #include "app/pause_prompt.h"
 #include "app/round_end_prompt.h"
-#include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
-#include "chart/mivo_midi_loader.h"
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
@@ -171,36 +169,36 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     EXPECT_TRUE(game.GetEngine().QuitRequested());
 }
 
-// The pause screen's Home, then the song list's play button on the second song:
-// the new song plays to its end in the same game.
-inline void FlowChangeSongThenPlayToTheEnd(GameDriver& game) {
+// Half way through a song the player pauses, goes home and picks another song:
+// it plays from its start with a fresh score and full lives, to its end, and its
+// best score is its own.
+inline void FlowSongChangeMidSong(GameDriver& game) {
     game.StartGame(/*autoplay=*/true);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 2.5; }, kStartWithin));
-    ASSERT_GT(game.Score(), 0) << "the first song is being played";
+    // Three of the six notes eaten (2.0, 2.6, 3.2 s).
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 3.4; }, kSongWithin));
+    ASSERT_GT(game.Score(), 0);
     game.PressBack();
     ASSERT_EQ(game.State(), GameState::Paused);
-    StatesManager::Instance()->ChangeToHome(true);
 
-    SongManager& songs = *SongManager::Instance();
-    const SongInfo* second = songs.FindSong(FlowSongAssets::kSecondSongId);
-    ASSERT_NE(second, nullptr);
-    songs.SetCurrentSong(*second);
-    ASSERT_TRUE(songs.LoadSongForPlaying());
-    StatesManager::Instance()->ChangeToHome(true);
-
+    game.ChangeSong(FlowSongAssets::kOtherSongId);
+    EXPECT_EQ(game.Score(), 0) << "the score starts over with the new song";
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kOtherSongId; },
+                              kStartWithin))
+        << "the new song's audio arrives";
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_EQ(game.Score(), 0);
     EXPECT_LT(game.SongClock(), 0.5) << "the new song starts from its start";
-    ASSERT_TRUE(game.RunUntilState(GameState::Complete, kSongWithin));
-    EXPECT_EQ(CurrentPlaySummary().songId, FlowSongAssets::kSecondSongId);
-    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), FlowSongAssets::kSecondSongId);
-    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), FlowSongAssets::kSecondSongId);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > FlowSongAssets::kLastNoteSeconds + 1.0; }, kSongWithin));
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
     EXPECT_EQ(game.VisibleText("WellDone"), "Song complete!");
-    EXPECT_EQ(game.Lives(), 3) << "every note of the new song was eaten";
-    EXPECT_GT(game.Score(), 0);
-    EXPECT_EQ(ScoresManager::GetHighScore(FlowSongAssets::kSecondSongId), game.Score());
-    EXPECT_EQ(ScoresManager::GetHighScore(FlowSongAssets::kSongId), ScoresManager::DEF_HIGHSCORE);
+    EXPECT_EQ(game.Lives(), 3);
+    const int score = game.Score();
+    EXPECT_EQ(score, FlowSongAssets::kNoteCount) << "every note of the new song, as from a fresh start";
+    EXPECT_EQ(ScoresManager::GetHighScore(FlowSongAssets::kOtherSongId), score);
+    EXPECT_EQ(ScoresManager::GetHighScore(FlowSongAssets::kSongId), ScoresManager::DEF_HIGHSCORE)
+        << "the song left half way records nothing";
+    ReleaseBoth(game);
 }
 
 }  // namespace mivo::test_support

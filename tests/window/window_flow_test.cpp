@@ -60,8 +60,8 @@ TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
-TEST_F(WindowFlow, ChangeSongThenPlayToTheEnd) { FlowChangeSongThenPlayToTheEnd(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
