@@ -39,6 +39,14 @@ void CurrentSongLoader::Start() {
     if (catalogue->IsInitialized()) LoadChosenSong();
 }
 
+void CurrentSongLoader::Update() {
+    // A catalogue that loaded without a single song raises no OnLoadCompleted.
+    const SongManager* catalogue = SongManager::Instance();
+    if (m_told || !catalogue || !catalogue->IsInitialized() || catalogue->GetCurrentSong()) return;
+    m_told = true;
+    Fail("the catalogue has no song to play");
+}
+
 bool CurrentSongLoader::ChangeSong(const std::string& id) {
     SongManager* catalogue = SongManager::Instance();
     const SongInfo* song = catalogue ? catalogue->FindSong(id) : nullptr;

@@ -34,12 +34,14 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void LoadChosenSong();
     void Fail(const std::string& why);
 
     bool m_started = false;
+    bool m_told = false;  // the catalogue loaded without a song: said once
     static inline bool s_lastLoadFailed = false;
 };
 
