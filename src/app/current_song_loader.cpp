@@ -20,6 +20,8 @@ bool MayGoHome(GameState state) {
 }  // namespace
 
 void CurrentSongLoader::Awake() {
+    // A new scene's loader speaks for the new scene only.
+    s_lastLoadFailed = false;
     ListenWhileEnabled(SongManager::OnLoadCompleted, [this] {
         if (m_started) LoadChosenSong();
     });
@@ -29,7 +31,6 @@ void CurrentSongLoader::Awake() {
 }
 
 void CurrentSongLoader::Start() {
-    s_lastLoadFailed = false;
     m_started = true;
     const SongManager* catalogue = SongManager::Instance();
     if (!catalogue) {
