@@ -8,7 +8,7 @@
 // current song through SetCurrentSong, as a player's choice in the song list
 // does, so it is also the current song of the next run.
 //
-// One per gameplay scene.
+// One per gameplay scene; it loads on its first frame, and again on ChangeSong.
 #include <string>
 #include "platform/engine/component.h"
 
@@ -20,6 +20,13 @@ class CurrentSongLoader : public Component {
 public:
     std::string songId;  // set by the scene; empty: the catalogue's current song
 
+    // A new song in the running game: back Home with a reset (the note field, its
+    // pools, the score, the lives and the song player start over), then `id` (a
+    // built-in or imported song) becomes the catalogue's current song and is
+    // loaded for playing. Only from a state that may go Home (paused, between
+    // rounds, the menus): asked for in the middle of play, or for an unknown id, it
+    // is refused with one warning (false) and the round goes on.
+    bool ChangeSong(const std::string& id);
     // The song the last loader of a gameplay scene tried cannot be played (the
     // program's summary and its run-until-a-state loop read it).
     static bool LastLoadFailed() { return s_lastLoadFailed; }
@@ -27,12 +34,14 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void LoadChosenSong();
     void Fail(const std::string& why);
 
     bool m_started = false;
+    bool m_told = false;  // the catalogue loaded without a song: said once
     static inline bool s_lastLoadFailed = false;
 };
 

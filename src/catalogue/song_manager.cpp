@@ -94,15 +94,7 @@ Routine SongManager::LoadLists() {
 void SongManager::CompleteLoading(SongLists lists) {
     m_loading = false;
     m_lists = std::move(lists);
-    for (auto& list : m_lists) {
-        SortSongs(list);
-        // Ids of the local namespace would mix built-in progress with an import's.
-        std::erase_if(list, [](const SongInfo& song) {
-            if (!IsLocalSongId(song.id)) return false;
-            PlatformLog::Warning("Song list: the id '" + song.id + "' is reserved for imported songs; song left out");
-            return true;
-        });
-    }
+    for (auto& list : m_lists) SortSongs(list);
     m_allSongs = MergeSongLists(m_lists);
     m_initialized = true;
     CountNumberSongUnlocked();
@@ -112,16 +104,20 @@ void SongManager::CompleteLoading(SongLists lists) {
 
 // --- Lists ---------------------------------------------------------------------------
 
-const std::vector<SongInfo>& SongManager::GetListSongs() const {
-    const std::vector<SongInfo>* list = &m_lists[0];
+const std::vector<SongInfo>& SongManager::ListByContentDirection() const {
     switch (ActiveListFor(SettingManager::GetInt(SettingName::ContentDirection))) {
-        case ActiveList::First: list = &m_lists[0]; break;
-        case ActiveList::Second: list = &m_lists[1]; break;
-        case ActiveList::Third: list = &m_lists[2]; break;
-        case ActiveList::All: list = &m_allSongs; break;
+        case ActiveList::First: return m_lists[0];
+        case ActiveList::Second: return m_lists[1];
+        case ActiveList::Third: return m_lists[2];
+        case ActiveList::All: return m_allSongs;
     }
+    return m_lists[0];
+}
+
+const std::vector<SongInfo>& SongManager::GetListSongs() const {
     // A list that could not be read shows every song rather than none.
-    return list->empty() ? m_allSongs : *list;
+    const std::vector<SongInfo>& list = ListByContentDirection();
+    return list.empty() ? m_allSongs : list;
 }
 
 const SongInfo* SongManager::FindSong(const std::string& songId) const {
@@ -148,6 +144,7 @@ void SongManager::LoadCurrentSong() {
         return;
     }
     if (m_choiceIds && SameSongIds(GetListSongs(), *m_choiceIds)) {
+        m_choicePending = false;  // changed and changed back within one round
         GameSystem::Log("SongManager: the song list is unchanged; the current song stays", LogLevel::Debug);
         return;
     }
@@ -168,6 +165,11 @@ void SongManager::ChooseCurrentSong() {
     if (list.empty()) {
         PlatformLog::Error("SongManager: no song list holds a song; there is no song to play");
         return;
+    }
+    if (ListByContentDirection().empty()) {
+        PlatformLog::Warning("SongManager: the song list of ContentDirection " +
+                             std::to_string(SettingManager::GetInt(SettingName::ContentDirection)) +
+                             " holds no song; every song is shown instead");
     }
     const std::string stored = SettingManager::Store().GetString(CURRENT_SONG, "");
     const CurrentSongChoice choice = mivo::ChooseCurrentSong(list, stored, SettingManager::GetBool(SettingName::TutorialPassed));

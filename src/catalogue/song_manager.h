@@ -24,7 +24,9 @@
 //         songs->SetCurrentSong(*song);
 //         songs->LoadSongForPlaying();   // chart now, audio in a later frame
 //     }
-// then the state machine's ChangeToHome(true) (or Restart) starts a round with it.
+// then the state machine's ChangeToHome(true) (or Restart) starts a round with it;
+// only from a state that may go Home (paused, between rounds, the menus): the
+// scene's CurrentSongLoader::ChangeSong does all of it with that check.
 //
 // Main thread: everything that writes the store (SetCurrentSong, UnlockSong,
 // FinishTutorial) and ImportSong, when called from another thread, is handed to
@@ -147,6 +149,7 @@ protected:
 private:
     // Private members are the implementer's to change.
     Routine LoadLists();
+    const std::vector<SongInfo>& ListByContentDirection() const;
     void ChooseCurrentSong();
     SongPlayback& Playback();
     // Off the main thread: hands `work` to the main thread and answers true.

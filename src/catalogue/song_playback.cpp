@@ -1,7 +1,7 @@
 #include "catalogue/song_playback.h"
 
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
+#include "playback/mivo_song_player.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
 #include "catalogue/song_info.h"
 #include "catalogue/song_manager.h"
 #include "cats/cat_movement.h"
@@ -26,7 +25,6 @@
 #include "cats/impact_audio.h"
 #include "cats/life_manager.h"
 #include "cats/scores_manager.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
@@ -39,6 +37,8 @@
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_host.h"
 #include "platform/log/platform_log.h"
+#include "playback/mivo_song_player.h"
+#include "support/game_statics.h"
 
 namespace mivo::score_test {
 
