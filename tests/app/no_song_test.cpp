@@ -9,6 +9,7 @@
 #include "app/app_services.h"
 #include "app/command_line.h"
 #include "app/main_scene.h"
+#include "app/splash_screen.h"
 #include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "core/states_manager.h"
@@ -59,7 +60,7 @@ TEST(NoSong, ThePlayFieldOpensLoadsNothingAndTheRunIsToldOnce) {
         options.logLevel = "none";
         StartAppServices(engine, options);
         RegisterMainScene(engine, MainSceneOptions{"", true});
-        engine.Scenes().LoadScene(std::string(StatesManager::gameplayScene));
+        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
         host.RunUntil(host.VirtualTime() + 3.0);
 
         ASSERT_NE(SongManager::Instance(), nullptr);
