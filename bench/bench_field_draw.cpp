@@ -20,6 +20,7 @@
 #include "app/app_services.h"
 #include "app/command_line.h"
 #include "app/main_scene.h"
+#include "app/splash_screen.h"
 #include "built_in_songs.h"
 #include "long_chart_song.h"
 #include "core/states_manager.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         mivo::Engine& engine = host.GetEngine();
         mivo::StartAppServices(engine, options);
         mivo::RegisterMainScene(engine, mivo::MainSceneOptions{song, true});
-        engine.Scenes().LoadScene(std::string(mivo::StatesManager::gameplayScene));
+        mivo::StartWithSplash(engine, mivo::SplashOptions{std::string(mivo::StatesManager::gameplayScene), 0});
 
         std::vector<double> drawMs, updateMs;
         const auto state = [] { return mivo::StatesManager::Instance()->GAMESTATE(); };

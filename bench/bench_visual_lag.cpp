@@ -32,6 +32,7 @@
 #include "app/app_services.h"
 #include "app/command_line.h"
 #include "app/main_scene.h"
+#include "app/splash_screen.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     SettingManager::SetFloat(SettingName::Latency, 0.0f);
     SettingManager::SetInt(SettingName::LifeCount, 3);
     RegisterMainScene(engine, MainSceneOptions{song, true});
-    engine.Scenes().LoadScene(std::string(StatesManager::gameplayScene));
+    StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double buffer = audio->OutputLatencySeconds();

@@ -187,5 +187,18 @@ TEST_F(Splash, AStepNobodyProvidesIsSkippedAndASecondProviderIsRefused) {
     EXPECT_EQ(started, (std::vector<std::string>{"currency", "catalogue"}));
 }
 
+TEST_F(Splash, AStepProvidedForAnObjectGoesWithIt) {
+    provided[static_cast<int>(StartupStep::Catalogue)].Reset();
+    GameObject& catalogue = engine->GetWorld().CreateObject("Catalogue");
+    services->ProvideFor(StartupStep::Catalogue, catalogue, [this] { started.push_back("own catalogue"); });
+    EXPECT_TRUE(services->Has(StartupStep::Catalogue));
+    engine->GetWorld().Destroy(catalogue);
+    Frame();
+    EXPECT_FALSE(services->Has(StartupStep::Catalogue)) << "its object is gone";
+    StartSplash();
+    Frame();
+    EXPECT_EQ(started, (std::vector<std::string>{"currency", "shop"}));
+}
+
 }  // namespace
 }  // namespace mivo
