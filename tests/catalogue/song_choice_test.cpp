@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ struct CurrentCase {
     bool expectedTutorial;
 };
 
+std::ostream& operator<<(std::ostream& out, const CurrentCase& c) { return out << c.name; }
+
 class CurrentSongTable : public testing::TestWithParam<CurrentCase> {};
 
 TEST_P(CurrentSongTable, ChoosesAsListed) {
@@ -98,6 +101,8 @@ struct NextCase {
     std::optional<std::string> expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const NextCase& c) { return out << c.name; }
+
 class NextSongTable : public testing::TestWithParam<NextCase> {};
 
 TEST_P(NextSongTable, ProposesAsListed) {
@@ -126,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"AllPlayedTheSongAfterTheCurrent", kThree, "a", {"a", "b", "c"}, {}, "b"},
         NextCase{"AllPlayedAndTheLastIsCurrentNothing", kThree, "c", {"a", "b", "c"}, {}, std::nullopt},
         NextCase{"AllPlayedAndALocalSongIsCurrentNothing", kThree, "local.x", {"a", "b", "c"}, {}, std::nullopt},
-        NextCase{"AnUnplayedTutorialIsNeverProposed", {{"t", 0, "t"}, {"a", 1}, {"b", 2}}, "t", {"t"}, {}, "a"},
+        NextCase{"AnUnplayedTutorialIsNeverProposed", {{"t", 0, "t"}, {"a", 1}, {"b", 2}}, "a", {"a"}, {}, "b"},
         NextCase{"AnUnplayedTestSongIsNeverProposed", {{"a", 0}, {"x", 1, "x"}, {"b", 2}}, "a", {"a"}, {}, "b"},
         NextCase{"AfterTheCurrentTheNextShownSong", {{"a", 0}, {"x", 1, "x"}, {"t", 2, "t"}, {"b", 3}}, "a",
                  {"a", "b"}, {}, "b"},
