@@ -31,6 +31,7 @@ public:
                                                       : ScriptedInput::Kind::PointerMove;
         m_host->Script({ScriptedInput::Pointer(m_host->VirtualTime(), kind, Input::kMousePointerId, at)});
     }
+    bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
         while (m_host->VirtualTime() < end) {

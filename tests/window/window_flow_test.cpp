@@ -29,6 +29,7 @@ public:
         m_host->GameToWindow(at, x, y);
         EXPECT_TRUE(sdl_events::PushMouse(phase, x, y));
     }
+    bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const Time& time = GetEngine().GetTime();
         const double end = time.RealtimeSinceStartup() + maxSeconds;
