@@ -51,11 +51,15 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.CreateObject("StatesManager").AddComponent<StatesManager>();
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
-    // The song catalogue: once the splash starts it, its lists load over the next
-    // frames, then it chooses the current song.
+    // The song catalogue: its lists load over the first frames, then it chooses the
+    // current song. It starts now, before the splash's step for it (where a second
+    // call does nothing): a start straight into a song (no loading time) builds the
+    // play field after one frame, and the song must be chosen by its first frames,
+    // or its audio arrives after ActionPhase.
     GameObject& catalogueObject = world.CreateObject("SongManager");
     world.KeepAcrossLoads(catalogueObject);
     auto& songs = catalogueObject.AddComponent<SongManager>();
+    songs.Initialize();
     startup.ProvideFor(StartupStep::Catalogue, catalogueObject, [&songs] { songs.Initialize(); });
     // The sound service plays interface and game effects; it obeys the Sound setting.
     world.CreateObject("SoundManager").AddComponent<SoundManager>();

@@ -3,9 +3,9 @@
 // store on the engine's key-value store, the bootstrap object (game log level,
 // stored-version check, screen-ratio factors; the splash initialises it), the
 // start-up steps and platform check the splash runs, the state machine, the chart
-// reader, the score keeper, the song catalogue (the splash starts its lists
-// loading), the sound service, the application manager and the back-key handler,
-// all kept across scene loads.
+// reader, the score keeper, the song catalogue (its lists start loading), the
+// sound service, the application manager and the back-key handler, all kept
+// across scene loads.
 
 namespace mivo {
 

@@ -88,7 +88,10 @@ void CurrentSongLoader::LoadChosenSong() {
         songId.clear();  // asked once: later choices of the catalogue are played
     }
     if (!catalogue->GetCurrentSong()) {
-        Fail("the catalogue has no song to play");
+        // Told once, whether the catalogue was in before the play field (after the
+        // splash) or came later (Update tells it then).
+        if (!m_told) Fail("the catalogue has no song to play");
+        m_told = true;
         return;
     }
     s_lastLoadFailed = false;

@@ -5,7 +5,7 @@
 //
 // A start straight into the game (--song, --demo, --calibrate, --no-splash)
 // still passes through it, with a loading time of 0: the services start in the
-// same order, and the next scene loads after the first frame.
+// same order, and the next scene loads at the end of the first frame.
 
 #include <string>
 

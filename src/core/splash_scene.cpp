@@ -45,10 +45,16 @@ void SplashScene::SetProgress(float amount) {
 }
 
 Routine SplashScene::Progress() {
+    // No loading time (a start straight into the game): the next scene comes at
+    // the end of this very frame, as if there were no start-up scene.
+    if (loadingTimeout <= 0) {
+        SetProgress(1.0f);
+        if (!test) StartGame();
+        co_return;
+    }
     while (elapsedTime <= loadingTimeout) {
         elapsedTime += GetEngine().GetTime().DeltaTime();
-        // A timeout of 0 (a start straight into the game) shows the bar full.
-        SetProgress(loadingTimeout > 0 ? std::clamp(elapsedTime / loadingTimeout, 0.0f, 1.0f) : 1.0f);
+        SetProgress(std::clamp(elapsedTime / loadingTimeout, 0.0f, 1.0f));
         co_await NextFrame();
     }
     if (!test) StartGame();

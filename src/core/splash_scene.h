@@ -12,7 +12,8 @@
 //      ads. Any other answer is logged as an error naming it, and none of the
 //      three starts in this run.
 // The progress routine fills the bar over loadingTimeout seconds of frames, then
-// StartGame() sends fn_loading_end and loads mainScene, unless `test` is set. It
+// StartGame() sends fn_loading_end and loads mainScene, unless `test` is set
+// (with a loading time of 0, at the end of the splash's first frame). It
 // waits for nothing else: a slow services check answers after "Main" is there
 // (and its funnel events then come in that order).
 //

@@ -187,6 +187,20 @@ TEST_F(Splash, AStepNobodyProvidesIsSkippedAndASecondProviderIsRefused) {
     EXPECT_EQ(started, (std::vector<std::string>{"currency", "catalogue"}));
 }
 
+TEST_F(Splash, WithoutALoadingTimeTheNextSceneComesAfterTheFirstFrame) {
+    engine->Scenes().Register("Quick", [this](World& w) {
+        splash = &w.CreateObject("SplashScene").AddComponent<SplashScene>();
+        splash->progressBar = &fill;
+        splash->loadingTimeout = 0;
+    });
+    engine->Scenes().LoadScene("Quick");
+    Frame();  // the start-up scene is built
+    Frame();  // its first frame: the services start, Main is asked for
+    EXPECT_EQ(Scene(), "Main");
+    EXPECT_EQ(started, (std::vector<std::string>{"currency", "shop", "catalogue", "fn_loading_end"}));
+    EXPECT_FLOAT_EQ(fill.amounts.back(), 1.0f);
+}
+
 TEST_F(Splash, AStepProvidedForAnObjectGoesWithIt) {
     provided[static_cast<int>(StartupStep::Catalogue)].Reset();
     GameObject& catalogue = engine->GetWorld().CreateObject("Catalogue");
