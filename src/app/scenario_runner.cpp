@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "app/current_song_loader.h"
 #include "catalogue/song_manager.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/host/game_host.h"
 #include "platform/render/text_renderer.h"
 #include "platform/ui/ui_system.h"
@@ -160,17 +163,19 @@ ScenarioRunner::Outcome ScenarioRunner::ChooseSong(const ScriptStep& step, Engin
         Fail(step, "no song with the id '" + step.target + "'");
         return Outcome::Next;
     }
-    songs->SetCurrentSong(*song);
     // Before the play field exists it loads the current song itself.
-    StatesManager* states = StatesManager::Instance();
-    if (!states || engine.Scenes().ActiveSceneName() != StatesManager::gameplayScene) return Outcome::Next;
-    // As a player changes songs: a round being played is paused and left first.
-    if (states->GAMESTATE() == GameState::Playing) states->PauseGame();
-    if (!songs->LoadSongForPlaying()) {
-        Fail(step, "the song '" + step.target + "' cannot be loaded");
+    GameObject* field = engine.Scenes().ActiveSceneName() == StatesManager::gameplayScene
+                            ? engine.GetWorld().FindByName("CurrentSongLoader")
+                            : nullptr;
+    CurrentSongLoader* loader = field ? field->GetComponent<CurrentSongLoader>() : nullptr;
+    if (!loader) {
+        songs->SetCurrentSong(*song);
         return Outcome::Next;
     }
-    states->ChangeToHome(true);
+    // As a player changes songs: a round being played is paused and left first.
+    StatesManager* states = StatesManager::Instance();
+    if (states && states->GAMESTATE() == GameState::Playing) states->PauseGame();
+    if (!loader->ChangeSong(step.target)) Fail(step, "the game refused the change (its log says why)");
     return Outcome::Next;
 }
 

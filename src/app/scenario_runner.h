@@ -11,9 +11,10 @@
 //
 // A tap finds its element (by id, or by the text it shows) on the UI and taps
 // where a finger would reach it: down in the next frame, up in the one after. A
-// song step makes that song the catalogue's current one; on the play field it
-// leaves the round (pausing one being played) and loads the song, as the song
-// list does; it waits for the catalogue to have loaded its lists.
+// song step waits for the catalogue to have loaded its lists; on the play field
+// it pauses a round being played and hands the song to the field's song loader
+// (back Home, the song becomes the current one and loads); before the play field
+// exists it makes the song the current one, which the field then loads.
 //
 // A step that cannot be done (a state that did not come in time, a text that is
 // not there, a release of a half that is not held, an unknown song) ends the
