@@ -68,6 +68,7 @@ TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
+TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
