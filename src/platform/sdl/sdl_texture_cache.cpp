@@ -154,8 +154,12 @@ SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels,
 }
 
 SDL_Texture* SdlTextureCache::ExactPicture(const std::string& name, const Source& source, Vec2 drawnPixels) {
-    const int width = std::clamp(static_cast<int>(std::lround(drawnPixels.x)), 1, m_maxSide);
-    const int height = std::clamp(static_cast<int>(std::lround(drawnPixels.y)), 1, m_maxSide);
+    // SVGs keep their proportions when rasterised: drawn stretched, the raster
+    // covers the larger need (and that copy is scaled along the other axis).
+    const float scale = std::max(drawnPixels.x / static_cast<float>(std::max(source.width, 1)),
+                                 drawnPixels.y / static_cast<float>(std::max(source.height, 1)));
+    const int width = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.width) * scale)), 1, m_maxSide);
+    const int height = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.height) * scale)), 1, m_maxSide);
     const std::string key = name + "\n=" + std::to_string(width) + "x" + std::to_string(height);
     auto it = m_textures.find(key);
     if (it != m_textures.end()) {
@@ -163,7 +167,7 @@ SDL_Texture* SdlTextureCache::ExactPicture(const std::string& name, const Source
         return it->second.texture;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, 0);
     SDL_RWclose(rw);
     SDL_Texture* texture = nullptr;
     if (surface) {

@@ -39,8 +39,9 @@ public:
     void EndFrame();
     // The texture for `name` when the whole picture is drawn over `drawnPixels`.
     // `exactSize` (interface pictures, whose drawn size stays put): an SVG is
-    // rasterised at exactly that size, so it is copied without scaling (in SDL's
-    // software renderer a scaled, blended copy goes through a scratch surface).
+    // rasterised at exactly that size (keeping its proportions: when drawn
+    // stretched, covering the larger need), so it is copied without scaling (in
+    // SDL's software renderer a scaled, blended copy goes through a scratch surface).
     SDL_Texture* Picture(const std::string& name, Vec2 drawnPixels, bool exactSize = false);
     // Destroys every texture (after the renderer lost them); sources stay known.
     void Clear();
