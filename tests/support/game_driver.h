@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/app_services.h"
@@ -27,8 +28,6 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "playback/mivo_song_player.h"
-
-#include <optional>
 
 namespace mivo::test_support {
 
@@ -73,12 +72,6 @@ public:
         KeyChange(Key::Back, false);
         RunFor(0.05);
     }
-    // The song chosen in the running game, through the scene's song loader.
-    void ChangeSong(const std::string& id) {
-        GameObject* loader = GetEngine().GetWorld().FindByName("CurrentSongLoader");
-        ASSERT_NE(loader, nullptr) << "the gameplay scene has no song loader";
-        loader->GetComponent<CurrentSongLoader>()->ChangeSong(id);
-    }
     // A tap as a player's: down, a few frames, up, at the element's tap point.
     // False (with a test failure) when the element is not there to tap.
     bool TapUi(const std::string& idOrText) {
@@ -99,6 +92,12 @@ public:
         RunFor(0.05);
         KeyChange(key, false);
         RunFor(0.05);
+    }
+    // The song chosen in the running game, through the scene's song loader.
+    void ChangeSong(const std::string& id) {
+        GameObject* loader = GetEngine().GetWorld().FindByName("CurrentSongLoader");
+        ASSERT_NE(loader, nullptr) << "the gameplay scene has no song loader";
+        loader->GetComponent<CurrentSongLoader>()->ChangeSong(id);
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);

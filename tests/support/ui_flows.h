@@ -72,6 +72,16 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_EQ(ui.Focused()->id, "play");
     game.PressKey(Key::Enter);
     EXPECT_TRUE(game.UiTextVisible("Clicks: 3"));
+
+    // The pad: the d-pad moves past the greyed button to the next one, A presses.
+    game.PressKey(Key::PadRight);
+    EXPECT_EQ(ui.Focused()->id, "open-popup");
+    game.PressKey(Key::PadA);
+    EXPECT_TRUE(game.UiTextVisible("A popup"));
+    game.PressKey(Key::PadDown);  // the popup took the focus: its only button
+    EXPECT_EQ(ui.Focused()->id, "popup-ok");
+    game.PressKey(Key::Space);
+    EXPECT_FALSE(game.UiTextVisible("A popup"));
 }
 
 }  // namespace mivo::test_support

@@ -54,7 +54,7 @@ Vec2 SdlRenderDevice::MeasureText(const TextKey& key) { return m_texts.Measure(k
 SDL_Texture* SdlRenderDevice::TextureOf(const DrawItem& item) {
     switch (item.kind) {
         case TextureKind::None: return nullptr;
-        case TextureKind::Picture: return m_pictures.Picture(item.picture, item.picturePixels);
+        case TextureKind::Picture: return m_pictures.Picture(item.picture, item.picturePixels, item.roundToTexels);
         case TextureKind::Text: {
             const SdlTextCache::Line* line = m_texts.Get(item.text);
             return line ? line->texture : nullptr;
@@ -62,6 +62,24 @@ SDL_Texture* SdlRenderDevice::TextureOf(const DrawItem& item) {
     }
     return nullptr;
 }
+
+namespace {
+
+// A whole interface texture a pixel or two off its drawn size (a text line's
+// raster is its font's height, a picture's raster is rounded) is drawn at its own
+// size: sharper, and an unscaled copy is several times cheaper in software. Parts
+// of a texture (the slices of a panel) keep their size: they must meet exactly.
+void SnapToSourceSize(QuadBlit& blit, int textureWidth, int textureHeight) {
+    const auto near = [](float target, int source) { return std::fabs(target - static_cast<float>(source)) <= 2.0f; };
+    const bool whole = blit.source.x == 0 && blit.source.y == 0 && blit.source.w == textureWidth &&
+                       blit.source.h == textureHeight;
+    if (whole && near(blit.target.w, blit.source.w) && near(blit.target.h, blit.source.h)) {
+        blit.target.w = static_cast<float>(blit.source.w);
+        blit.target.h = static_cast<float>(blit.source.h);
+    }
+}
+
+}  // namespace
 
 bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* texture) {
     if (item.indices.size() % 6 != 0) return false;
@@ -71,6 +89,7 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
         if (!AsUprightQuad(item, first, width, height, blit)) return false;  // all or none, to keep the order
+        if (item.roundToTexels) SnapToSourceSize(blit, width, height);
         m_blits.push_back(blit);
     }
     for (const QuadBlit& blit : m_blits) {

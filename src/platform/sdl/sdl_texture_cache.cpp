@@ -115,9 +115,10 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, const std::string& na
     return texture;
 }
 
-SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels) {
+SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels, bool exactSize) {
     const Source& source = SourceOf(name);
     if (!source.ok) return nullptr;
+    if (exactSize && source.vector && drawnPixels.x >= 1 && drawnPixels.y >= 1) return ExactPicture(name, source, drawnPixels);
 
     int step = 0;
     if (source.vector) {
@@ -148,6 +149,33 @@ SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels)
                            " pixels: " + IMG_GetError());
     }
     // A failure is kept too (as null), so it is logged once, not every frame.
+    m_textures[key] = {texture, m_frame};
+    return texture;
+}
+
+SDL_Texture* SdlTextureCache::ExactPicture(const std::string& name, const Source& source, Vec2 drawnPixels) {
+    // SVGs keep their proportions when rasterised: drawn stretched, the raster
+    // covers the larger need (and that copy is scaled along the other axis).
+    const float scale = std::max(drawnPixels.x / static_cast<float>(std::max(source.width, 1)),
+                                 drawnPixels.y / static_cast<float>(std::max(source.height, 1)));
+    const int width = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.width) * scale)), 1, m_maxSide);
+    const int height = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.height) * scale)), 1, m_maxSide);
+    const std::string key = name + "\n=" + std::to_string(width) + "x" + std::to_string(height);
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) {
+        it->second.lastUse = m_frame;
+        return it->second.texture;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+    SDL_RWclose(rw);
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = Upload(surface, name);
+    } else {
+        PlatformLog::Error("Render: picture '" + name + "' cannot be rasterised at " + std::to_string(width) + "x" +
+                           std::to_string(height) + " pixels: " + IMG_GetError());
+    }
     m_textures[key] = {texture, m_frame};
     return texture;
 }

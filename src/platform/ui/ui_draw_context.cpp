@@ -28,13 +28,13 @@ DrawItem& UiDrawContext::ItemFor(TextureKind kind, const std::string& picture, c
     // Only items of the UI: the world's last item is not joined.
     if (m_list.items.size() > m_firstItem) {
         DrawItem& last = m_list.items.back();
-        const bool same = last.kind == kind && (kind != TextureKind::Picture || last.picture == picture) &&
-                          (kind != TextureKind::Text || last.text == *text);
-        if (same) {
-            last.picturePixels = {std::max(last.picturePixels.x, picturePixels.x),
-                                  std::max(last.picturePixels.y, picturePixels.y)};
-            return last;
-        }
+        // A picture shown at another size is another raster (the device rasterises
+        // interface pictures at their exact size): only equal sizes share an item.
+        const bool samePicture = kind != TextureKind::Picture ||
+                                 (last.picture == picture && std::fabs(last.picturePixels.x - picturePixels.x) < 0.5f &&
+                                  std::fabs(last.picturePixels.y - picturePixels.y) < 0.5f);
+        const bool same = last.kind == kind && samePicture && (kind != TextureKind::Text || last.text == *text);
+        if (same) return last;
     }
     DrawItem& item = m_list.items.emplace_back();
     item.kind = kind;

@@ -342,6 +342,23 @@ TEST_F(SdlRenderDeviceTest, VectorArtIsRasterisedNearItsDrawnSize) {
     EXPECT_GE(h, 200);
 }
 
+TEST_F(SdlRenderDeviceTest, InterfacePicturesAreRasterisedAtExactlyTheirSize) {
+    SdlTextureCache cache(renderer, resources);
+    const auto size = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return std::pair<int, int>{w, h};
+    };
+    EXPECT_EQ(size(cache.Picture("art/test/star", {80, 80}, true)), (std::pair<int, int>{80, 80}));
+    const auto [w, h] = size(cache.Picture("art/test/star", {360.4f, 35.6f}, true));
+    EXPECT_EQ(w, 360) << "drawn stretched: its proportions kept, covering the larger need";
+    EXPECT_EQ(h, 360);
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    cache.Picture("art/test/star", {80.2f, 79.8f}, true);  // the same raster
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    EXPECT_NE(size(cache.Picture("art/test/star", {80, 80})), (std::pair<int, int>{80, 80})) << "the world's steps stay";
+}
+
 TEST_F(SdlRenderDeviceTest, RasterPicturesLoadOnceAtTheirOwnSize) {
     const fs::path root = folder.Path() / "render_png_assets";
     fs::create_directories(root / "art");
