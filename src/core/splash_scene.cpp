@@ -28,7 +28,7 @@ void SplashScene::Start() {
     if (GameSystem* system = GameSystem::Instance()) {
         system->Initialize();
     } else {
-        GameSystem::Log("Splash: no GameSystem object to initialise", LogLevel::Error);
+        PlatformLog::Error("Splash: no GameSystem object to initialise; the stored version and settings stay unread");
     }
     Initialize(StartupStep::Currency);
     Initialize(StartupStep::Shop);
