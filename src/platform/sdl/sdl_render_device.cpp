@@ -93,17 +93,29 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
         m_blits.push_back(blit);
     }
     for (const QuadBlit& blit : m_blits) {
-        SDL_SetTextureColorMod(texture, blit.color.r, blit.color.g, blit.color.b);
-        SDL_SetTextureAlphaMod(texture, blit.color.a);
+        SDL_Texture* drawn = texture;
+        SDL_Color mod = blit.color;
+        // An interface picture in a steady colour is copied from a raster tinted
+        // once (the same size as `texture`), not multiplied pixel by pixel.
+        const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+        if (tinted && item.roundToTexels && item.kind == TextureKind::Picture) {
+            if (SDL_Texture* baked = m_pictures.TintedPicture(item.picture, item.picturePixels, mod)) {
+                drawn = baked;
+                mod.r = mod.g = mod.b = 255;
+            }
+        }
+        SDL_SetTextureColorMod(drawn, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(drawn, mod.a);
         // Unflipped quads take the plain copy: SDL's software renderer copies every
         // flipped (Ex) quad through a scratch surface first, several times slower.
         const int failed = blit.flip == SDL_FLIP_NONE
-                               ? SDL_RenderCopyF(m_renderer, texture, &blit.source, &blit.target)
-                               : SDL_RenderCopyExF(m_renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
+                               ? SDL_RenderCopyF(m_renderer, drawn, &blit.source, &blit.target)
+                               : SDL_RenderCopyExF(m_renderer, drawn, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
         if (failed != 0 && !m_reportedDrawFailure) {
             PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
             m_reportedDrawFailure = true;
         }
+        if (drawn != texture) SDL_SetTextureAlphaMod(drawn, 255);
     }
     // Geometry takes its colour from the vertices: leave the texture unmodulated.
     SDL_SetTextureColorMod(texture, 255, 255, 255);

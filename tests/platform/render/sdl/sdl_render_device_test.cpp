@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -357,6 +358,38 @@ TEST_F(SdlRenderDeviceTest, InterfacePicturesAreRasterisedAtExactlyTheirSize) {
     cache.Picture("art/test/star", {80.2f, 79.8f}, true);  // the same raster
     EXPECT_EQ(cache.TextureCount(), 2u);
     EXPECT_NE(size(cache.Picture("art/test/star", {80, 80})), (std::pair<int, int>{80, 80})) << "the world's steps stay";
+}
+
+TEST_F(SdlRenderDeviceTest, TintedInterfacePictureShowsItsColour) {
+    // A white rounded square, 64 pixels, tinted pink, drawn as an interface piece.
+    DrawList list;
+    DrawItem& item = list.items.emplace_back();
+    item.kind = TextureKind::Picture;
+    item.picture = "art/test/rounded_square";
+    item.picturePixels = {64, 64};
+    item.roundToTexels = true;
+    for (auto [x, y, u, v] : {std::array<float, 4>{10, 10, 0, 0}, {74, 10, 1, 0}, {74, 74, 1, 1}, {10, 74, 0, 1}}) {
+        item.vertices.push_back({x, y, u, v, 0xFF, 0x8F, 0xB1, 255});
+    }
+    item.indices = {0, 1, 2, 0, 2, 3};
+    device->Render(list, Color::FromHex(kBackground));
+    const std::string path = folder.File("tinted.png");
+    ASSERT_TRUE(device->SavePng(path));
+    std::unique_ptr<Picture> png = Picture::FromPng(path);
+    EXPECT_PRED2(Near, png->At(kBar + 42, kBar + 42), (Rgb{0xFF, 0x8F, 0xB1}));
+    EXPECT_PRED2(Near, png->At(kBar + 100, kBar + 100), FromHex(kBackground)) << "nothing outside it";
+}
+
+TEST_F(SdlRenderDeviceTest, ColourBeingTweenedStopsMakingRastersAfterAFew) {
+    SdlTextureCache cache(renderer, resources);
+    for (int i = 0; i < SdlTextureCache::kMaxTints; ++i) {
+        const auto shade = static_cast<Uint8>(100 + i);
+        EXPECT_NE(cache.TintedPicture("art/test/rounded_square", {64, 64}, {shade, 50, 50, 255}), nullptr);
+    }
+    EXPECT_EQ(cache.TintedPicture("art/test/rounded_square", {64, 64}, {200, 50, 50, 255}), nullptr)
+        << "the device then tints while copying";
+    EXPECT_NE(cache.TintedPicture("art/test/rounded_square", {64, 64}, {100, 50, 50, 255}), nullptr) << "made ones stay";
+    EXPECT_NE(cache.TintedPicture("art/test/rounded_square", {32, 32}, {200, 50, 50, 255}), nullptr) << "per size";
 }
 
 TEST_F(SdlRenderDeviceTest, RasterPicturesLoadOnceAtTheirOwnSize) {
