@@ -1,6 +1,8 @@
 #include "app/scenario_runner.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/current_song_loader.h"
 #include "catalogue/song_manager.h"
@@ -23,6 +25,21 @@ std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%g s", seconds);
     return text;
+}
+
+// What a player can read now, UI first, for a message saying what was there instead.
+std::string ShownTexts(Engine& engine) {
+    constexpr std::size_t kMostNamed = 8;
+    std::vector<std::string> texts;
+    if (const UiSystem* ui = UiSystem::Of(engine)) texts = ui->VisibleTexts();
+    for (const TextRenderer* text : engine.GetWorld().FindObjectsOfType<TextRenderer>()) {
+        if (text->IsActiveAndEnabled() && text->color.a > 0 && !text->text.empty()) texts.push_back(text->text);
+    }
+    if (texts.empty()) return " (no text is on screen)";
+    std::string named = " (on screen:";
+    for (std::size_t i = 0; i < texts.size() && i < kMostNamed; ++i) named += (i ? ", \"" : " \"") + texts[i] + "\"";
+    if (texts.size() > kMostNamed) named += " and " + std::to_string(texts.size() - kMostNamed) + " more";
+    return named + ")";
 }
 
 // On the UI, or a text of the play field (its prompts are texts in the world).
@@ -121,7 +138,9 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
             if (!host.SaveScreenshot(step.target)) Fail(step, "the picture could not be written");
             return Outcome::Next;
         case Kind::ExpectText:
-            if (!TextShown(engine, step.target)) Fail(step, "no text \"" + step.target + "\" is on screen");
+            if (!TextShown(engine, step.target)) {
+                Fail(step, "no text \"" + step.target + "\" is on screen" + ShownTexts(engine));
+            }
             return Outcome::Next;
         case Kind::Tap:
             Tap(step, engine);
@@ -138,7 +157,8 @@ void ScenarioRunner::Tap(const ScriptStep& step, Engine& engine) {
     const UiNode* node = nullptr;
     if (ui) node = step.byText ? static_cast<const UiNode*>(ui->FindVisibleText(step.target)) : ui->FindVisibleById(step.target);
     if (!node) {
-        Fail(step, step.byText ? "no text \"" + step.target + "\" is on screen" : "no element '" + step.target + "' is on screen");
+        Fail(step, step.byText ? "no text \"" + step.target + "\" is on screen" + ShownTexts(engine)
+                               : "no element '" + step.target + "' is on screen");
         return;
     }
     const std::optional<Vec2> at = ui->TapPoint(*node);

@@ -121,7 +121,9 @@ TEST_F(ScriptedRun, AFailedStepEndsTheRunWithStatusOneAndALineNamingIt) {
     const std::vector<FailingScript> cases = {
         {"wait 0.1\nwait-state Playing 3\n",
          "line 2 (wait-state Playing 3): Playing did not come in 3 s (the game is in ActionPhase)"},
-        {"expect-text \"Song complete!\"   # not yet\n", "line 1 (expect-text \"Song complete!\"): no text \"Song complete!\" is on screen"},
+        {"expect-text \"Song complete!\"   # not yet\n",
+         "line 1 (expect-text \"Song complete!\"): no text \"Song complete!\" is on screen (on screen: \"Mivo Cats\", "
+         "\"two cats, two fingers\")"},
         {"release left\n", "line 1 (release left): that half is not held"},
         {"hold right\nhold right\n", "line 2 (hold right): that half is held already"},
         {"song no_such_song\n", "line 1 (song no_such_song): no song with the id 'no_such_song'"},
