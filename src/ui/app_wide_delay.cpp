@@ -1,0 +1,16 @@
+#include "ui/app_wide_delay.h"
+
+#include "core/game_system.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/routines/routine_runner.h"
+
+namespace mivo {
+
+RoutineHandle StartAppWideDelay(Engine& engine, double seconds, std::function<void()> fn) {
+    const GameObject* owner = nullptr;
+    if (GameSystem* system = GameSystem::Instance()) owner = &system->GetGameObject();
+    return engine.Routines().DelayCall(seconds, std::move(fn), TimeKind::Real, owner);
+}
+
+}  // namespace mivo
