@@ -6,7 +6,8 @@
 // whenever they are shown, so the first click on a fresh screen always counts.
 //
 // The buttons are listened to while the manager is enabled: those in `buttons`
-// when it wakes, and those given to AddButton later. The reset runs in real time
+// when it wakes, and those given to AddButton later. They belong to the same
+// screen and must outlive the manager. The reset runs in real time
 // (screens work while the time scale is 0) and is not stopped by deactivating
 // the manager's object.
 
@@ -23,7 +24,7 @@ class ButtonManager : public Component {
 public:
     static constexpr double timeToResetClick = 0.5;
 
-    // Listens to `button` too (while enabled). The button may go first.
+    // Listens to `button` too (while enabled).
     void AddButton(ButtonBase& button);
     // Lets the next click through at once.
     void ResetClicks();
