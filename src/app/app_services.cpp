@@ -37,6 +37,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     system.logLevel = LogLevelOf(options.logLevel);
     system.buildConfig.buildVersion = MIVO_BUILD_VERSION;
     system.buildConfig.buildDate = MIVO_BUILD_DATE;
+    system.buildConfig.versionText = MIVO_VERSION_TEXT;
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
     system.Initialize();
