@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/routines/routine_runner.h"
+#include "ui/button_control.h"
 
 namespace mivo {
 
@@ -11,6 +12,12 @@ RoutineHandle StartAppWideDelay(Engine& engine, double seconds, std::function<vo
     const GameObject* owner = nullptr;
     if (GameSystem* system = GameSystem::Instance()) owner = &system->GetGameObject();
     return engine.Routines().DelayCall(seconds, std::move(fn), TimeKind::Real, owner);
+}
+
+void UnblockButtonLater(Engine& engine, ButtonControl& button, double seconds) {
+    StartAppWideDelay(engine, seconds, [control = &button, alive = button.AliveToken()] {
+        if (!alive.expired()) control->SetInteractable(true);
+    });
 }
 
 }  // namespace mivo
