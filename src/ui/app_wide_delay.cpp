@@ -4,7 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/routines/routine_runner.h"
-#include "ui/button_control.h"
+#include "platform/ui/ui_node.h"
 
 namespace mivo {
 
@@ -14,9 +14,9 @@ RoutineHandle StartAppWideDelay(Engine& engine, double seconds, std::function<vo
     return engine.Routines().DelayCall(seconds, std::move(fn), TimeKind::Real, owner);
 }
 
-void UnblockButtonLater(Engine& engine, ButtonControl& button, double seconds) {
-    StartAppWideDelay(engine, seconds, [control = &button, alive = button.AliveToken()] {
-        if (!alive.expired()) control->SetInteractable(true);
+void UnblockButtonLater(Engine& engine, UiNode& button, double seconds) {
+    StartAppWideDelay(engine, seconds, [button = UiNodeRef(&button)] {
+        if (UiNode* node = button.Get()) node->interactable = true;
     });
 }
 

@@ -14,12 +14,12 @@
 
 namespace mivo {
 
-class ButtonControl;
 class Engine;
+class UiNode;
 
 RoutineHandle StartAppWideDelay(Engine& engine, double seconds, std::function<void()> fn);
 // Makes `button` interactable again `seconds` of real time from now, unless it is
 // gone by then.
-void UnblockButtonLater(Engine& engine, ButtonControl& button, double seconds);
+void UnblockButtonLater(Engine& engine, UiNode& button, double seconds);
 
 }  // namespace mivo

@@ -1,47 +1,34 @@
 #include "ui/button_extended.h"
 
-#include "platform/engine/engine.h"
-#include "platform/tween/tween_manager.h"
+#include "platform/ui/ui_button.h"
 #include "ui/app_wide_delay.h"
 
 namespace mivo {
-namespace {
 
-std::string NextTweenId() {
-    static int s_next = 1;
-    return "TweenID_" + std::to_string(s_next++);
+ButtonExtended::ButtonExtended(Engine& engine, UiButton& button) : m_engine(engine), m_button(&button) {
+    button.pressEffect = pressingEffect;
+    m_clicked = button.OnClick.Subscribe([this] { OnButtonClick(); });
 }
 
-}  // namespace
-
-ButtonExtended::ButtonExtended(Engine& engine, ButtonControl& b)
-    : button(b), tweenId(NextTweenId()), orginalScale(b.Scale()), m_engine(engine) {
-    m_clicked = button.Clicked.Subscribe([this] { OnButtonClick(); });
-    m_pressed = button.PressedDown.Subscribe([this] {
-        if (pressingEffect) PressTo(orginalScale * kPressedScale);
-    });
-    m_released = button.Released.Subscribe([this] {
-        if (pressingEffect) PressTo(orginalScale);
-    });
+void ButtonExtended::SetPressingEffect(bool on) {
+    pressingEffect = on;
+    if (UiButton* button = Button()) button->pressEffect = on;
 }
 
-ButtonExtended::~ButtonExtended() { m_engine.Tweens().Kill(tweenId); }
+UiButton* ButtonExtended::Button() const { return static_cast<UiButton*>(m_button.Get()); }
 
 void ButtonExtended::OnButtonClick() {
+    // A listener may close the screen and destroy the button, or this object:
+    // what the block needs is copied first.
+    const UiNodeRef button = m_button;
+    Engine& engine = m_engine;
+    const double block = blockDuration;
     PlayClickSound();
     InvokeOnClick();
-    button.SetInteractable(false);
-    UnblockButtonLater(m_engine, button, blockDuration);
-}
-
-void ButtonExtended::PressTo(Vec2 scale) {
-    TweenManager& tweens = m_engine.Tweens();
-    tweens.Kill(tweenId);
-    ButtonControl* control = &button;
-    tweens.Vec2To([control] { return control->Scale(); }, [control](Vec2 s) { control->SetScale(s); }, scale,
-                  kPressSeconds)
-        .SetId(tweenId)
-        .SetRealTime(true);
+    if (UiNode* node = button.Get()) {
+        node->interactable = false;
+        UnblockButtonLater(engine, *node, block);
+    }
 }
 
 }  // namespace mivo

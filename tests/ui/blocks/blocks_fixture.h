@@ -1,7 +1,9 @@
 #pragma once
-// Shared by the building-block tests: an engine whose game time stands still
-// (time scale 0, as while a screen is up over a paused round), stepped at 60 fps
-// of real time, and a plain-field stand-in for an interface element.
+// Shared by the building-block tests: an engine with its UI system on a 540 x 960
+// screen (0.5 pixels per canvas unit), whose game time stands still (time scale
+// 0, as while a screen is up over a paused round), stepped at 60 fps of real
+// time; taps go through the engine's input as a player's do; and a plain-field
+// stand-in for an interface element.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_system.h"
 #include "ui/animated_ui_target.h"
-#include "ui/button_control.h"
 
 namespace mivo::blocks_test {
 
@@ -28,8 +32,10 @@ protected:
         ResetClassWideServices();
         SettingManager::UseStore(store.get());
         engine->GetTime().SetTimeScale(0);
+        engine->GetInput().SetScreenSize({540, 960});
     }
     ~BlocksTest() override {
+        ui.reset();
         engine.reset();  // objects go first, while the store still exists
         ResetClassWideServices();
     }
@@ -45,6 +51,32 @@ protected:
         engine->RunFrame(kFrame);
         if (backPressed) input.KeyUp(Key::Back);
     }
+    // A pointer down in one frame and up in the next, at a canvas point.
+    void Tap(Vec2 canvasPoint, int pointerId = 1) {
+        const Vec2 at = canvasPoint * 0.5f;
+        Input& input = engine->GetInput();
+        input.BeginFrame();
+        input.PointerDown(pointerId, at);
+        engine->RunFrame(kFrame);
+        input.BeginFrame();
+        input.PointerUp(pointerId, at);
+        engine->RunFrame(kFrame);
+    }
+    // A key pressed in one frame and released in the next.
+    void PressKey(Key key) {
+        Input& input = engine->GetInput();
+        input.BeginFrame();
+        input.KeyDown(key);
+        engine->RunFrame(kFrame);
+        input.BeginFrame();
+        input.KeyUp(key);
+        engine->RunFrame(kFrame);
+    }
+    // The centre of a laid-out element, in canvas units.
+    static Vec2 CentreOf(const UiNode& node) {
+        const Rect r = node.CanvasRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
     // Whole frames for `seconds` of real time.
     void Advance(double seconds) {
         const int frames = static_cast<int>(std::lround(seconds / kFrame));
@@ -55,6 +87,7 @@ protected:
 
     std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, store.get()});
+    std::unique_ptr<UiSystem> ui = std::make_unique<UiSystem>(*engine);
 
 private:
     static void ResetClassWideServices() {
@@ -93,27 +126,6 @@ public:
     }
     bool Active() const override { return active; }
     void SetActive(bool a) override { active = a; }
-};
-
-// A toolkit button as plain fields; `alive` goes when the button is destroyed.
-class FakeButton final : public ButtonControl {
-public:
-    bool interactable = true;
-    Vec2 scale{1, 1};
-    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
-
-    bool Interactable() const override { return interactable; }
-    void SetInteractable(bool i) override { interactable = i; }
-    Vec2 Scale() const override { return scale; }
-    void SetScale(Vec2 s) override { scale = s; }
-    std::weak_ptr<const bool> AliveToken() const override { return alive; }
-
-    // A tap as the toolkit reports it: down, up, click.
-    void Tap() {
-        PressedDown.Raise();
-        Released.Raise();
-        Clicked.Raise();
-    }
 };
 
 }  // namespace mivo::blocks_test

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "blocks_fixture.h"
-#include "platform/tween/tween_manager.h"
+#include "platform/ui/ui_image.h"
 #include "ui/button_extended.h"
 #include "ui/button_manager.h"
 #include "ui/double_click_preventor.h"
@@ -15,15 +15,23 @@ namespace mivo {
 namespace {
 
 using blocks_test::BlocksTest;
-using blocks_test::FakeButton;
 
+// A screen of toolkit buttons on its own canvas.
 class Buttons : public BlocksTest {
 protected:
-    std::unique_ptr<ButtonBase> Make(bool withPressEffect, FakeButton& on) {
+    UiButton& AddButton(const std::string& id, Vec2 at) {
+        UiButton& button = canvas->Add<UiButton>(id);
+        button.rect = UiRectTransform::At({0.5f, 0.5f}, at, {400, 150});
+        button.Add<UiImage>(id + "/art").rect = UiRectTransform::Stretch();
+        return button;
+    }
+    std::unique_ptr<ButtonBase> Make(bool withPressEffect, UiButton& on) {
         if (withPressEffect) return std::make_unique<ButtonExtended>(*engine, on);
         return std::make_unique<ToolkitButtonExtended>(*engine, on);
     }
-    FakeButton control;
+    void TapOn(const UiNode& node) { Tap(CentreOf(node)); }
+
+    std::unique_ptr<UiCanvas> canvas = std::make_unique<UiCanvas>(*ui, "screen");
 };
 
 TEST_F(Buttons, AClickIsReportedThenBlocksTheButtonForHalfASecondOfRealTime) {
@@ -35,59 +43,71 @@ TEST_F(Buttons, AClickIsReportedThenBlocksTheButtonForHalfASecondOfRealTime) {
     for (const Case c : {Case{"with the press effect: reported before the block", true, true},
                          Case{"without it: reported once blocked", false, false}}) {
         SCOPED_TRACE(c.label);
-        FakeButton control;
-        auto button = Make(c.pressEffect, control);
+        UiButton& replay = AddButton("replay", {0, 0});
+        auto button = Make(c.pressEffect, replay);
         button->id = ButtonID::Replay;
         std::vector<std::string> heard;
         Subscription listener = button->OnClick.Subscribe([&](ButtonID id) {
-            heard.push_back(std::string(ButtonIdName(id)) + (control.interactable ? ", open" : ", blocked"));
+            heard.push_back(std::string(ButtonIdName(id)) + (replay.interactable ? ", open" : ", blocked"));
         });
-        control.Tap();
+        Frame();
+        TapOn(replay);
         EXPECT_EQ(heard, (std::vector<std::string>{c.interactableWhenReported ? "Replay, open" : "Replay, blocked"}));
-        EXPECT_FALSE(control.interactable);
-        Advance(0.45);
-        EXPECT_FALSE(control.interactable);
+        EXPECT_FALSE(replay.interactable);
+        TapOn(replay);  // blocked: no second click
+        Advance(0.4);
+        EXPECT_FALSE(replay.interactable);
         Advance(0.1);
-        EXPECT_TRUE(control.interactable);
+        EXPECT_TRUE(replay.interactable);
+        TapOn(replay);
+        EXPECT_EQ(heard.size(), 2u);
+        canvas->DestroyChildren();
     }
 }
-
-// The screen a button sits on, as a scene object that holds the button.
-struct ButtonScreen : Component {
-    std::unique_ptr<ButtonBase> button;
-};
 
 TEST_F(Buttons, AButtonPressedThenClosedWithItsScreenIsInteractableAgainHalfASecondLater) {
     AddGameSystem();
     for (bool pressEffect : {true, false}) {
         SCOPED_TRACE(pressEffect ? "with the press effect" : "without it");
-        FakeButton control;
-        GameObject& screen = GetWorld().CreateObject("Screen");
-        screen.AddComponent<ButtonScreen>().button = Make(pressEffect, control);
+        UiButton& songs = AddButton("songs", {0, 0});
+        auto button = Make(pressEffect, songs);
         Frame();
-        control.Tap();
-        screen.SetActive(false);
+        TapOn(songs);
+        canvas->SetActive(false);  // the screen closes with the click
         Advance(0.55);
-        EXPECT_TRUE(control.interactable);
-        GetWorld().Destroy(screen);
-        Frame();
+        EXPECT_TRUE(songs.interactable);
+        canvas->SetActive(true);
+        canvas->DestroyChildren();
     }
 }
 
-TEST_F(Buttons, AButtonGoneBeforeItsBlockEndsIsNotTouched) {
+TEST_F(Buttons, AButtonGoneBeforeItsBlockEndsIsLeftAlone) {
     for (bool pressEffect : {true, false}) {
         SCOPED_TRACE(pressEffect ? "with the press effect" : "without it");
-        FakeButton control;
-        auto button = Make(pressEffect, control);
-        control.Tap();
-        button.reset();
-        control.alive.reset();
-        Advance(0.6);
-        EXPECT_FALSE(control.interactable);
+        UiButton& songs = AddButton("songs", {0, 0});
+        auto button = Make(pressEffect, songs);
+        Frame();
+        TapOn(songs);
+        canvas->DestroyChildren();
+        Advance(0.6);  // ASan names a write to the freed button
+        EXPECT_EQ(button->OnClick.ListenerCount(), 0u);
     }
 }
 
-TEST_F(Buttons, OnlyTheButtonWithThePressEffectShrinksWhilePressedInRealTime) {
+TEST_F(Buttons, AListenerMayCloseTheScreenWithTheButtonAndItsGameButton) {
+    UiButton& home = AddButton("home", {0, 0});
+    auto button = std::make_unique<ButtonExtended>(*engine, home);
+    Subscription closes = button->OnClick.Subscribe([&](ButtonID) {
+        button.reset();
+        canvas.reset();
+    });
+    Frame();
+    TapOn(home);
+    Advance(0.6);
+    EXPECT_EQ(button, nullptr);
+}
+
+TEST_F(Buttons, OnlyTheButtonWithThePressEffectShrinksWhileHeldDownInRealTime) {
     struct Case {
         const char* label;
         bool kind;
@@ -97,72 +117,51 @@ TEST_F(Buttons, OnlyTheButtonWithThePressEffectShrinksWhilePressedInRealTime) {
     for (const Case c : {Case{"press effect on", true, true, true}, Case{"press effect off", true, false, false},
                          Case{"the kind without it", false, true, false}}) {
         SCOPED_TRACE(c.label);
-        FakeButton control;
-        control.scale = {2, 2};  // its resting scale
-        auto button = Make(c.kind, control);
-        button->pressingEffect = c.pressingEffect;
-        control.PressedDown.Raise();
-        Advance(0.05);
-        if (c.shrinks) {
-            EXPECT_LT(control.scale.x, 2.0f);
-            EXPECT_GT(control.scale.x, 1.9f);
-        }
-        Advance(0.1);
-        EXPECT_EQ(control.scale, c.shrinks ? (Vec2{1.9f, 1.9f}) : (Vec2{2, 2}));
-        control.Released.Raise();
+        UiButton& play = AddButton("play", {0, 0});
+        auto button = Make(c.kind, play);
+        if (auto* extended = dynamic_cast<ButtonExtended*>(button.get())) extended->SetPressingEffect(c.pressingEffect);
+        Frame();
+        Input& input = engine->GetInput();
+        input.BeginFrame();
+        input.PointerDown(1, CentreOf(play) * 0.5f);
+        engine->RunFrame(blocks_test::kFrame);
         Advance(0.15);
-        EXPECT_EQ(control.scale, (Vec2{2, 2}));
+        EXPECT_EQ(play.rect.scale, c.shrinks ? (Vec2{0.95f, 0.95f}) : (Vec2{1, 1}));
+        input.BeginFrame();
+        input.PointerUp(1, CentreOf(play) * 0.5f);
+        engine->RunFrame(blocks_test::kFrame);
+        Advance(0.15);
+        EXPECT_EQ(play.rect.scale, (Vec2{1, 1}));
+        canvas->DestroyChildren();
     }
-}
-
-TEST_F(Buttons, AReleaseMidPressReturnsToTheRestingScaleNotToAnInBetweenOne) {
-    control.scale = {1, 1};
-    ButtonExtended button(*engine, control);
-    EXPECT_EQ(button.orginalScale, (Vec2{1, 1}));
-    EXPECT_EQ(button.tweenId.rfind("TweenID_", 0), 0u);
-    control.PressedDown.Raise();
-    Advance(0.05);
-    control.Released.Raise();
-    Advance(0.05);
-    control.PressedDown.Raise();  // a quick second press kills the return
-    Advance(0.15);
-    EXPECT_EQ(control.scale, (Vec2{0.95f, 0.95f}));
-    control.Released.Raise();
-    Advance(0.15);
-    EXPECT_EQ(control.scale, (Vec2{1, 1}));
-}
-
-TEST_F(Buttons, AButtonGoneMidPressLeavesNoTweenBehind) {
-    auto button = std::make_unique<ButtonExtended>(*engine, control);
-    control.PressedDown.Raise();
-    Advance(0.05);
-    button.reset();
-    const Vec2 scale = control.scale;
-    Advance(0.2);
-    EXPECT_EQ(control.scale, scale);
-    EXPECT_EQ(engine->Tweens().ActiveCount(), 0u);
 }
 
 TEST_F(Buttons, ADoubleClickPreventorBlocksItsButtonForHalfASecondAfterEachClick) {
     AddGameSystem();
-    DoubleClickPreventor preventor(*engine, control);
+    UiButton& plain = AddButton("plain", {0, 0});
+    DoubleClickPreventor preventor(*engine, plain);
     int clicks = 0;
-    Subscription counted = control.Clicked.Subscribe([&] { ++clicks; });
-    control.Tap();
-    EXPECT_FALSE(control.interactable);
+    Subscription counted = plain.OnClick.Subscribe([&] { ++clicks; });
+    Frame();
+    TapOn(plain);
+    TapOn(plain);
+    EXPECT_EQ(clicks, 1);
+    canvas->SetActive(false);
     Advance(0.45);
-    EXPECT_FALSE(control.interactable);
+    EXPECT_FALSE(plain.interactable);
     Advance(0.1);
-    EXPECT_TRUE(control.interactable);
-    control.Tap();
-    EXPECT_FALSE(control.interactable);
+    EXPECT_TRUE(plain.interactable);
+    canvas->SetActive(true);
+    Frame();
+    TapOn(plain);
     EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Buttons, TheGameButtonsOfAScreenReportThroughItsManagerOneClickAtATime) {
-    FakeButton other;
-    ButtonExtended home(*engine, control);
-    ToolkitButtonExtended replay(*engine, other);
+    UiButton& homeButton = AddButton("home", {-300, 0});
+    UiButton& replayButton = AddButton("replay", {300, 0});
+    ButtonExtended home(*engine, homeButton);
+    ToolkitButtonExtended replay(*engine, replayButton);
     home.id = ButtonID::Home;
     replay.id = ButtonID::Replay;
     GameObject& screen = GetWorld().CreateObject("Screen");
@@ -172,13 +171,28 @@ TEST_F(Buttons, TheGameButtonsOfAScreenReportThroughItsManagerOneClickAtATime) {
     screen.SetActive(true);
     std::vector<ButtonID> reported;
     Subscription heard = manager.OnButtonClicked.Subscribe([&](ButtonID id) { reported.push_back(id); });
-    control.Tap();
-    other.Tap();
+    Frame();
+    TapOn(homeButton);
+    TapOn(replayButton);  // a second finger right after: not reported
     Advance(0.55);
-    other.Tap();
+    TapOn(replayButton);
     EXPECT_EQ(reported, (std::vector<ButtonID>{ButtonID::Home, ButtonID::Replay}));
     GetWorld().Destroy(screen);
     Frame();
+}
+
+TEST_F(Buttons, EnterOnTheFocusedButtonClicksItAsATapDoes) {
+    UiButton& next = AddButton("next", {0, 0});
+    ToolkitButtonExtended button(*engine, next);
+    button.id = ButtonID::Next;
+    std::vector<ButtonID> heard;
+    Subscription listener = button.OnClick.Subscribe([&](ButtonID id) { heard.push_back(id); });
+    Frame();
+    PressKey(Key::Tab);  // shows the focus
+    PressKey(Key::Enter);
+    EXPECT_EQ(heard, (std::vector<ButtonID>{ButtonID::Next}));
+    PressKey(Key::Enter);  // blocked for now
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 }  // namespace
