@@ -12,6 +12,7 @@
 #include "core/setting_manager.h"
 #include "core/sound_manager.h"
 #include "platform/engine/engine.h"
+#include "ui/popup_setup.h"
 
 namespace mivo {
 namespace {
@@ -53,6 +54,8 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     // the topmost screen. Both keep themselves across scene loads.
     world.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
     world.CreateObject("BackPressHandler").AddComponent<BackPressHandler>();
+    // Notices, errors and questions in front of every screen; kept across scene loads.
+    CreatePopupManager(engine);
 }
 
 }  // namespace mivo

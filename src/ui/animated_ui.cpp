@@ -1,6 +1,7 @@
 #include "ui/animated_ui.h"
 
 #include "platform/tween/tween_manager.h"
+#include "ui/ui_node_target.h"
 
 namespace mivo {
 namespace {
@@ -16,6 +17,11 @@ std::string NextTweenKey() {
 
 AnimatedUI::AnimatedUI(TweenManager& tweens, AnimatedUiTarget& target)
     : m_tweens(tweens), m_target(target), m_tweenKey(NextTweenKey()) {}
+
+AnimatedUI::AnimatedUI(TweenManager& tweens, UiNode& node) : AnimatedUI(tweens, std::make_unique<UiNodeTarget>(node)) {}
+
+AnimatedUI::AnimatedUI(TweenManager& tweens, std::unique_ptr<AnimatedUiTarget> owned)
+    : m_tweens(tweens), m_ownedTarget(std::move(owned)), m_target(*m_ownedTarget), m_tweenKey(NextTweenKey()) {}
 
 AnimatedUI::~AnimatedUI() { KillTweens(); }
 

@@ -14,6 +14,7 @@
 // `onComplete` may be empty everywhere. Main thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/event.h"
@@ -23,12 +24,16 @@
 namespace mivo {
 
 class TweenManager;
+class UiNode;
 
 class AnimatedUI {
 public:
     using Action = std::function<void()>;
 
+    // `target` must outlive the element.
     AnimatedUI(TweenManager& tweens, AnimatedUiTarget& target);
+    // On a toolkit node (see ui_node_target.h); the node may go first.
+    AnimatedUI(TweenManager& tweens, UiNode& node);
     AnimatedUI(const AnimatedUI&) = delete;
     AnimatedUI& operator=(const AnimatedUI&) = delete;
     virtual ~AnimatedUI();
@@ -69,9 +74,11 @@ protected:
     }
 
 private:
+    AnimatedUI(TweenManager& tweens, std::unique_ptr<AnimatedUiTarget> owned);
     TweenHandle Tagged(TweenHandle handle, double delay) const;
 
     TweenManager& m_tweens;
+    std::unique_ptr<AnimatedUiTarget> m_ownedTarget;  // before m_target, which may refer to it
     AnimatedUiTarget& m_target;
     TweenId m_tweenKey;
 };

@@ -1,6 +1,15 @@
 #include "ui/animated_ui_position.h"
 
+#include "ui/ui_node_target.h"
+
 namespace mivo {
+
+void AnimatedUIPosition::SetMarks(UiNode& appear, UiNode& disappear) {
+    m_ownedAppearMark = std::make_unique<UiNodeTarget>(appear);
+    m_ownedDisappearMark = std::make_unique<UiNodeTarget>(disappear);
+    appearPosition = m_ownedAppearMark.get();
+    disappearPosition = m_ownedDisappearMark.get();
+}
 
 void AnimatedUIPosition::Appear(Action onComplete) {
     if (!isEnabled) return;

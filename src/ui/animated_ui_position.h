@@ -32,6 +32,9 @@ public:
     void Disappear(Action onComplete) override;
     void SetDisappear() override;
 
+    // Both marks as toolkit nodes laid out like the element (see ui_node_target.h).
+    void SetMarks(UiNode& appear, UiNode& disappear);
+
     // Scene values. The marks are read when a tween starts, so they may follow the
     // layout; null means unset.
     const AnimatedUiTarget* appearPosition = nullptr;
@@ -40,6 +43,9 @@ public:
 
 private:
     bool HasMarks() const { return appearPosition && disappearPosition; }
+
+    std::unique_ptr<AnimatedUiTarget> m_ownedAppearMark;
+    std::unique_ptr<AnimatedUiTarget> m_ownedDisappearMark;
 };
 
 }  // namespace mivo
