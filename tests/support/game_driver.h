@@ -21,6 +21,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/text_renderer.h"
+#include "platform/ui/ui_system.h"
 
 namespace mivo::test_support {
 
@@ -60,6 +61,12 @@ public:
         KeyChange(Key::Back, false);
         RunFor(0.05);
     }
+    void PressKey(Key key) {
+        KeyChange(key, true);
+        RunFor(0.05);
+        KeyChange(key, false);
+        RunFor(0.05);
+    }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);
     }
@@ -86,6 +93,11 @@ public:
         return text && text->Enabled() ? text->text : "";
     }
     AutoPlayer* Player() { return AutoPlayer::Instance(); }
+    // An interface text (screens, popups) shown right now.
+    bool UiShows(const std::string& text) {
+        const UiSystem* ui = UiSystem::Of(GetEngine());
+        return ui && ui->FindVisibleText(text) != nullptr;
+    }
 };
 
 }  // namespace mivo::test_support

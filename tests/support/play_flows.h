@@ -14,6 +14,7 @@
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
+#include "ui/popup_manager.h"
 
 namespace mivo::test_support {
 
@@ -166,6 +167,53 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     EXPECT_FALSE(game.GetEngine().QuitRequested());
     game.PressBack();
     EXPECT_TRUE(game.GetEngine().QuitRequested());
+}
+
+// A question answered with the keyboard before play, then a notice over the
+// paused game with game time stopped (as an ad stops it), closed by the back key:
+// the popups move in real time and the back key goes to the popup in front, not
+// to the game below.
+inline void FlowPopupsAnsweredByKeys(GameDriver& game) {
+    game.StartGame(/*autoplay=*/false);
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    game.RunFor(0.7);
+    PopupManager* popups = PopupManager::Instance();
+    ASSERT_NE(popups, nullptr) << "the app services make the popups";
+    std::vector<std::string> heard;
+    popups->ShowConfirm("Quit game", "Do you want to quit the game?", [&] { heard.push_back("confirmed"); },
+                        [&] { heard.push_back("closed"); });
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiShows("Quit game"));
+    EXPECT_TRUE(game.UiShows("Do you want to quit the game?"));
+    game.PressKey(Key::Tab);    // shows the focus, on Cancel
+    game.PressKey(Key::Right);  // to OK
+    game.PressKey(Key::Enter);
+    game.RunFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"confirmed"}));
+    EXPECT_FALSE(game.UiShows("Quit game"));
+    EXPECT_EQ(game.State(), GameState::ActionPhase) << "the keys went to the popup, not to the cats";
+
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    ReleaseBoth(game);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
+    game.PressBack();
+    ASSERT_EQ(game.State(), GameState::Paused);
+    Time& time = game.GetEngine().GetTime();
+    const float timeScale = time.TimeScale();
+    time.SetTimeScale(0);
+    popups->ShowNotice("Sorry", "Video ad is not available. Please try again later!",
+                       [&] { heard.push_back("notice closed"); });
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiShows("Video ad is not available. Please try again later!"));
+    game.PressBack();
+    game.RunFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"confirmed", "notice closed"}));
+    EXPECT_FALSE(game.UiShows("Sorry"));
+    EXPECT_EQ(game.State(), GameState::Paused) << "the back key closed the notice only";
+    time.SetTimeScale(timeScale);
+    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    EXPECT_FALSE(game.GetEngine().QuitRequested());
 }
 
 }  // namespace mivo::test_support
