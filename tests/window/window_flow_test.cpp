@@ -62,6 +62,7 @@ TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(WindowFlow, PopupsAnsweredByKeys) { FlowPopupsAnsweredByKeys(*game); }
+TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
