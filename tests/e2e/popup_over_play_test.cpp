@@ -113,7 +113,11 @@ TEST_F(PopupOverPlay, AConfirmIsDrawnOverTheFieldAndAnsweredByATap) {
 
 TEST_F(PopupOverPlay, KeysAnswerItAndTheBackKeyClosesOnlyThePopup) {
     Ask();
-    Keys({Key::Tab, Key::Right, Key::Enter});
+    Keys({Key::Tab, Key::Right});
+    EXPECT_TRUE(Ui().FocusRingShown());
+    EXPECT_EQ(Ui().Focused(), Ui().FindVisibleById("popup/ok"));
+    Shot("confirm_focus_on_ok.png");
+    Keys({Key::Enter});
     Settle();
     EXPECT_EQ(heard, (std::vector<std::string>{"confirmed"}));
 
