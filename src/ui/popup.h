@@ -39,10 +39,9 @@ public:
 
     bool OnBackPress() override;
 
-    // Scene values. `window` is set before the popup is first shown.
+    // Scene values. `window` is set before the popup is first shown; the back key
+    // always hides an open popup.
     PopupWindow* window = nullptr;
-    // Kept for the scenes; the back key always hides an open popup.
-    bool hideOnBackPress = true;
     float appearDuration = 0.2f;
     float disappearDuration = 0.2f;
     Action onAppeared;

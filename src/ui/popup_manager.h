@@ -16,7 +16,8 @@
 //
 // One live manager per engine, found through the engine's services (Instance());
 // it keeps its object across scene loads; a second one destroys its own object.
-// The callers ask Instance() and do nothing when there is none.
+// The callers ask Instance() and do nothing when there is none. Its popups sit on
+// children of its object, so they go with it (popup_setup.h builds them so).
 
 #include <deque>
 #include <functional>
