@@ -1,5 +1,6 @@
 #include "ui/toolkit_notice_window.h"
 
+#include "core/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/platform_log.h"
@@ -123,10 +124,12 @@ void ToolkitNoticeWindow::SetTexts(const std::string& title, const std::string& 
 }
 
 void ToolkitNoticeWindow::Confirm() {
+    SoundManager::PlaySound(kButtonSound);
     if (auto* popup = GetGameObject().GetComponent<NoticePopup>()) popup->OnConfirm();
 }
 
 void ToolkitNoticeWindow::Cancel() {
+    SoundManager::PlaySound(kButtonSound);
     if (auto* popup = GetGameObject().GetComponent<NoticePopup>()) popup->OnCancel();
 }
 

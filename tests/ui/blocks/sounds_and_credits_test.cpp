@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/back_press_handler.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
@@ -24,6 +25,8 @@
 #include "support/game_statics.h"
 #include "ui/button_extended.h"
 #include "ui/credit.h"
+#include "ui/popup_manager.h"
+#include "ui/popup_setup.h"
 #include "ui/toggle_sfx.h"
 #include "ui/toolkit_button_extended.h"
 
@@ -45,6 +48,7 @@ protected:
     ~SoundsAndCredits() override {
         canvas.reset();
         host.reset();
+        BackPressHandler::ClearListenersForTests();
         SettingManager::UseStore(nullptr);
         test_support::ClearGameSeams();
     }
@@ -119,6 +123,20 @@ TEST_F(SoundsAndCredits, AToggleSoundsWhenItTurnsOnAndNotWhenItTurnsOff) {
     EXPECT_TRUE(Played().empty());
     toggle.SetIsOn(true);  // from code, telling its listeners
     EXPECT_EQ(Played(), (std::vector<std::string>{"impact.wav"}));
+}
+
+TEST_F(SoundsAndCredits, APopupsButtonsSoundAsTheyClose) {
+    PopupManager& popups = CreatePopupManager(Engine());
+    int closed = 0;
+    popups.ShowNotice("Sorry", "Video ad is not available. Please try again later!", [&] { ++closed; });
+    host->RunUntil(host->VirtualTime() + 0.3);
+    EXPECT_TRUE(Played().empty());
+    UiNode* ok = UiSystem::Of(Engine())->FindVisibleById("popup/ok");
+    ASSERT_NE(ok, nullptr);
+    TapOn(*ok);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"button.wav"}));
+    host->RunUntil(host->VirtualTime() + 0.3);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(SoundsAndCredits, TheCreditsNameTheGameWithTheAppsVersionOrTheSceneOnes) {
