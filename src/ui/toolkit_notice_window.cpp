@@ -1,6 +1,5 @@
 #include "ui/toolkit_notice_window.h"
 
-#include "core/sound_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/platform_log.h"
@@ -91,6 +90,7 @@ void ToolkitNoticeWindow::Build(UiCanvas& canvas) {
 UiButton& ToolkitNoticeWindow::AddButton(UiNode& panel, const char* id, const char* label, const char* picture,
                                          float x) {
     UiButton& button = panel.Add<UiButton>(id);
+    button.clickSound = kButtonSound;
     button.rect = UiRectTransform::At({0.5f, 0}, {x, 60}, kButtonSize, {0.5f, 0});
     button.Add<UiImage>("", picture).Sliced(kButtonBorder, kButtonFraction).rect = UiRectTransform::Stretch();
     UiText& text = button.Add<UiText>("", label, 60);
@@ -124,12 +124,10 @@ void ToolkitNoticeWindow::SetTexts(const std::string& title, const std::string& 
 }
 
 void ToolkitNoticeWindow::Confirm() {
-    SoundManager::PlaySound(kButtonSound);
     if (auto* popup = GetGameObject().GetComponent<NoticePopup>()) popup->OnConfirm();
 }
 
 void ToolkitNoticeWindow::Cancel() {
-    SoundManager::PlaySound(kButtonSound);
     if (auto* popup = GetGameObject().GetComponent<NoticePopup>()) popup->OnCancel();
 }
 

@@ -7,8 +7,8 @@
 //   Buttons::ConfirmAndCancel  "Cancel" on the left (OnCancel), "OK" on the
 //                              right (OnConfirm); the left one is where the
 //                              keyboard's focus lands first
-// The buttons sound (kButtonSound, through the SoundManager) and call the
-// NoticePopup on the same object. Keys: Tab / arrows move the
+// The buttons sound (kButtonSound, the toolkit's click sound, which the
+// SoundManager plays) and call the NoticePopup on the same object. Keys: Tab / arrows move the
 // focus between them, Enter / Space press; Escape is the popup's back key.
 //
 // Opening fades the layer in and grows the card from 0.85 over 0.2 s of real

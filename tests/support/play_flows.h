@@ -184,14 +184,14 @@ inline void FlowPopupsAnsweredByKeys(GameDriver& game) {
     popups->ShowConfirm("Quit game", "Do you want to quit the game?", [&] { heard.push_back("confirmed"); },
                         [&] { heard.push_back("closed"); });
     game.RunFor(0.3);
-    EXPECT_TRUE(game.UiShows("Quit game"));
-    EXPECT_TRUE(game.UiShows("Do you want to quit the game?"));
+    EXPECT_TRUE(game.UiTextVisible("Quit game"));
+    EXPECT_TRUE(game.UiTextVisible("Do you want to quit the game?"));
     game.PressKey(Key::Tab);    // shows the focus, on Cancel
     game.PressKey(Key::Right);  // to OK
     game.PressKey(Key::Enter);
     game.RunFor(0.3);
     EXPECT_EQ(heard, (std::vector<std::string>{"confirmed"}));
-    EXPECT_FALSE(game.UiShows("Quit game"));
+    EXPECT_FALSE(game.UiTextVisible("Quit game"));
     EXPECT_EQ(game.State(), GameState::ActionPhase) << "the keys went to the popup, not to the cats";
 
     HoldBoth(game);
@@ -206,11 +206,11 @@ inline void FlowPopupsAnsweredByKeys(GameDriver& game) {
     popups->ShowNotice("Sorry", "Video ad is not available. Please try again later!",
                        [&] { heard.push_back("notice closed"); });
     game.RunFor(0.3);
-    EXPECT_TRUE(game.UiShows("Video ad is not available. Please try again later!"));
+    EXPECT_TRUE(game.UiTextVisible("Video ad is not available. Please try again later!"));
     game.PressBack();
     game.RunFor(0.3);
     EXPECT_EQ(heard, (std::vector<std::string>{"confirmed", "notice closed"}));
-    EXPECT_FALSE(game.UiShows("Sorry"));
+    EXPECT_FALSE(game.UiTextVisible("Sorry"));
     EXPECT_EQ(game.State(), GameState::Paused) << "the back key closed the notice only";
     time.SetTimeScale(timeScale);
     EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);

@@ -2,7 +2,8 @@
 // What an element draws with: rectangles in canvas units (y up) turned into the
 // frame's DrawList in screen pixels (y down), with the colour multiplied by the
 // subtree's tint and alpha and the geometry clipped to the element's clip
-// rectangle. Consecutive pieces with the same texture share one draw item.
+// rectangle. Corners land on whole pixels. Consecutive pieces with the same
+// texture share one draw item.
 
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     DrawVertex Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const;
 
     DrawList& m_list;
+    std::size_t m_firstItem;  // the items before are the world's
     UiCanvasScale m_scale;
     float m_screenHeight;
     TextMeasurer& m_text;
