@@ -170,20 +170,31 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     EXPECT_TRUE(game.GetEngine().QuitRequested());
 }
 
-// A question answered with the keyboard before play, then a notice over the
-// paused game with game time stopped (as an ad stops it), closed by the back key:
-// the popups move in real time and the back key goes to the popup in front, not
-// to the game below.
-inline void FlowPopupsAnsweredByKeys(GameDriver& game) {
+// A question answered by a tap and then with the keyboard before play, then a
+// notice over the paused game with game time stopped (as an ad stops it), closed
+// by the back key: the popups move in real time, the dimmed layer keeps the tap
+// from the cats, and the back key goes to the popup in front, not to the game.
+inline void FlowPopupsAnsweredByTapAndKeys(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
     game.RunFor(0.7);
     PopupManager* popups = PopupManager::Instance();
     ASSERT_NE(popups, nullptr) << "the app services make the popups";
     std::vector<std::string> heard;
-    popups->ShowConfirm("Quit game", "Do you want to quit the game?", [&] { heard.push_back("confirmed"); },
-                        [&] { heard.push_back("closed"); });
+    auto ask = [&] {
+        popups->ShowConfirm("Quit game", "Do you want to quit the game?", [&] { heard.push_back("confirmed"); },
+                            [&] { heard.push_back("closed"); });
+        game.RunFor(0.3);
+    };
+    ask();
+    EXPECT_TRUE(game.TapUi("Cancel"));
     game.RunFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
+    EXPECT_FALSE(game.UiTextVisible("Quit game"));
+    EXPECT_EQ(game.State(), GameState::ActionPhase) << "the game stays where it was";
+
+    heard.clear();
+    ask();
     EXPECT_TRUE(game.UiTextVisible("Quit game"));
     EXPECT_TRUE(game.UiTextVisible("Do you want to quit the game?"));
     game.PressKey(Key::Tab);    // shows the focus, on Cancel
