@@ -1,18 +1,16 @@
 // The app's popups over the play field, in the headless game as the program
 // starts it: drawn over the field, answered by a player's tap and keys through
 // the host's input script, and the back key goes to the popup, not to the game.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/back_key_prompt.h"
 #include "play_fixture.h"
+#include "support/png_pixel.h"
 #include "platform/ui/ui_system.h"
 #include "ui/popup_manager.h"
 
@@ -22,22 +20,11 @@ namespace {
 using test_support::PlayRun;
 using test_support::PlaySetup;
 
-struct Rgb {
-    int r, g, b;
-};
-
 // A pixel of a saved screenshot, from its top-left corner.
-Rgb PixelOf(const std::string& png, int x, int y) {
-    SDL_Surface* picture = IMG_Load(png.c_str());
-    EXPECT_NE(picture, nullptr) << png;
-    if (!picture) return {};
-    Uint32 value = 0;
-    const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
-    std::memcpy(&value, row + x * picture->format->BytesPerPixel, picture->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, picture->format, &r, &g, &b);
-    SDL_FreeSurface(picture);
-    return {r, g, b};
+std::array<int, 3> PixelOf(const std::string& png, int x, int y) {
+    const std::optional<std::array<int, 3>> pixel = test_support::PixelOfPng(png, x, y);
+    EXPECT_TRUE(pixel.has_value()) << png;
+    return pixel.value_or(std::array<int, 3>{});
 }
 
 class PopupOverPlay : public testing::Test {
@@ -97,13 +84,13 @@ TEST_F(PopupOverPlay, AConfirmIsDrawnOverTheFieldAndAnsweredByATap) {
     Ask();
     const std::string asked = Shot("confirm_over_field.png");
     // The card in the middle is cream; the field around it is dimmed.
-    const Rgb card = PixelOf(asked, 270, 430);
-    EXPECT_GT(card.r, 230);
-    EXPECT_GT(card.g, 220);
-    EXPECT_GT(card.b, 200);
-    const Rgb field = PixelOf(before, 40, 900);
-    const Rgb dimmed = PixelOf(asked, 40, 900);
-    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, (field.r + field.g + field.b) * 2 / 3);
+    const auto card = PixelOf(asked, 270, 430);
+    EXPECT_GT(card[0], 230);
+    EXPECT_GT(card[1], 220);
+    EXPECT_GT(card[2], 200);
+    const auto field = PixelOf(before, 40, 900);
+    const auto dimmed = PixelOf(asked, 40, 900);
+    EXPECT_LT(dimmed[0] + dimmed[1] + dimmed[2], (field[0] + field[1] + field[2]) * 2 / 3);
 
     TapOn("popup/ok");
     Settle();

@@ -7,6 +7,10 @@
 // sees: states, score, lives, the texts on screen and the song's clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "app/back_key_prompt.h"
 #include "app/pause_prompt.h"
 #include "app/round_end_prompt.h"
@@ -15,6 +19,8 @@
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
+#include "support/png_pixel.h"
+#include "support/temp_folder.h"
 #include "ui/popup_manager.h"
 
 namespace mivo::test_support {
@@ -187,6 +193,17 @@ inline void FlowPopupsAnsweredByTapAndKeys(GameDriver& game) {
         game.RunFor(0.3);
     };
     ask();
+    {
+        // Drawn over the field, which shows through dimmed, never black.
+        TempFolder folder;
+        std::string shot = folder.File("confirm.png");
+        if (const char* keep = std::getenv("MIVO_KEEP_SCREENSHOTS")) shot = std::string(keep) + "/flow_confirm.png";
+        ASSERT_TRUE(game.SaveScreenshot(shot));
+        const std::optional<std::array<int, 3>> field = PixelOfPng(shot, 10, 10);
+        ASSERT_TRUE(field.has_value());
+        EXPECT_GT((*field)[0] + (*field)[1] + (*field)[2], 40);
+        EXPECT_LT((*field)[0] + (*field)[1] + (*field)[2], 200);
+    }
     EXPECT_TRUE(game.TapUi("Cancel"));
     game.RunFor(0.3);
     EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
