@@ -36,6 +36,8 @@ public:
     void Hide(Action onClosed);
     // Open, or appearing; false once hiding has begun.
     bool IsOpen() const { return m_open; }
+    // It has a window that can show itself.
+    bool CanShow() const { return window && window->CanShow(); }
 
     bool OnBackPress() override;
 

@@ -53,9 +53,10 @@ void PopupManager::ShowFeedback(Action onClosed) {
 }
 
 void PopupManager::Enqueue(Request request) {
-    if (!request.popup) {
+    // Shown nowhere, it would still hold the back key and keep its caller waiting.
+    if (!request.popup || !request.popup->CanShow()) {
         PlatformLog::Error(std::string("PopupManager: no ") + (request.confirm ? "confirm" : "notice") +
-                           " popup to show '" + request.title + "'; closing it at once");
+                           " popup that can show '" + request.title + "'; closing it at once");
         if (request.onClosed) request.onClosed();
         return;
     }

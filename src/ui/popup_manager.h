@@ -9,6 +9,8 @@
 //                                                     they exist: a log line, then
 //                                                     onClosed at once
 //
+// A request for a popup that is missing or cannot show (no UI) logs an Error and
+// runs onClosed at once.
 // One popup is in front at a time. A request made while one is open (or still
 // going) waits behind it in order: the open one's action runs when it has gone,
 // then the next one appears. Each open popup is one entry of the back key, so a

@@ -11,6 +11,8 @@ class PopupWindow {
 public:
     virtual ~PopupWindow() = default;
     virtual void SetOpen(bool open) = 0;
+    // False when it has nothing to show itself on (no UI system).
+    virtual bool CanShow() const { return true; }
 };
 
 // A window with a title and a message (notices, errors, confirmations).

@@ -47,6 +47,7 @@ public:
 
     void SetOpen(bool open) override;
     void SetTexts(const std::string& title, const std::string& message) override;
+    bool CanShow() const override { return m_canvas != nullptr; }
 
     // Null without a UI system.
     UiCanvas* Layer() const { return m_canvas.get(); }

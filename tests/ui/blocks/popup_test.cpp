@@ -207,7 +207,7 @@ TEST_F(Popups, AManagerWithoutItsPopupSaysSoAndClosesTheRequestAtOnce) {
     EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Count(LogSeverity::Error), 1u);
-    EXPECT_TRUE(log.Contains("no confirm popup to show 'Quit game'"));
+    EXPECT_TRUE(log.Contains("no confirm popup that can show 'Quit game'"));
     EXPECT_FALSE(manager->IsShowing());
 }
 

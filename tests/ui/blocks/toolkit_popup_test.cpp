@@ -5,6 +5,7 @@
 
 #include "blocks_fixture.h"
 #include "core/back_press_handler.h"
+#include "platform/log/platform_log.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "ui/popup_manager.h"
@@ -136,6 +137,20 @@ TEST_F(ToolkitPopups, NoticesQueueOnTheRealWindowAndShowOneAfterTheOther) {
     Advance(0.3);
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
     EXPECT_FALSE(Showing("Not available"));
+}
+
+TEST_F(BlocksTest, WithoutAUiSystemThePopupsSaySoAndCloseAtOnceWithoutTakingTheBackKey) {
+    ui.reset();
+    ScopedLogCapture log;
+    PopupManager& manager = CreatePopupManager(*engine);
+    int closed = 0;
+    manager.ShowConfirm("Quit game", "Do you want to quit the game?", [] {}, [&] { ++closed; });
+    manager.ShowNotice("Sorry", "Video ad is not available. Please try again later!", [&] { ++closed; });
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(log.Count(LogSeverity::Error), 2u);
+    EXPECT_TRUE(log.Contains("'Quit game'"));
+    EXPECT_TRUE(BackPressHandler::Listeners().empty());
+    EXPECT_FALSE(manager.IsShowing());
 }
 
 }  // namespace
