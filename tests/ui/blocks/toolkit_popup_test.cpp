@@ -139,7 +139,9 @@ TEST_F(ToolkitPopups, NoticesQueueOnTheRealWindowAndShowOneAfterTheOther) {
     EXPECT_FALSE(Showing("Not available"));
 }
 
-TEST_F(BlocksTest, WithoutAUiSystemThePopupsSaySoAndCloseAtOnceWithoutTakingTheBackKey) {
+class PopupsWithoutUi : public BlocksTest {};
+
+TEST_F(PopupsWithoutUi, SayTheyCannotShowAndCloseAtOnceWithoutTakingTheBackKey) {
     ui.reset();
     ScopedLogCapture log;
     PopupManager& manager = CreatePopupManager(*engine);
