@@ -14,6 +14,7 @@
 #include "core/startup_services.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
+#include "ui/popup_setup.h"
 
 namespace mivo {
 namespace {
@@ -39,6 +40,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     system.logLevel = LogLevelOf(options.logLevel);
     system.buildConfig.buildVersion = MIVO_BUILD_VERSION;
     system.buildConfig.buildDate = MIVO_BUILD_DATE;
+    system.buildConfig.versionText = MIVO_VERSION_TEXT;
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
     // The splash scene initialises it (and what follows it) in the start-up's order.
@@ -67,6 +69,8 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     // the topmost screen. Both keep themselves across scene loads.
     world.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
     world.CreateObject("BackPressHandler").AddComponent<BackPressHandler>();
+    // Notices, errors and questions in front of every screen; kept across scene loads.
+    CreatePopupManager(engine);
 }
 
 }  // namespace mivo
