@@ -10,14 +10,7 @@ namespace mivo {
 bool DropdownModel::SetOptions(std::vector<DropdownOption> options) {
     const int before = m_chosen;
     m_options = std::move(options);
-    if (m_options.empty()) {
-        m_chosen = -1;
-        m_open = false;
-        m_highlight = -1;
-    } else {
-        m_chosen = std::clamp(m_chosen, 0, Count() - 1);
-        m_highlight = m_open ? std::clamp(m_highlight, 0, Count() - 1) : -1;
-    }
+    m_chosen = m_options.empty() ? -1 : std::clamp(m_chosen, 0, Count() - 1);
     return m_chosen != before;
 }
 
@@ -40,32 +33,6 @@ bool DropdownModel::Choose(int index) {
     if (nearest == m_chosen) return false;
     m_chosen = nearest;
     return true;
-}
-
-void DropdownModel::Open() {
-    if (m_options.empty()) return;
-    m_open = true;
-    m_highlight = m_chosen;
-}
-
-void DropdownModel::MoveHighlight(int by) {
-    if (!m_open) return;
-    SetHighlight(m_highlight + by);
-}
-
-void DropdownModel::HighlightFirst() { SetHighlight(0); }
-void DropdownModel::HighlightLast() { SetHighlight(Count() - 1); }
-
-void DropdownModel::SetHighlight(int index) {
-    if (!m_open) return;
-    m_highlight = Nearest(index);
-}
-
-bool DropdownModel::Commit() {
-    if (!m_open) return false;
-    m_open = false;
-    if (m_highlight < 0) return false;
-    return Choose(m_highlight);
 }
 
 DropdownListPlacement PlaceDropdownList(float fieldBottom, float fieldTop, float listHeight, float areaBottom,

@@ -1,11 +1,10 @@
 #pragma once
-// What a drop-down holds apart from its looks: the options, the chosen one, and,
-// while its list is open, the option the keys have moved to (the highlight).
+// What a drop-down holds apart from its looks: the options and the chosen one.
+// (While its list is open, the keys move the UI's focus between the options.)
 //
 // A drop-down with options always has one chosen (index 0 by default); one with
 // none has -1. Choosing outside the options takes the nearest one and logs it,
-// naming the drop-down. Opening puts the highlight on the chosen option; keys move
-// it without wrapping; Commit chooses it and closes. Plain value type.
+// naming the drop-down. Plain value type.
 
 #include <string>
 #include <vector>
@@ -36,27 +35,12 @@ public:
     // True when the chosen index changed.
     bool Choose(int index);
 
-    bool IsOpen() const { return m_open; }
-    void Open();
-    // Closes without choosing (Escape, a tap outside).
-    void Close() { m_open = false; }
-    int Highlighted() const { return m_highlight; }
-    // Moves the highlight by `by` options, stopping at the first and the last.
-    void MoveHighlight(int by);
-    void HighlightFirst();
-    void HighlightLast();
-    void SetHighlight(int index);
-    // Chooses the highlighted option and closes; true when the chosen index changed.
-    bool Commit();
-
 private:
     int Nearest(int index) const;
 
     std::string m_name = "drop-down";
     std::vector<DropdownOption> m_options;
     int m_chosen = -1;
-    bool m_open = false;
-    int m_highlight = -1;
 };
 
 // Where a drop-down's list opens: below the field when it fits there, else on the

@@ -54,38 +54,6 @@ TEST(DropdownModel, ChoosingOutsideTheOptionsTakesTheNearestAndSaysSo) {
     EXPECT_EQ(log.Lines().size(), 0u);
 }
 
-TEST(DropdownModel, KeysMoveTheHighlightAndCommitChoosesIt) {
-    DropdownModel m;
-    m.SetOptions(Options(4));
-    m.Choose(1);
-    m.MoveHighlight(1);
-    EXPECT_EQ(m.Highlighted(), -1) << "a closed list has no highlight";
-    m.Open();
-    EXPECT_TRUE(m.IsOpen());
-    EXPECT_EQ(m.Highlighted(), 1) << "opens on the chosen option";
-    m.MoveHighlight(1);
-    m.MoveHighlight(1);
-    m.MoveHighlight(1);
-    EXPECT_EQ(m.Highlighted(), 3) << "stops at the last";
-    m.HighlightFirst();
-    m.MoveHighlight(-1);
-    EXPECT_EQ(m.Highlighted(), 0) << "stops at the first";
-    m.MoveHighlight(2);
-    EXPECT_TRUE(m.Commit());
-    EXPECT_FALSE(m.IsOpen());
-    EXPECT_EQ(m.Chosen(), 2);
-    // Escape or a tap outside closes without choosing.
-    m.Open();
-    m.HighlightLast();
-    m.Close();
-    EXPECT_EQ(m.Chosen(), 2);
-    EXPECT_FALSE(m.Commit()) << "nothing to commit when closed";
-    // An empty drop-down does not open.
-    DropdownModel empty;
-    empty.Open();
-    EXPECT_FALSE(empty.IsOpen());
-}
-
 TEST(DropdownListPlacement, OpensBelowWhenItFitsElseOnTheRoomierSide) {
     struct Case {
         const char* what;
