@@ -283,6 +283,8 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
             if (auto key = KeyOfButton(e.cbutton.button)) input.KeyUp(*key);
             break;
         case SDL_TEXTINPUT: input.TextTyped(e.text.text); break;
+        // An IME's composition (Japanese, Chinese, dead keys), shown in the field until committed.
+        case SDL_TEXTEDITING: input.TextEditing(e.edit.text, e.edit.start); break;
         case SDL_CONTROLLERAXISMOTION:
             if (auto axis = AxisOf(e.caxis.axis)) {
                 float v = static_cast<float>(e.caxis.value) / 32767.0f;
