@@ -67,6 +67,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--until-song-end", [&] { options.untilState = "Complete"; }},
         {"--autoplay", [&] { options.autoplay = true; }},
         {"--demo", [&] { options.demo = true; }},
+        {"--gallery", [&] { options.gallery = true; }},
         {"--calibrate", [&] { options.calibrate = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
@@ -147,6 +148,7 @@ std::string CommandLineHelp() {
            "  --until-state STATE      stop when the game reaches STATE (e.g. ShowRevive)\n"
            "  --autoplay               the built-in player plays the song\n"
            "  --demo                   show the engine demo scene instead of the game\n"
+           "  --gallery                show every widget of the UI toolkit instead of the game\n"
            "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
            "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"

@@ -8,6 +8,7 @@
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
+#include "app/gallery_scene.h"
 #include "app/main_scene.h"
 #include "app/run_goal.h"
 #include "app/screenshot_schedule.h"
@@ -81,7 +82,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
-        options.demo ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
+        options.demo || options.gallery ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
     if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
@@ -133,9 +134,11 @@ int RunGame(const CommandLine& options, RunReport* report) {
     }
     StartAppServices(engine, options);
     RegisterDemoScene(engine);
+    RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
     engine.Scenes().LoadScene(options.demo        ? kDemoSceneName
+                              : options.gallery   ? kGallerySceneName
                               : options.calibrate ? kCalibrationSceneName
                                                   : std::string(StatesManager::gameplayScene));
 
@@ -179,7 +182,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo || options.calibrate) {
+    if (options.demo || options.gallery || options.calibrate) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {

@@ -76,6 +76,7 @@ UiDropdown::UiDropdown(std::string id) : UiPressable(std::move(id)) {
     arrow = &Add<UiText>("arrow", "\u25BE", 56);
     arrow->rect = UiRectTransform::At({1, 0.5f}, {-24, 0}, {64, 64}, {1, 0.5f});
     arrow->color = itemTextColor;
+    arrow->font = "fonts/DejaVuSans";  // the rounded font has no arrows
 }
 
 UiDropdown::~UiDropdown() = default;

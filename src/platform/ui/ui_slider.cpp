@@ -27,9 +27,10 @@ UiSlider::UiSlider(std::string id, SliderRange range, float value)
 }
 
 void UiSlider::SetLook(float trackThickness, float handleSize) {
+    // The track runs between the two places the handle's centre can reach.
     track->rect.anchorMin = {0, 0.5f};
     track->rect.anchorMax = {1, 0.5f};
-    track->rect.sizeDelta = {0, trackThickness};
+    track->rect.sizeDelta = {-handleSize, trackThickness};
     track->rect.anchoredPosition = {0, 0};
     m_slideArea->rect = UiRectTransform::StretchOffsets({handleSize / 2, 0}, {-handleSize / 2, 0});
     fill->rect.anchorMin = {0, 0.5f};

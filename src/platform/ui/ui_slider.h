@@ -11,9 +11,10 @@
 //     volume.rect = UiRectTransform::At({0.5f, 0.5f}, {120, 0}, {640, 90});
 //     Subscription s = volume.OnValueChanged.Subscribe([](float v) { SetVolume(v); });
 //
-// The parts are children that a screen may dress (pictures, colours): `track`
-// over the whole width, `fill` and `handle` inside an area inset by half the
-// handle, so the handle's centre travels from one end of the track to the other.
+// The parts are children that a screen may dress (pictures, colours): `track`,
+// `fill` and `handle`, inset by half the handle from the slider's ends, so the
+// handle's centre travels from one end of the track to the other and the handle
+// stays inside the slider's rectangle.
 
 #include "platform/engine/event.h"
 #include "platform/ui/slider_value.h"
