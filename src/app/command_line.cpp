@@ -69,6 +69,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--demo", [&] { options.demo = true; }},
         {"--gallery", [&] { options.gallery = true; }},
         {"--calibrate", [&] { options.calibrate = true; }},
+        {"--ui-gallery", [&] { options.uiGallery = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -150,6 +151,7 @@ std::string CommandLineHelp() {
            "  --demo                   show the engine demo scene instead of the game\n"
            "  --gallery                show every widget of the UI toolkit instead of the game\n"
            "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
+           "  --ui-gallery             show every piece of the UI toolkit on one screen\n"
            "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"

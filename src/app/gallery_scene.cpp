@@ -24,8 +24,8 @@
 namespace mivo {
 namespace {
 
-constexpr const char* kBox = "art/ui/rounded_box";  // white, corners of a quarter of its side
-constexpr const char* kKnob = "art/ui/round_knob";  // a white disc
+constexpr const char* kBox = "art/ui/rounded_rect";  // white, corners of a quarter of its side
+constexpr const char* kKnob = "art/ui/circle";  // a white disc
 const UiBorder kBoxFraction{0.25f, 0.25f, 0.25f, 0.25f};
 
 const Color kInk = Color::FromHex(0x5A4A6A);

@@ -13,6 +13,7 @@
 #include "app/run_goal.h"
 #include "app/screenshot_schedule.h"
 #include "app/start_checks.h"
+#include "app/ui_gallery_scene.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
 #include "core/states_manager.h"
@@ -82,7 +83,8 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
-        options.demo || options.gallery ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
+        options.demo || options.gallery || options.uiGallery ? std::nullopt
+                                                            : std::optional<std::string>(options.song.value_or(""));
     if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
@@ -136,9 +138,11 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterDemoScene(engine);
     RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
+    RegisterUiGalleryScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
     engine.Scenes().LoadScene(options.demo        ? kDemoSceneName
                               : options.gallery   ? kGallerySceneName
+                              : options.uiGallery ? kUiGallerySceneName
                               : options.calibrate ? kCalibrationSceneName
                                                   : std::string(StatesManager::gameplayScene));
 
@@ -182,7 +186,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo || options.gallery || options.calibrate) {
+    if (options.demo || options.gallery || options.calibrate || options.uiGallery) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {

@@ -16,8 +16,10 @@ UiDrawContext::UiDrawContext(DrawList& list, const UiCanvasScale& scale, float s
     : m_list(list), m_scale(scale), m_screenHeight(screenHeightPixels), m_text(text) {}
 
 DrawVertex UiDrawContext::Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const {
+    // Whole pixels: the pieces of a sliced picture meet on one pixel edge (no seam
+    // of background between them), and text is not smeared across two pixels.
     const Vec2 px = m_scale.ToScreen(canvasPoint);
-    return DrawVertex{px.x, m_screenHeight - px.y, uv.x, uv.y, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), uv.x, uv.y, ToByte(color.r), ToByte(color.g), ToByte(color.b),
                       ToByte(color.a)};
 }
 

@@ -2,7 +2,8 @@
 // What an element draws with: rectangles in canvas units (y up) turned into the
 // frame's DrawList in screen pixels (y down), with the colour multiplied by the
 // subtree's tint and alpha and the geometry clipped to the element's clip
-// rectangle. Consecutive pieces with the same texture share one draw item.
+// rectangle. Corners land on whole pixels. Consecutive pieces with the same
+// texture share one draw item.
 
 #include <string>
 #include <vector>

@@ -88,6 +88,7 @@ void UiImage::DrawFilled(UiDrawContext& context) const {
     }
     Rect part = r;
     UiUv uv;
+    const bool sliced = sliceBorder.left > 0 || sliceBorder.right > 0 || sliceBorder.top > 0 || sliceBorder.bottom > 0;
     if (fillMethod == UiFillMethod::Horizontal) {
         part.width = r.width * amount;
         if (fillOrigin == UiFillOrigin::Right) {
@@ -104,6 +105,17 @@ void UiImage::DrawFilled(UiDrawContext& context) const {
         } else {
             uv.v0 = 1 - amount;
         }
+    }
+    if (sliced) {
+        // A sliced bar is cut, not squeezed: its rounded ends keep their shape.
+        const Rect clip = context.clip;
+        const float left = std::max(clip.Left(), part.Left()), right = std::min(clip.Right(), part.Right());
+        const float bottom = std::max(clip.Bottom(), part.Bottom()), top = std::min(clip.Top(), part.Top());
+        if (left >= right || bottom >= top) return;
+        context.clip = {left, bottom, right - left, top - bottom};
+        DrawSliced(context);
+        context.clip = clip;
+        return;
     }
     context.Picture(picture, part, uv, color, pixels);
 }

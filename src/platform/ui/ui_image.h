@@ -11,7 +11,9 @@
 //   Filled: only `fillAmount` (0..1) of it shows: Horizontal from fillOrigin Left
 //     or Right, Vertical from Bottom or Top, Radial360 as a clock hand sweeping
 //     from fillOrigin's edge (Top: 12 o'clock), clockwise unless told (the revive
-//     timer, progress rings).
+//     timer, progress rings). A filled image with a slice border and a Horizontal
+//     or Vertical fill is drawn sliced and cut at the fill (a rounded progress bar
+//     keeps its rounded ends); otherwise the picture is cut with the fill.
 
 #include <string>
 
