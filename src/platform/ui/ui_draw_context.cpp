@@ -53,8 +53,10 @@ void UiDrawContext::Quad(TextureKind kind, const std::string& picture, const Tex
     const float bottom = std::max(canvasRect.Bottom(), clip.Bottom());
     const float top = std::min(canvasRect.Top(), clip.Top());
     if (left >= right || bottom >= top) return;
-    const auto uAt = [&](float x) { return Lerp(uv.u0, uv.u1, (x - canvasRect.Left()) / canvasRect.width); };
-    const auto vAt = [&](float y) { return Lerp(uv.v0, uv.v1, (canvasRect.Top() - y) / canvasRect.height); };
+    // The shares are kept within 0..1: float rounding can put a clipped edge a
+    // hair past the picture, and the window's renderer then refuses the whole item.
+    const auto uAt = [&](float x) { return Lerp(uv.u0, uv.u1, Clamp01((x - canvasRect.Left()) / canvasRect.width)); };
+    const auto vAt = [&](float y) { return Lerp(uv.v0, uv.v1, Clamp01((canvasRect.Top() - y) / canvasRect.height)); };
     const float u0 = uAt(left), u1 = uAt(right), v0 = vAt(top), v1 = vAt(bottom);
 
     DrawItem& item = ItemFor(kind, picture, text, picturePixels);
