@@ -17,9 +17,6 @@ public:
         : UiPressable("option " + std::to_string(index)), m_owner(owner), m_index(index) {
         pressEffect = false;
     }
-    void OnFocusChanged(bool focused) override {
-        if (focused) m_owner.ShowRow(m_index);
-    }
 
 protected:
     // Closing the list destroys this row: nothing may run after Pick.
@@ -124,11 +121,25 @@ void UiDropdown::Open() {
     const Rect area = own->LayoutRect();
     const int count = m_model.Count();
     const float wanted = itemHeight * static_cast<float>(count) + 2 * listPadding;
+    // A small gap between the field and its list, on whichever side it opens.
+    const float gap = 10;
     const DropdownListPlacement place =
-        PlaceDropdownList(field.y, field.y + field.height, wanted, area.y, area.y + area.height);
-    UiImage& panel = list.Add<UiImage>("panel", "", listColor);
+        PlaceDropdownList(field.y - gap, field.y + field.height + gap, wanted, area.y, area.y + area.height);
+    const UiRectTransform where =
+        UiRectTransform::At({0, 0}, {field.x, place.top - place.height}, {field.width, place.height}, {0, 0});
+    // The list wears the field's picture (a rounded field opens a rounded list),
+    // over a soft shadow that lifts it off the screen below.
+    UiImage& shadow = list.Add<UiImage>("shadow", background->picture, Color{0, 0, 0, 0.16f});
+    UiImage& panel = list.Add<UiImage>("panel", background->picture, listColor);
+    for (UiImage* part : {&shadow, &panel}) {
+        part->type = background->type;
+        part->sliceBorder = background->sliceBorder;
+        part->sliceFraction = background->sliceFraction;
+        part->rect = where;
+    }
+    shadow.raycastTarget = false;
+    shadow.rect.anchoredPosition += Vec2{0, -10};
     list.panel = &panel;
-    panel.rect = UiRectTransform::At({0, 0}, {field.x, place.top - place.height}, {field.width, place.height}, {0, 0});
 
     UiScrollView& view = panel.Add<UiScrollView>("options");
     m_listView = &view;

@@ -133,9 +133,29 @@ void UiScrollView::OnEndDrag(const UiPointerEvent& e) {
 
 void UiScrollView::OnUpdate(float realDeltaSeconds) {
     RefreshExtents();
+    if (UiSystem* system = System(); system && system->FocusRingShown()) {
+        UiNode* focused = system->Focused();
+        if (focused && !(m_shownFocus == focused) && m_content->IsAncestorOf(*focused)) {
+            m_shownFocus = UiNodeRef(focused);
+            ShowWhole(*focused);
+        }
+    }
     m_x.Update(realDeltaSeconds);
     m_y.Update(realDeltaSeconds);
     ApplyOffset();
+}
+
+void UiScrollView::ShowWhole(const UiNode& node) {
+    // Both rectangles as laid out this frame, in canvas units.
+    const Rect view = CanvasRect();
+    const Rect r = node.CanvasRect();
+    Vec2 target = Offset();
+    // Down the content the offset grows as the canvas' y falls.
+    if (r.y + r.height > view.y + view.height) target.y -= r.y + r.height - (view.y + view.height);
+    else if (r.y < view.y) target.y += view.y - r.y;
+    if (r.x < view.x) target.x -= view.x - r.x;
+    else if (r.x + r.width > view.x + view.width) target.x += r.x + r.width - (view.x + view.width);
+    if (target != Offset()) ScrollTo(target, kFocusGlideSeconds);
 }
 
 void UiScrollView::ApplyOffset() {

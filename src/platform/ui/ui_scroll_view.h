@@ -20,6 +20,9 @@
 // finger has moved UiNode::kDragThreshold; then the view scrolls and the button
 // gets no click. A press on the bare view stops a coasting content.
 //
+// Keys: when the focus ring moves onto an element inside the content, the view
+// glides (kFocusGlideSeconds) just far enough to show it whole.
+//
 // Time: real seconds (OnUpdate's delta and the engine's real time for drag
 // samples), so lists move while the game's time scale is 0.
 
@@ -31,6 +34,8 @@ namespace mivo {
 
 class UiScrollView : public UiNode {
 public:
+    static constexpr float kFocusGlideSeconds = 0.15f;
+
     explicit UiScrollView(std::string id = {}, bool vertical = true, bool horizontal = false);
 
     UiNode& Content() { return *m_content; }
@@ -70,6 +75,7 @@ public:
     void OnDrag(const UiPointerEvent& e) override;
     void OnEndDrag(const UiPointerEvent& e) override;
     void OnUpdate(float realDeltaSeconds) override;
+    bool RevealsFocusedChildren() const override { return true; }
 
 protected:
     // The offset has changed (already applied to the content). Subclasses place
@@ -83,6 +89,8 @@ private:
     // Pointer position along each axis' reading direction, in the view's unscaled units.
     Vec2 Along(const UiPointerEvent& e) const;
     void ApplyOffset();
+    // Glides so that `node` (inside the content) shows whole, when it does not.
+    void ShowWhole(const UiNode& node);
 
     UiNode* m_content;
     bool m_vertical;
@@ -91,6 +99,7 @@ private:
     ScrollPhysics m_x;
     ScrollPhysics m_y;
     Vec2 m_applied{-1, -1};
+    UiNodeRef m_shownFocus;  // the focused element last brought into sight
 };
 
 }  // namespace mivo

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui_widgets/widget_bench.h"
@@ -125,6 +128,39 @@ TEST(UiScrollView, OnScrolledTellsEveryMove) {
     const int before = told;
     b.Frames(5);
     EXPECT_EQ(told, before) << "no news while it rests";
+}
+
+}  // namespace
+}  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST(UiScrollView, TheFocusRingMovingDownAColumnOfButtonsScrollsEachIntoSight) {
+    WidgetBench b;
+    UiScrollView& view = b.canvas.Add<UiScrollView>("view");
+    view.rect = UiRectTransform::At({0.5f, 0.5f}, {0, 0}, {800, 1000});
+    const int count = 12;
+    view.SetContentLength(160.0f * count);
+    std::vector<UiButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        UiButton& button = view.Content().Add<UiButton>("button " + std::to_string(i));
+        button.rect = UiRectTransform::Row(1, -160.0f * static_cast<float>(i), 150);
+        button.Add<UiImage>("face").rect = UiRectTransform::Stretch();
+        buttons.push_back(&button);
+    }
+    b.Frame();
+    b.ui.SetFocus(buttons[0], true);
+    const Rect frame = view.CanvasRect();
+    for (int i = 1; i < count; ++i) {
+        b.Press(Key::Down);
+        ASSERT_EQ(b.ui.Focused(), buttons[static_cast<std::size_t>(i)]) << i;
+        b.Frames(12);
+        const Rect r = buttons[static_cast<std::size_t>(i)]->CanvasRect();
+        EXPECT_GE(r.y, frame.y - 0.5f) << "button " << i << " shows whole";
+        EXPECT_LE(r.y + r.height, frame.y + frame.height + 0.5f) << "button " << i;
+    }
+    EXPECT_NEAR(view.Offset().y, view.MaxOffset().y, 10.5f) << "the last button brought the end into sight";
 }
 
 }  // namespace
