@@ -112,3 +112,32 @@ TEST(UiDropdown, TheListClosesWhenTheFieldGoesAway) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST(UiDropdown, ALongListIsShortenedToTheScreenAndTheKeysScrollItToTheLastOption) {
+    DropdownBench b(1000);
+    std::vector<std::string> many;
+    for (int i = 0; i < 40; ++i) many.push_back("Option " + std::to_string(i));
+    b.dropdown.SetOptions(many);
+    b.ui.SetFocus(&b.dropdown, true);
+    b.Press(Key::Enter);
+    b.Frame();
+    ASSERT_TRUE(b.dropdown.IsOpen());
+    const Rect panel = b.dropdown.ListCanvas()->Find("panel")->CanvasRect();
+    EXPECT_GE(panel.y, -0.5f) << "the list stays on the screen";
+    EXPECT_LT(panel.height, 40 * b.dropdown.itemHeight) << "shortened: it scrolls";
+    for (int i = 0; i < 39; ++i) b.Press(Key::Down);
+    b.Frames(15);
+    ASSERT_EQ(b.ui.Focused(), b.Option(39));
+    const Rect last = b.Option(39)->CanvasRect();
+    EXPECT_GE(last.y, panel.y - 0.5f) << "the last option scrolled into the list";
+    EXPECT_LE(last.y + last.height, panel.y + panel.height + 0.5f);
+    b.Press(Key::Enter);
+    EXPECT_EQ(b.dropdown.Value(), 39);
+    EXPECT_EQ(b.dropdown.label->text, "Option 39");
+}
+
+}  // namespace
+}  // namespace mivo

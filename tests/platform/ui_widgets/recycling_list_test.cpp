@@ -99,3 +99,31 @@ TEST(UiRecyclingList, AReloadShowsTheNewRowsInTheSameCells) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST(UiRecyclingList, AHorizontalListRunsItsRowsLeftToRight) {
+    WidgetBench b;
+    ButtonRows rows(40);
+    UiRecyclingList& list = b.canvas.Add<UiRecyclingList>("strip", false);
+    list.rect = UiRectTransform::At({0.5f, 0.5f}, {0, 0}, {800, 300});  // x 140..940
+    list.fixedCellSize = 250;
+    list.spacing = 10;
+    rows.list = &list;
+    list.SetDataSource(&rows);
+    b.Frames(2);  // cells bound in a frame's update are laid out by the next layout
+    ASSERT_NE(list.CellAt(0), nullptr);
+    EXPECT_NEAR(list.CellAt(0)->CanvasRect().x, 140, 0.5f);
+    EXPECT_NEAR(list.CellAt(1)->CanvasRect().x, 140 + 260, 0.5f);
+    EXPECT_NEAR(list.CellAt(0)->CanvasRect().height, 300, 0.5f) << "a row spans the list's height";
+    EXPECT_EQ(list.CellAt(10), nullptr);
+    // A finger moving left by two rows brings row 2 to the left edge.
+    b.Drag({700, 960}, {700 - 520, 960}, 5, false);
+    b.Frame();
+    ASSERT_NE(list.CellAt(2), nullptr);
+    EXPECT_NEAR(list.CellAt(2)->CanvasRect().x, 140, 0.5f);
+}
+
+}  // namespace
+}  // namespace mivo
