@@ -33,7 +33,10 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
     m_store = OpenGameStore(m_options.dataDir);
     m_audio = std::make_unique<HeadlessAudioDevice>();
 
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_options.width, m_options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The format SDL makes the textures in: copies onto it need no conversion (a
+    // picture copied onto an RGBA surface is converted on every copy, half the
+    // frame's time). Screenshots read the pixels back in whatever format they need.
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_options.width, m_options.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_renderer) {
         PlatformLog::Error(std::string("Headless: cannot create the offscreen renderer: ") + SDL_GetError());

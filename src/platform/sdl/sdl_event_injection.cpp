@@ -85,6 +85,26 @@ bool PushKey(Key key, bool down) {
     return Push(event);
 }
 
+bool PushMouse(PointerPhase phase, int windowX, int windowY) {
+    SDL_Event event{};
+    if (phase == PointerPhase::Moved) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.timestamp = SDL_GetTicks();
+        event.motion.x = windowX;
+        event.motion.y = windowY;
+        event.motion.state = SDL_BUTTON_LMASK;
+        return Push(event);
+    }
+    event.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = windowX;
+    event.button.y = windowY;
+    return Push(event);
+}
+
 bool PushWindowFocus(bool gained) {
     if (gained) return PushWindowEvent(SDL_WINDOWEVENT_RESTORED) && PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     return PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED) && PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);

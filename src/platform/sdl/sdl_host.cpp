@@ -208,6 +208,16 @@ Vec2 SdlHost::WindowToGame(int windowX, int windowY) const {
     return OutputToGame(static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy);
 }
 
+void SdlHost::GameToWindow(Vec2 game, int& windowX, int& windowY) const {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    const float outputX = game.x + static_cast<float>(m_areaX);
+    const float outputY = static_cast<float>(m_areaH) - game.y + static_cast<float>(m_areaY);
+    windowX = static_cast<int>(std::lround(outputX * static_cast<float>(winW) / static_cast<float>(std::max(outW, 1))));
+    windowY = static_cast<int>(std::lround(outputY * static_cast<float>(winH) / static_cast<float>(std::max(outH, 1))));
+}
+
 void SdlHost::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -45,6 +45,9 @@ public:
 
     long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) override;
     bool SaveScreenshot(const std::string& path) override;
+    // A game-screen pixel (origin bottom-left, as Input counts) as a window point,
+    // where the mouse would be to touch it (scripted runs inject mouse events there).
+    void GameToWindow(Vec2 game, int& windowX, int& windowY) const;
 
 private:
     void DrawFrame();

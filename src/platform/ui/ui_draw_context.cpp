@@ -13,7 +13,7 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 }  // namespace
 
 UiDrawContext::UiDrawContext(DrawList& list, const UiCanvasScale& scale, float screenHeightPixels, TextMeasurer& text)
-    : m_list(list), m_scale(scale), m_screenHeight(screenHeightPixels), m_text(text) {}
+    : m_list(list), m_firstItem(list.items.size()), m_scale(scale), m_screenHeight(screenHeightPixels), m_text(text) {}
 
 DrawVertex UiDrawContext::Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const {
     // Whole pixels: the pieces of a sliced picture meet on one pixel edge (no seam
@@ -25,7 +25,8 @@ DrawVertex UiDrawContext::Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const {
 
 DrawItem& UiDrawContext::ItemFor(TextureKind kind, const std::string& picture, const TextKey* text,
                                  Vec2 picturePixels) {
-    if (!m_list.items.empty()) {
+    // Only items of the UI: the world's last item is not joined.
+    if (m_list.items.size() > m_firstItem) {
         DrawItem& last = m_list.items.back();
         const bool same = last.kind == kind && (kind != TextureKind::Picture || last.picture == picture) &&
                           (kind != TextureKind::Text || last.text == *text);
@@ -40,6 +41,7 @@ DrawItem& UiDrawContext::ItemFor(TextureKind kind, const std::string& picture, c
     if (kind == TextureKind::Picture) item.picture = picture;
     if (kind == TextureKind::Text) item.text = *text;
     item.picturePixels = picturePixels;
+    item.roundToTexels = true;
     return item;
 }
 

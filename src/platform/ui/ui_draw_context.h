@@ -62,6 +62,7 @@ private:
     DrawVertex Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const;
 
     DrawList& m_list;
+    std::size_t m_firstItem;  // the items before are the world's
     UiCanvasScale m_scale;
     float m_screenHeight;
     TextMeasurer& m_text;
