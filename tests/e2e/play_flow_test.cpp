@@ -10,6 +10,7 @@
 #include "support/game_statics.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
+#include "support/widget_flows.h"
 
 namespace mivo::test_support {
 namespace {
@@ -30,6 +31,9 @@ public:
                           : phase == PointerPhase::Up ? ScriptedInput::Kind::PointerUp
                                                       : ScriptedInput::Kind::PointerMove;
         m_host->Script({ScriptedInput::Pointer(m_host->VirtualTime(), kind, Input::kMousePointerId, at)});
+    }
+    void TypeText(const std::string& utf8) override {
+        m_host->Script({ScriptedInput::Typed(m_host->VirtualTime(), utf8)});
     }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
@@ -67,6 +71,7 @@ TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
+TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
