@@ -96,8 +96,11 @@ TEST(UiDropdown, NearTheBottomTheListOpensAbove) {
         ASSERT_TRUE(b.dropdown.IsOpen());
         const Rect field = b.dropdown.CanvasRect();
         const Rect option = b.Option(0)->CanvasRect();
-        if (y > 1000) EXPECT_LT(option.y, field.y) << "below the field";
-        else EXPECT_GT(option.y, field.y + field.height - 1) << "above the field";
+        if (y > 1000) {
+            EXPECT_LT(option.y, field.y) << "below the field";
+        } else {
+            EXPECT_GT(option.y, field.y + field.height - 1) << "above the field";
+        }
     }
 }
 

@@ -56,17 +56,22 @@ TEST(UiScrollView, TheContentStaysUnderTheFinger) {
 }
 
 TEST(UiScrollView, ADragThatStartsOnAButtonScrollsAndDoesNotClick) {
-    ScrollBench b;
-    const Vec2 start = b.ButtonCentre();
-    b.Drag(start, start + Vec2{0, 200}, 8);
-    EXPECT_EQ(b.clicks, 0);
-    EXPECT_GT(b.view.Offset().y, 150.0f);
-    // A tap that wobbles less than the threshold is still a click.
-    ScrollBench still;
-    const Vec2 at = still.ButtonCentre();
-    still.Drag(at, at + Vec2{0, UiNode::kDragThreshold * 0.5f}, 2);
-    EXPECT_EQ(still.clicks, 1);
-    EXPECT_EQ(still.view.Offset().y, 0.0f);
+    struct Case {
+        float move;
+        int clicks;
+        bool scrolls;
+    };
+    // Past the threshold the view takes the pointer; a tap that wobbles less is a click.
+    const Case cases[] = {{200, 0, true}, {UiNode::kDragThreshold * 0.5f, 1, false}};
+    for (const Case& c : cases) {
+        ScrollBench b;
+        const Vec2 start = b.ButtonCentre();
+        b.Drag(start, start + Vec2{0, c.move}, 8, false);
+        const float expected = c.scrolls ? c.move : 0.0f;
+        EXPECT_NEAR(b.view.Offset().y, expected, 0.01f) << c.move << ": the content stays under the finger";
+        b.Up(start + Vec2{0, c.move});
+        EXPECT_EQ(b.clicks, c.clicks) << c.move;
+    }
 }
 
 TEST(UiScrollView, AFlingCoastsInRealTimeAndAPressStopsIt) {
