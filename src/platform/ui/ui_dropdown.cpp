@@ -120,7 +120,7 @@ void UiDropdown::Open() {
     const Rect field = CanvasRect();
     const Rect area = own->LayoutRect();
     const int count = m_model.Count();
-    const float wanted = itemHeight * static_cast<float>(count) + 2 * listPadding;
+    const float wanted = itemHeight * static_cast<float>(std::max(count, minListItems)) + 2 * listPadding;
     // A small gap between the field and its list, on whichever side it opens.
     const float gap = 10;
     const DropdownListPlacement place =

@@ -50,6 +50,9 @@ public:
     // Look of the list.
     float itemHeight = 110;
     float listPadding = 12;
+    // The list is at least this many items tall, however few the options (a
+    // settings row keeps a one-option list two items high).
+    int minListItems = 1;
     Color listColor = Color::White();
     Color itemColor = Color::FromHex(0xFFFFFF, 0);
     Color chosenItemColor = Color::FromHex(0xFFE3EE);

@@ -38,6 +38,10 @@ public:
 
     explicit UiScrollView(std::string id = {}, bool vertical = true, bool horizontal = false);
 
+    // False: fingers do not scroll it (a shop list that waits for its items to
+    // appear); the drag goes to the view's ancestors instead. Code may still move it.
+    bool scrollEnabled = true;
+
     UiNode& Content() { return *m_content; }
     const UiNode& Content() const { return *m_content; }
     bool Vertical() const { return m_vertical; }
@@ -70,7 +74,7 @@ public:
 
     bool HandlesPointer() const override { return true; }
     void OnPointerDown(const UiPointerEvent& e) override;
-    bool HandlesDrag() const override { return true; }
+    bool HandlesDrag() const override { return scrollEnabled; }
     void OnBeginDrag(const UiPointerEvent& e) override;
     void OnDrag(const UiPointerEvent& e) override;
     void OnEndDrag(const UiPointerEvent& e) override;

@@ -144,3 +144,23 @@ TEST(UiDropdown, ALongListIsShortenedToTheScreenAndTheKeysScrollItToTheLastOptio
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST(UiDropdown, AOneOptionListStillTakesItsMinimumHeight) {
+    for (int minimum : {1, 2}) {
+        DropdownBench b;
+        b.dropdown.minListItems = minimum;
+        b.dropdown.SetOptions(std::vector<std::string>{"Only"});
+        b.Tap(b.Field());
+        b.Frame();
+        ASSERT_TRUE(b.dropdown.IsOpen());
+        const Rect panel = b.dropdown.ListCanvas()->Find("panel")->CanvasRect();
+        EXPECT_NEAR(panel.height, b.dropdown.itemHeight * static_cast<float>(minimum) + 2 * b.dropdown.listPadding,
+                    0.5f);
+    }
+}
+
+}  // namespace
+}  // namespace mivo

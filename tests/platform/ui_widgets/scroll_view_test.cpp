@@ -170,3 +170,22 @@ TEST(UiScrollView, TheFocusRingMovingDownAColumnOfButtonsScrollsEachIntoSight) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST(UiScrollView, WithScrollingOffFingersDoNotMoveItButCodeDoes) {
+    ScrollBench b;
+    b.view.scrollEnabled = false;
+    b.Drag(ScrollBench::kBare, ScrollBench::kBare + Vec2{0, 300}, 6);
+    b.Frames(30);
+    EXPECT_EQ(b.view.Offset().y, 0.0f);
+    b.view.SetOffset({0, 500});
+    EXPECT_EQ(b.view.Offset().y, 500.0f);
+    b.view.scrollEnabled = true;
+    b.Drag(ScrollBench::kBare, ScrollBench::kBare + Vec2{0, 100}, 4, false);
+    EXPECT_NEAR(b.view.Offset().y, 600.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace mivo
