@@ -16,6 +16,7 @@
 // (PointerClaimed, KeyClaimed), so a tap on a button never moves a cat.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ public:
     void KeyUp(Key key);
     void SetAxis(GamepadAxis axis, float value);
     void SetScreenSize(ScreenSize size) { m_screen = size; }
+    // The mouse's place whether or not a button is down (scroll wheels act where
+    // it hovers), and wheel turns this frame: notches, x right, y away from the
+    // player (up). Desktop only.
+    void MouseAt(Vec2 position) { m_mouse = position; }
+    void Wheel(Vec2 notches) { m_wheel += notches; }
     // UTF-8 text the player typed this frame (SDL text input: IME and on-screen
     // keyboards included), in order.
     void TextTyped(const std::string& utf8) { m_typed += utf8; }
@@ -119,6 +125,9 @@ public:
     float Axis(GamepadAxis axis) const { return m_axes[static_cast<int>(axis)]; }
     ScreenSize Screen() const { return m_screen; }
     const std::string& TypedText() const { return m_typed; }
+    // Where the mouse last was; none before it moved over the game.
+    const std::optional<Vec2>& MousePosition() const { return m_mouse; }
+    Vec2 WheelThisFrame() const { return m_wheel; }
     const std::string& EditingText() const { return m_editing; }
     int EditingCursor() const { return m_editingCursor; }
     // Off also ends a composition: the IME is closed with it.
@@ -149,6 +158,8 @@ private:
     std::array<float, static_cast<int>(GamepadAxis::Count)> m_axes{};
     std::vector<int> m_claimedPointers;
     std::string m_typed;
+    std::optional<Vec2> m_mouse;
+    Vec2 m_wheel;
     std::string m_editing;
     int m_editingCursor = 0;
     bool m_textInputWanted = false;

@@ -250,8 +250,17 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
                 input.PointerDown(Input::kMousePointerId, WindowToGame(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                input.MouseAt(WindowToGame(e.motion.x, e.motion.y));
                 input.PointerMove(Input::kMousePointerId, WindowToGame(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                // "Natural" scrolling reports flipped turns: the wheel means what the player sees.
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.Wheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 
 namespace mivo {
@@ -140,9 +141,26 @@ void UiScrollView::OnUpdate(float realDeltaSeconds) {
             ShowWhole(*focused);
         }
     }
+    if (UiSystem* system = System(); system && scrollEnabled) TakeWheel(*system);
     m_x.Update(realDeltaSeconds);
     m_y.Update(realDeltaSeconds);
     ApplyOffset();
+}
+
+void UiScrollView::TakeWheel(UiSystem& system) {
+    const Input& input = system.GetEngine().GetInput();
+    const Vec2 turns = input.WheelThisFrame();
+    if ((turns.x == 0 && turns.y == 0) || !input.MousePosition()) return;
+    // Only the innermost scroll view under the mouse scrolls.
+    const UiNode* hit = system.HitTest(system.Scale().ToCanvas(*input.MousePosition()));
+    while (hit && !dynamic_cast<const UiScrollView*>(hit)) hit = hit->Parent();
+    if (hit != this) return;
+    // A glide under way goes on from where it was heading, so fast turns add up.
+    const Vec2 from = IsScrolling() ? m_wheelTarget : Offset();
+    Vec2 step{-turns.x * kWheelStep, -turns.y * kWheelStep};  // wheel up: back towards the start
+    if (!m_vertical && m_horizontal && step.x == 0) step.x = step.y;
+    m_wheelTarget = {std::clamp(from.x + step.x, 0.0f, MaxOffset().x), std::clamp(from.y + step.y, 0.0f, MaxOffset().y)};
+    ScrollTo(m_wheelTarget, kWheelGlideSeconds);
 }
 
 void UiScrollView::ShowWhole(const UiNode& node) {

@@ -20,6 +20,9 @@
 // finger has moved UiNode::kDragThreshold; then the view scrolls and the button
 // gets no click. A press on the bare view stops a coasting content.
 //
+// Mouse wheel: turns over the view (the innermost view under the mouse) glide it
+// kWheelStep per notch; a horizontal-only view takes the wheel's up and down too.
+//
 // Keys: when the focus ring moves onto an element inside the content, the view
 // glides (kFocusGlideSeconds) just far enough to show it whole.
 //
@@ -35,6 +38,9 @@ namespace mivo {
 class UiScrollView : public UiNode {
 public:
     static constexpr float kFocusGlideSeconds = 0.15f;
+    // A wheel notch moves the content this far (canvas units), gliding kWheelGlideSeconds.
+    static constexpr float kWheelStep = 160.0f;
+    static constexpr float kWheelGlideSeconds = 0.12f;
 
     explicit UiScrollView(std::string id = {}, bool vertical = true, bool horizontal = false);
 
@@ -95,6 +101,8 @@ private:
     void ApplyOffset();
     // Glides so that `node` (inside the content) shows whole, when it does not.
     void ShowWhole(const UiNode& node);
+    // This frame's wheel turns, when the mouse is over this view and no view inside it.
+    void TakeWheel(UiSystem& system);
 
     UiNode* m_content;
     bool m_vertical;
@@ -104,6 +112,7 @@ private:
     ScrollPhysics m_y;
     Vec2 m_applied{-1, -1};
     UiNodeRef m_shownFocus;  // the focused element last brought into sight
+    Vec2 m_wheelTarget;      // where the wheel's glide is heading
 };
 
 }  // namespace mivo

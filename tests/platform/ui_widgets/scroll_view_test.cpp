@@ -189,3 +189,39 @@ TEST(UiScrollView, WithScrollingOffFingersDoNotMoveItButCodeDoes) {
 
 }  // namespace
 }  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST(UiScrollView, TheWheelGlidesTheInnermostViewUnderTheMouse) {
+    ScrollBench b;
+    // A small view inside the content, at its top right (x 640..940, y 860..1160), clear of kBare.
+    UiScrollView& inner = b.view.Content().Add<UiScrollView>("inner");
+    inner.rect = UiRectTransform::At({1, 1}, {0, -300}, {300, 300}, {1, 1});
+    inner.SetContentLength(2000);
+    b.Frame();
+    const auto wheel = [&](Vec2 at, float notches) {
+        b.Frame([&](Input& in) {
+            in.MouseAt(WidgetBench::Screen(at));
+            in.Wheel({0, notches});
+        });
+        b.Frames(12);
+    };
+    wheel(ScrollBench::kBare, -2);  // two notches towards the player: further down
+    EXPECT_NEAR(b.view.Offset().y, 2 * UiScrollView::kWheelStep, 0.01f);
+    wheel(ScrollBench::kBare, 1);
+    EXPECT_NEAR(b.view.Offset().y, UiScrollView::kWheelStep, 0.01f);
+    wheel(ScrollBench::kBare, 5);
+    EXPECT_EQ(b.view.Offset().y, 0.0f) << "not past the start";
+    // Over the inner view only the inner one moves.
+    wheel(Centre(inner.CanvasRect()), -1);
+    EXPECT_NEAR(inner.Offset().y, UiScrollView::kWheelStep, 0.01f);
+    EXPECT_EQ(b.view.Offset().y, 0.0f);
+    // Outside both, nothing moves.
+    wheel({540, 200}, -3);
+    EXPECT_EQ(b.view.Offset().y, 0.0f);
+    EXPECT_NEAR(inner.Offset().y, UiScrollView::kWheelStep, 0.01f);
+}
+
+}  // namespace
+}  // namespace mivo
