@@ -1,10 +1,11 @@
 #include "notefield/eatable_generator.h"
 
+#include "platform/engine/time.h"
+
 #include <string>
 
-#include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
 #include "cats/scores_manager.h"
+#include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -18,7 +19,9 @@
 #include "notefield/sync_line.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 
@@ -114,8 +117,11 @@ const HelperNoteFormat& EatableGenerator::Classifier() {
 }
 
 double EatableGenerator::CurrentClock() const {
-    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) return player->GetShownClock();
+    // The note set took this frame's clock before this Update (it is created
+    // first); only without it, or before its first frame, ask the player.
     const EatableCollection* set = Collection();
+    if (set && set->ClockFrame() == GetEngine().GetTime().FrameCount()) return set->PlacedClock();
+    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) return player->GetShownClock();
     return set ? set->PlacedClock() : 0.0;
 }
 

@@ -13,7 +13,6 @@
 
 #include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
@@ -31,6 +30,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/picture_size.h"
 #include "platform/resources/resources.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

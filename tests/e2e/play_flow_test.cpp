@@ -35,6 +35,7 @@ public:
     void TypeText(const std::string& utf8) override {
         m_host->Script({ScriptedInput::Typed(m_host->VirtualTime(), utf8)});
     }
+    bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
         while (m_host->VirtualTime() < end) {
@@ -72,6 +73,7 @@ TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
+TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

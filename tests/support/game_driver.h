@@ -7,14 +7,17 @@
 // HeadlessDriver (tests/e2e) feeds the headless host's script; the window flow
 // tests feed SDL's event queue. The flows themselves (play_flows.h) are written
 // once against this interface.
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/app_services.h"
 #include "app/auto_player.h"
 #include "app/command_line.h"
-#include "app/app_services.h"
+#include "app/current_song_loader.h"
 #include "app/main_scene.h"
-#include "chart/mivo_song_player.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -23,8 +26,7 @@
 #include "platform/render/text_renderer.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-
-#include <optional>
+#include "playback/mivo_song_player.h"
 
 namespace mivo::test_support {
 
@@ -40,6 +42,8 @@ public:
     virtual void MouseChange(PointerPhase phase, Vec2 gamePixels) = 0;
     // Text typed on the keyboard (or committed by an IME) into the field that edits.
     virtual void TypeText(const std::string& utf8) = 0;
+    // Draws the frame as it is now and writes it as PNG (the backend's own drawing).
+    virtual bool SaveScreenshot(const std::string& path) = 0;
     // Runs frames until `done` holds (checked after each frame) or `maxSeconds` of
     // the game's real time have passed; true when `done` held.
     virtual bool RunUntil(const std::function<bool()>& done, double maxSeconds) = 0;
@@ -89,6 +93,12 @@ public:
         RunFor(0.05);
         KeyChange(key, false);
         RunFor(0.05);
+    }
+    // The song chosen in the running game, through the scene's song loader.
+    void ChangeSong(const std::string& id) {
+        GameObject* loader = GetEngine().GetWorld().FindByName("CurrentSongLoader");
+        ASSERT_NE(loader, nullptr) << "the gameplay scene has no song loader";
+        loader->GetComponent<CurrentSongLoader>()->ChangeSong(id);
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);

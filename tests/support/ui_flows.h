@@ -3,14 +3,35 @@
 // driven by mouse taps and keys through the backend's input path, read back by
 // the texts on screen. The game's time scale is 0 throughout: every UI time runs
 // in real time.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 #include "app/ui_gallery_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_button.h"
 #include "support/game_driver.h"
+#include "support/temp_folder.h"
 
 namespace mivo::test_support {
+
+// The colour of one pixel (x right, y down) of a PNG, or none when it cannot be read.
+inline std::optional<std::array<int, 3>> PixelOfPng(const std::string& path, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    std::optional<std::array<int, 3>> colour;
+    if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        colour = std::array<int, 3>{p[0], p[1], p[2]};
+    }
+    SDL_FreeSurface(rgba);
+    return colour;
+}
 
 inline void FlowUiGallery(GameDriver& game) {
     Engine& engine = game.GetEngine();
@@ -29,6 +50,16 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_FALSE(game.UiTextVisible("A popup"));
     ASSERT_TRUE(game.TapUi("Popup"));
     EXPECT_TRUE(game.UiTextVisible("A popup"));
+    // Its dimming is half-transparent: the cream screen shows through, darkened
+    // (0xFFF4E6 at 45 %), never black, in both backends' drawing.
+    TempFolder folder;
+    const std::string shot = folder.File("popup.png");
+    ASSERT_TRUE(game.SaveScreenshot(shot));
+    const std::optional<std::array<int, 3>> dimmed = PixelOfPng(shot, 10, 10);  // the top left corner, where nothing else is drawn
+    ASSERT_TRUE(dimmed.has_value());
+    EXPECT_NEAR((*dimmed)[0], 115, 12);
+    EXPECT_NEAR((*dimmed)[1], 110, 12);
+    EXPECT_NEAR((*dimmed)[2], 104, 12);
     UiSystem& ui = *UiSystem::Of(engine);
     EXPECT_FALSE(ui.TapPoint(*ui.FindById("play")).has_value()) << "the screen under the popup is covered";
     ASSERT_TRUE(game.TapUi("OK"));
@@ -41,6 +72,16 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_EQ(ui.Focused()->id, "play");
     game.PressKey(Key::Enter);
     EXPECT_TRUE(game.UiTextVisible("Clicks: 3"));
+
+    // The pad: the d-pad moves past the greyed button to the next one, A presses.
+    game.PressKey(Key::PadRight);
+    EXPECT_EQ(ui.Focused()->id, "open-popup");
+    game.PressKey(Key::PadA);
+    EXPECT_TRUE(game.UiTextVisible("A popup"));
+    game.PressKey(Key::PadDown);  // the popup took the focus: its only button
+    EXPECT_EQ(ui.Focused()->id, "popup-ok");
+    game.PressKey(Key::Space);
+    EXPECT_FALSE(game.UiTextVisible("A popup"));
 }
 
 }  // namespace mivo::test_support

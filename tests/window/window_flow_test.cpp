@@ -31,6 +31,7 @@ public:
         EXPECT_TRUE(sdl_events::PushMouse(phase, x, y));
     }
     void TypeText(const std::string& utf8) override { EXPECT_TRUE(sdl_events::PushText(utf8)); }
+    bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const Time& time = GetEngine().GetTime();
         const double end = time.RealtimeSinceStartup() + maxSeconds;
@@ -71,6 +72,7 @@ TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(WindowFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
+TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -165,6 +165,9 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     SDL_RenderSetClipRect(m_renderer, &local);
     SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderFillRect(m_renderer, &local);
+    // Geometry without a texture blends by the draw blend mode: half-transparent
+    // flat colours (a popup's dimming) must blend, as textured pieces do.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;

@@ -15,21 +15,26 @@ std::optional<std::size_t> PickInDirection(const std::vector<Rect>& candidates, 
         case UiMove::Left: dir = {-1, 0}; break;
         case UiMove::Right: dir = {1, 0}; break;
     }
-    std::optional<std::size_t> best;
-    float bestScore = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (i == from) continue;
-        const Vec2 d = candidates[i].Center() - origin;
-        const float along = d.x * dir.x + d.y * dir.y;
-        if (along <= 0.5f) continue;
-        const float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        const float score = along + 2 * across;
-        if (score < bestScore) {
-            bestScore = score;
-            best = i;
+    // Within 45 degrees of the direction first; only when nothing lies there, anything beyond.
+    for (const bool inCone : {true, false}) {
+        std::optional<std::size_t> best;
+        float bestScore = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (i == from) continue;
+            const Vec2 d = candidates[i].Center() - origin;
+            const float along = d.x * dir.x + d.y * dir.y;
+            if (along <= 0.5f) continue;
+            const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+            if (inCone && across > along) continue;
+            const float score = along + 2 * across;
+            if (score < bestScore) {
+                bestScore = score;
+                best = i;
+            }
         }
+        if (best) return best;
     }
-    return best;
+    return std::nullopt;
 }
 
 std::optional<std::size_t> FirstInReadingOrder(const std::vector<Rect>& candidates) {

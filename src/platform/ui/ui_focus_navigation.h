@@ -12,9 +12,10 @@
 namespace mivo {
 
 // The candidate nearest to `from` in that direction: its centre must lie beyond
-// from's centre that way; among those, the one with the least distance along the
-// direction plus twice the distance across it (a neighbour in line wins over a
-// nearer one off to the side). None when nothing lies that way.
+// from's centre that way, within 45 degrees of it (only when none does, anywhere
+// beyond); among those, the one with the least distance along the direction plus
+// twice the distance across it (a neighbour in line wins over a nearer one off to
+// the side). None when nothing lies that way.
 std::optional<std::size_t> PickInDirection(const std::vector<Rect>& candidates, std::size_t from, UiMove move);
 
 // Where the focus first lands: the candidate whose top-left is nearest the top-left

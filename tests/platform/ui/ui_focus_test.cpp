@@ -148,6 +148,9 @@ TEST(UiFocusNavigation, PicksTheNearestInLineBeforeANearerOneAside) {
         {"up is +y", {{0, 0, 10, 10}, {0, 100, 10, 10}, {0, -100, 10, 10}}, 0, UiMove::Up, 1},
         {"down is -y", {{0, 0, 10, 10}, {0, 100, 10, 10}, {0, -100, 10, 10}}, 0, UiMove::Down, 2},
         {"beside is not beyond", {{0, 0, 10, 10}, {0, 0.2f, 10, 10}}, 0, UiMove::Up, std::nullopt},
+        // Far in line beats near but steeply below: (130, -205) is 57 degrees off.
+        {"the cone first", {{0, 0, 10, 10}, {130, -205, 10, 10}, {660, 0, 10, 10}}, 0, UiMove::Right, 2},
+        {"outside the cone when nothing is in it", {{0, 0, 10, 10}, {130, -205, 10, 10}}, 0, UiMove::Right, 1},
     };
     for (const DirectionCase& c : cases) {
         EXPECT_EQ(PickInDirection(c.rects, c.from, c.move), c.expected) << c.name;
