@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
@@ -33,11 +32,9 @@ bool Playable(HelperNoteFormat::NoteFormat format) {
     return format.noteType != HelperNoteFormat::NoteType::None && format.noteLane != HelperNoteFormat::LaneType::None;
 }
 
-// The chart reader's song; after a failed load it holds none, and the song being
-// played (the score keeper's) names the chart instead.
+// The chart reader's song; after a failed load it holds none.
 std::string ChartName() {
     if (const std::string& id = Mivo_MidiLoader::LoadedSongId(); !id.empty()) return "'" + id + "'";
-    if (const SongInfo* song = ScoresManager::CurrentSong()) return "'" + song->id + "' (not loaded)";
     return "(no chart loaded)";
 }
 
