@@ -128,6 +128,10 @@ public:
     // Where the mouse last was; none before it moved over the game.
     const std::optional<Vec2>& MousePosition() const { return m_mouse; }
     Vec2 WheelThisFrame() const { return m_wheel; }
+    // Where the editing field is (game pixels, origin bottom-left): the window
+    // puts the IME's candidate list beside it, a phone keeps it above the keyboard.
+    void SetTextInputArea(const Rect& area) { m_textInputArea = area; }
+    const Rect& TextInputArea() const { return m_textInputArea; }
     const std::string& EditingText() const { return m_editing; }
     int EditingCursor() const { return m_editingCursor; }
     // Off also ends a composition: the IME is closed with it.
@@ -159,6 +163,7 @@ private:
     std::vector<int> m_claimedPointers;
     std::string m_typed;
     std::optional<Vec2> m_mouse;
+    Rect m_textInputArea;
     Vec2 m_wheel;
     std::string m_editing;
     int m_editingCursor = 0;

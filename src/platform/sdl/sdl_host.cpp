@@ -365,7 +365,20 @@ void SdlHost::DrawFrame() {
 }
 
 void SdlHost::UpdateTextInput() {
-    const bool wanted = m_engine->GetInput().TextInputWanted();
+    const Input& input = m_engine->GetInput();
+    const bool wanted = input.TextInputWanted();
+    const Rect& asked = input.TextInputArea();
+    const bool moved = asked.x != m_textInputArea.x || asked.y != m_textInputArea.y ||
+                       asked.width != m_textInputArea.width || asked.height != m_textInputArea.height;
+    if (wanted && moved) {
+        // The candidate list of an IME opens beside this rectangle (window coordinates, y down).
+        m_textInputArea = input.TextInputArea();
+        int left = 0, top = 0, right = 0, bottom = 0;
+        GameToWindow({m_textInputArea.x, m_textInputArea.y + m_textInputArea.height}, left, top);
+        GameToWindow({m_textInputArea.x + m_textInputArea.width, m_textInputArea.y}, right, bottom);
+        SDL_Rect area{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+        SDL_SetTextInputRect(&area);
+    }
     if (wanted == m_textInputOn) return;
     m_textInputOn = wanted;
     if (wanted) SDL_StartTextInput();

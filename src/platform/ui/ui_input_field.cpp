@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -79,8 +80,15 @@ void UiInputField::StartEditing() {
     m_editing = true;
     m_blink = 0;
     if (m_input) m_input->SetTextInputWanted(true);
+    TellTextInputArea();
     background->color = editingColor;
     ShowText();
+}
+
+void UiInputField::TellTextInputArea() const {
+    UiSystem* system = System();
+    if (!m_input || !system) return;
+    if (std::optional<Rect> area = system->ScreenRect(*this)) m_input->SetTextInputArea(*area);
 }
 
 void UiInputField::StopEditing() {
@@ -142,6 +150,7 @@ void UiInputField::OnUpdate(float realDeltaSeconds) {
     }
     m_blink += realDeltaSeconds;
     caret->SetActive(std::fmod(m_blink, 2 * kBlinkSeconds) < kBlinkSeconds);
+    TellTextInputArea();  // it may have moved (a scrolled list)
 }
 
 void UiInputField::EditFromKeys(Input& input, float dt, bool changed) {

@@ -73,6 +73,8 @@ public:
 private:
     void StartEditing();
     void StopEditing();
+    // Tells the platform where the field is, for the IME's candidates.
+    void TellTextInputArea() const;
     void EditFromKeys(Input& input, float dt, bool changed);
     void Changed();
     void ShowText();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ TEST(UiInputField, AClickStartsEditingAndTurnsTextInputOn) {
     b.Tap(Centre(b.field.CanvasRect()));
     EXPECT_TRUE(b.field.IsEditing());
     EXPECT_TRUE(b.In().TextInputWanted()) << "a phone shows its keyboard";
+    const std::optional<Rect> shown = b.ui.ScreenRect(b.field);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(b.In().TextInputArea().y, shown->y) << "the IME's candidates open beside the field";
+    EXPECT_EQ(b.In().TextInputArea().width, shown->width);
     b.Type("Mivo");
     b.Type(" cat");
     EXPECT_EQ(b.field.Text(), "Mivo cat");
