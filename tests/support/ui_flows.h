@@ -11,6 +11,7 @@
 
 #include "app/ui_gallery_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 #include "platform/ui/ui_button.h"
 #include "support/game_driver.h"
 #include "support/temp_folder.h"
@@ -34,6 +35,8 @@ inline std::optional<std::array<int, 3>> PixelOfPng(const std::string& path, int
 }
 
 inline void FlowUiGallery(GameDriver& game) {
+    // Whatever the backend draws with, the gallery draws without a complaint.
+    ScopedLogCapture log;
     Engine& engine = game.GetEngine();
     RegisterUiGalleryScene(engine);
     engine.Scenes().LoadScene(kUiGallerySceneName);
@@ -82,6 +85,8 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_EQ(ui.Focused()->id, "popup-ok");
     game.PressKey(Key::Space);
     EXPECT_FALSE(game.UiTextVisible("A popup"));
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 
 }  // namespace mivo::test_support

@@ -18,8 +18,10 @@ UiDrawContext::UiDrawContext(DrawList& list, const UiCanvasScale& scale, float s
 DrawVertex UiDrawContext::Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const {
     // Whole pixels: the pieces of a sliced picture meet on one pixel edge (no seam
     // of background between them), and text is not smeared across two pixels.
+    // Texture coordinates stay within the picture: a hair outside (-1e-8 from a
+    // fan's edge point) is refused by the GL renderer's geometry.
     const Vec2 px = m_scale.ToScreen(canvasPoint);
-    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), uv.x, uv.y, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), Clamp01(uv.x), Clamp01(uv.y), ToByte(color.r), ToByte(color.g), ToByte(color.b),
                       ToByte(color.a)};
 }
 
