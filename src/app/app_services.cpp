@@ -13,6 +13,7 @@
 #include "core/setting_manager.h"
 #include "core/sound_manager.h"
 #include "platform/engine/engine.h"
+#include "ui/popup_setup.h"
 
 namespace mivo {
 namespace {
@@ -38,6 +39,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     system.logLevel = LogLevelOf(options.logLevel);
     system.buildConfig.buildVersion = MIVO_BUILD_VERSION;
     system.buildConfig.buildDate = MIVO_BUILD_DATE;
+    system.buildConfig.versionText = MIVO_VERSION_TEXT;
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
     system.Initialize();
@@ -57,6 +59,8 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     // the topmost screen. Both keep themselves across scene loads.
     world.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
     world.CreateObject("BackPressHandler").AddComponent<BackPressHandler>();
+    // Notices, errors and questions in front of every screen; kept across scene loads.
+    CreatePopupManager(engine);
 }
 
 }  // namespace mivo

@@ -71,6 +71,7 @@ TEST_F(HeadlessFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }

@@ -11,29 +11,17 @@
 
 #include "app/ui_gallery_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 #include "platform/ui/ui_button.h"
 #include "support/game_driver.h"
+#include "support/png_pixel.h"
 #include "support/temp_folder.h"
 
 namespace mivo::test_support {
 
-// The colour of one pixel (x right, y down) of a PNG, or none when it cannot be read.
-inline std::optional<std::array<int, 3>> PixelOfPng(const std::string& path, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    std::optional<std::array<int, 3>> colour;
-    if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        colour = std::array<int, 3>{p[0], p[1], p[2]};
-    }
-    SDL_FreeSurface(rgba);
-    return colour;
-}
-
 inline void FlowUiGallery(GameDriver& game) {
+    // Whatever the backend draws with, the gallery draws without a complaint.
+    ScopedLogCapture log;
     Engine& engine = game.GetEngine();
     RegisterUiGalleryScene(engine);
     engine.Scenes().LoadScene(kUiGallerySceneName);
@@ -82,6 +70,8 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_EQ(ui.Focused()->id, "popup-ok");
     game.PressKey(Key::Space);
     EXPECT_FALSE(game.UiTextVisible("A popup"));
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 
 }  // namespace mivo::test_support

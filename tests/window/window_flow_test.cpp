@@ -70,6 +70,7 @@ TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+TEST_F(WindowFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(WindowFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
