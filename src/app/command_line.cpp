@@ -67,6 +67,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--until-song-end", [&] { options.untilState = "Complete"; }},
         {"--autoplay", [&] { options.autoplay = true; }},
         {"--demo", [&] { options.demo = true; }},
+        {"--gallery", [&] { options.gallery = true; }},
         {"--calibrate", [&] { options.calibrate = true; }},
         {"--no-splash", [&] { options.noSplash = true; }},
         {"--ui-gallery", [&] { options.uiGallery = true; }},
@@ -151,14 +152,15 @@ std::string CommandLineHelp() {
            "  --until-state STATE      stop when the game reaches STATE (e.g. ShowRevive)\n"
            "  --autoplay               the built-in player plays the song\n"
            "  --demo                   show the engine demo scene instead of the game\n"
+           "  --gallery                show every widget of the UI toolkit instead of the game\n"
            "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
            "  --ui-gallery             show every piece of the UI toolkit on one screen\n"
            "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
            "                           see the README); a failed step ends the run with status 1\n"
-           "  --no-splash              start without the start-up screen's 2 s (--song, --demo\n"
-           "                           and --calibrate never show it)\n"
+           "  --no-splash              start without the start-up screen's 2 s (--song and the\n"
+           "                           demo, gallery and calibration scenes never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"
            "  --frames N               stop after N frames\n"
            "  --step SECONDS           frame time of a headless run, 0.001 to 0.25 (default 1/60)\n"

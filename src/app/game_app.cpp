@@ -8,6 +8,7 @@
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
+#include "app/gallery_scene.h"
 #include "app/main_scene.h"
 #include "app/run_goal.h"
 #include "app/scenario_runner.h"
@@ -85,7 +86,8 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
-        options.demo || options.uiGallery ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
+        options.demo || options.gallery || options.uiGallery ? std::nullopt
+                                                            : std::optional<std::string>(options.song.value_or(""));
     if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
@@ -147,6 +149,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     }
     StartAppServices(engine, options);
     RegisterDemoScene(engine);
+    RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
     RegisterUiGalleryScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
@@ -155,10 +158,12 @@ int RunGame(const CommandLine& options, RunReport* report) {
     // for no splash moves on after its first frame.
     SplashOptions splash;
     splash.nextScene = options.demo        ? kDemoSceneName
+                       : options.gallery   ? kGallerySceneName
                        : options.uiGallery ? kUiGallerySceneName
                        : options.calibrate ? kCalibrationSceneName
                                            : std::string(StatesManager::gameplayScene);
-    if (options.demo || options.uiGallery || options.calibrate || options.song || options.noSplash) {
+    if (options.demo || options.gallery || options.uiGallery || options.calibrate || options.song ||
+        options.noSplash) {
         splash.loadingSeconds = 0;
     }
     StartWithSplash(engine, splash);
@@ -218,7 +223,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo || options.calibrate || options.uiGallery) {
+    if (options.demo || options.gallery || options.calibrate || options.uiGallery) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {

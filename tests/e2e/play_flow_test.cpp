@@ -10,6 +10,7 @@
 #include "support/game_statics.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
+#include "support/widget_flows.h"
 
 namespace mivo::test_support {
 namespace {
@@ -30,6 +31,9 @@ public:
                           : phase == PointerPhase::Up ? ScriptedInput::Kind::PointerUp
                                                       : ScriptedInput::Kind::PointerMove;
         m_host->Script({ScriptedInput::Pointer(m_host->VirtualTime(), kind, Input::kMousePointerId, at)});
+    }
+    void TypeText(const std::string& utf8) override {
+        m_host->Script({ScriptedInput::Typed(m_host->VirtualTime(), utf8)});
     }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
@@ -69,6 +73,7 @@ TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
+TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace

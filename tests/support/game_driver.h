@@ -41,6 +41,8 @@ public:
     // The mouse button down or up, or the mouse moving with it held, at a point of
     // the game screen (pixels, origin bottom-left).
     virtual void MouseChange(PointerPhase phase, Vec2 gamePixels) = 0;
+    // Text typed on the keyboard (or committed by an IME) into the field that edits.
+    virtual void TypeText(const std::string& utf8) = 0;
     // Draws the frame as it is now and writes it as PNG (the backend's own drawing).
     virtual bool SaveScreenshot(const std::string& path) = 0;
     // Runs frames until `done` holds (checked after each frame) or `maxSeconds` of

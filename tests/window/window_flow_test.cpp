@@ -11,6 +11,7 @@
 #include "support/game_statics.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
+#include "support/widget_flows.h"
 
 namespace mivo::test_support {
 namespace {
@@ -29,6 +30,7 @@ public:
         m_host->GameToWindow(at, x, y);
         EXPECT_TRUE(sdl_events::PushMouse(phase, x, y));
     }
+    void TypeText(const std::string& utf8) override { EXPECT_TRUE(sdl_events::PushText(utf8)); }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const Time& time = GetEngine().GetTime();
@@ -70,6 +72,7 @@ TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(WindowFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(WindowFlow, UiGallery) { FlowUiGallery(*game); }
+TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace

@@ -13,6 +13,7 @@ void Input::BeginFrame() {
         if (!m_held[k]) m_claimedKeys[k] = false;
     }
     m_typed.clear();
+    m_wheel = {};
     m_events.clear();
     m_pressed.fill(false);
     m_released.fill(false);

@@ -16,6 +16,7 @@
 // (PointerClaimed, KeyClaimed), so a tap on a button never moves a cat.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,20 @@ public:
     void KeyUp(Key key);
     void SetAxis(GamepadAxis axis, float value);
     void SetScreenSize(ScreenSize size) { m_screen = size; }
+    // The mouse's place whether or not a button is down (scroll wheels act where
+    // it hovers), and wheel turns this frame: notches, x right, y away from the
+    // player (up). Desktop only.
+    void MouseAt(Vec2 position) { m_mouse = position; }
+    void Wheel(Vec2 notches) { m_wheel += notches; }
     // UTF-8 text the player typed this frame (SDL text input: IME and on-screen
     // keyboards included), in order.
     void TextTyped(const std::string& utf8) { m_typed += utf8; }
+    // An IME's composition, not yet committed, and its cursor in characters (SDL
+    // text editing). It stays until the IME changes it: an empty text ends it.
+    void TextEditing(const std::string& utf8, int cursor) {
+        m_editing = utf8;
+        m_editingCursor = cursor;
+    }
     // Whether a text field wants typed text (the backend turns its text input on
     // and off after each frame from this; a phone shows its keyboard).
     bool TextInputWanted() const { return m_textInputWanted; }
@@ -107,11 +119,26 @@ public:
     bool KeyHeld(Key key) const { return m_held[Index(key)]; }
     bool KeyPressed(Key key) const { return m_pressed[Index(key)]; }
     bool KeyReleased(Key key) const { return m_released[Index(key)]; }
-    bool BackPressed() const { return KeyPressed(Key::Back); }
+    // The back key, unless the UI claimed it this frame (an open drop-down list
+    // closes on it, and the screen under it must not also go back).
+    bool BackPressed() const { return KeyPressed(Key::Back) && !KeyClaimed(Key::Back); }
     float Axis(GamepadAxis axis) const { return m_axes[static_cast<int>(axis)]; }
     ScreenSize Screen() const { return m_screen; }
     const std::string& TypedText() const { return m_typed; }
-    void SetTextInputWanted(bool wanted) { m_textInputWanted = wanted; }
+    // Where the mouse last was; none before it moved over the game.
+    const std::optional<Vec2>& MousePosition() const { return m_mouse; }
+    Vec2 WheelThisFrame() const { return m_wheel; }
+    // Where the editing field is (game pixels, origin bottom-left): the window
+    // puts the IME's candidate list beside it, a phone keeps it above the keyboard.
+    void SetTextInputArea(const Rect& area) { m_textInputArea = area; }
+    const Rect& TextInputArea() const { return m_textInputArea; }
+    const std::string& EditingText() const { return m_editing; }
+    int EditingCursor() const { return m_editingCursor; }
+    // Off also ends a composition: the IME is closed with it.
+    void SetTextInputWanted(bool wanted) {
+        m_textInputWanted = wanted;
+        if (!wanted) TextEditing({}, 0);
+    }
 
     // Claims (see the top of this file). A pointer that went down and up within
     // this frame can still be claimed: the claim covers this frame's events.
@@ -135,6 +162,11 @@ private:
     std::array<float, static_cast<int>(GamepadAxis::Count)> m_axes{};
     std::vector<int> m_claimedPointers;
     std::string m_typed;
+    std::optional<Vec2> m_mouse;
+    Rect m_textInputArea;
+    Vec2 m_wheel;
+    std::string m_editing;
+    int m_editingCursor = 0;
     bool m_textInputWanted = false;
     ScreenSize m_screen;
 };

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_event_injection.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <string>
@@ -67,6 +69,22 @@ bool PushWindowEvent(Uint8 what) {
 }
 
 }  // namespace
+
+bool PushText(const std::string& utf8) {
+    // One event holds up to 31 bytes: longer text goes in several, cut between characters.
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        std::size_t end = std::min(utf8.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+        while (end > at && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.timestamp = SDL_GetTicks();
+        utf8.copy(event.text.text, end - at, at);
+        if (!Push(event)) return false;
+        at = end;
+    }
+    return true;
+}
 
 bool PushKey(Key key, bool down) {
     SDL_Event event{};

@@ -3,6 +3,8 @@
 // deliver them, so a scripted run (the window flow tests) drives the window
 // backend through its own event handling: the next frame's poll reads them like
 // any other event. Each returns false (logged) when SDL refused the event.
+#include <string>
+
 #include "platform/input/input.h"
 
 namespace mivo::sdl_events {
@@ -12,6 +14,9 @@ bool PushKey(Key key, bool down);
 // window (window coordinates, as SDL reports mouse events; SdlHost::GameToWindow
 // turns a game point into one).
 bool PushMouse(PointerPhase phase, int windowX, int windowY);
+// Text the keyboard or an IME committed (SDL_TEXTINPUT), as a text field reads it.
+// SDL delivers it only while text input is on (a field is editing).
+bool PushText(const std::string& utf8);
 // Focus lost: the window is minimised and loses the keyboard. Gained: it is
 // restored and has the keyboard again.
 bool PushWindowFocus(bool gained);

@@ -250,8 +250,17 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
                 input.PointerDown(Input::kMousePointerId, WindowToGame(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                input.MouseAt(WindowToGame(e.motion.x, e.motion.y));
                 input.PointerMove(Input::kMousePointerId, WindowToGame(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                // "Natural" scrolling reports flipped turns: the wheel means what the player sees.
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.Wheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -293,6 +302,8 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
             if (auto key = KeyOfButton(e.cbutton.button)) input.KeyUp(*key);
             break;
         case SDL_TEXTINPUT: input.TextTyped(e.text.text); break;
+        // An IME's composition (Japanese, Chinese, dead keys), shown in the field until committed.
+        case SDL_TEXTEDITING: input.TextEditing(e.edit.text, e.edit.start); break;
         case SDL_CONTROLLERAXISMOTION:
             if (auto axis = AxisOf(e.caxis.axis)) {
                 float v = static_cast<float>(e.caxis.value) / 32767.0f;
@@ -355,7 +366,20 @@ void SdlHost::DrawFrame() {
 }
 
 void SdlHost::UpdateTextInput() {
-    const bool wanted = m_engine->GetInput().TextInputWanted();
+    const Input& input = m_engine->GetInput();
+    const bool wanted = input.TextInputWanted();
+    const Rect& asked = input.TextInputArea();
+    const bool moved = asked.x != m_textInputArea.x || asked.y != m_textInputArea.y ||
+                       asked.width != m_textInputArea.width || asked.height != m_textInputArea.height;
+    if (wanted && moved) {
+        // The candidate list of an IME opens beside this rectangle (window coordinates, y down).
+        m_textInputArea = input.TextInputArea();
+        int left = 0, top = 0, right = 0, bottom = 0;
+        GameToWindow({m_textInputArea.x, m_textInputArea.y + m_textInputArea.height}, left, top);
+        GameToWindow({m_textInputArea.x + m_textInputArea.width, m_textInputArea.y}, right, bottom);
+        SDL_Rect area{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+        SDL_SetTextInputRect(&area);
+    }
     if (wanted == m_textInputOn) return;
     m_textInputOn = wanted;
     if (wanted) SDL_StartTextInput();

@@ -81,6 +81,7 @@ private:
     DrawList m_drawList;  // reused: no allocation per frame once warmed up
     bool m_closed = false;
     bool m_textInputOn = false;
+    Rect m_textInputArea;  // last handed to SDL
 };
 
 }  // namespace mivo

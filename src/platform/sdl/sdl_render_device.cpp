@@ -104,6 +104,13 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
                 mod.r = mod.g = mod.b = 255;
             }
         }
+        if (tinted && item.roundToTexels && item.kind == TextureKind::Text) {
+            const SdlTextCache::Line* line = m_texts.GetTinted(item.text, mod);
+            if (line && line->texture) {
+                drawn = line->texture;
+                mod.r = mod.g = mod.b = 255;
+            }
+        }
         SDL_SetTextureColorMod(drawn, mod.r, mod.g, mod.b);
         SDL_SetTextureAlphaMod(drawn, mod.a);
         // Unflipped quads take the plain copy: SDL's software renderer copies every

@@ -18,8 +18,10 @@ UiDrawContext::UiDrawContext(DrawList& list, const UiCanvasScale& scale, float s
 DrawVertex UiDrawContext::Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const {
     // Whole pixels: the pieces of a sliced picture meet on one pixel edge (no seam
     // of background between them), and text is not smeared across two pixels.
+    // Texture coordinates stay within the picture: a hair outside (-1e-8 from a
+    // fan's edge point) is refused by the GL renderer's geometry.
     const Vec2 px = m_scale.ToScreen(canvasPoint);
-    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), uv.x, uv.y, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), Clamp01(uv.x), Clamp01(uv.y), ToByte(color.r), ToByte(color.g), ToByte(color.b),
                       ToByte(color.a)};
 }
 
@@ -55,8 +57,10 @@ void UiDrawContext::Quad(TextureKind kind, const std::string& picture, const Tex
     const float bottom = std::max(canvasRect.Bottom(), clip.Bottom());
     const float top = std::min(canvasRect.Top(), clip.Top());
     if (left >= right || bottom >= top) return;
-    const auto uAt = [&](float x) { return Lerp(uv.u0, uv.u1, (x - canvasRect.Left()) / canvasRect.width); };
-    const auto vAt = [&](float y) { return Lerp(uv.v0, uv.v1, (canvasRect.Top() - y) / canvasRect.height); };
+    // The shares are kept within 0..1: float rounding can put a clipped edge a
+    // hair past the picture, and the window's renderer then refuses the whole item.
+    const auto uAt = [&](float x) { return Lerp(uv.u0, uv.u1, Clamp01((x - canvasRect.Left()) / canvasRect.width)); };
+    const auto vAt = [&](float y) { return Lerp(uv.v0, uv.v1, Clamp01((canvasRect.Top() - y) / canvasRect.height)); };
     const float u0 = uAt(left), u1 = uAt(right), v0 = vAt(top), v1 = vAt(bottom);
 
     DrawItem& item = ItemFor(kind, picture, text, picturePixels);

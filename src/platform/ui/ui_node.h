@@ -158,6 +158,10 @@ public:
     virtual void Draw(UiDrawContext&) const {}
     // Multiplies the colour of this subtree as drawn (a greyed, not interactable button).
     virtual Color SubtreeTint() const { return Color::White(); }
+    // True for a container that scrolls its clipped children into sight when one
+    // takes the focus (a scroll view): the arrows may then move onto children it
+    // has clipped away.
+    virtual bool RevealsFocusedChildren() const { return false; }
 
     // A token that expires when this node is destroyed.
     std::weak_ptr<const bool> AliveToken() const { return m_alive; }

@@ -294,7 +294,7 @@ void UiSystem::ProcessKeys(Input& input) {
     }
     std::vector<UiNode*> candidates;
     Walk(*canvas, [&](UiNode& n) {
-        if (NavigableHere(n) && IsVisible(n)) candidates.push_back(&n);
+        if (NavigableHere(n) && (IsVisible(n) || CanBeRevealed(n))) candidates.push_back(&n);
     });
     std::vector<Rect> rects;
     for (UiNode* n : candidates) rects.push_back(n->CanvasRect());
@@ -391,6 +391,15 @@ void UiSystem::DrawNode(const UiNode& node, UiDrawContext& context, Color parent
 }
 
 // --- Lookup ---
+
+bool UiSystem::CanBeRevealed(const UiNode& node) const {
+    // Clipped away by a visible container that scrolls it into sight on focus.
+    if (!node.ActiveInTree() || node.EffectiveAlpha() <= 0) return false;
+    for (const UiNode* up = node.Parent(); up; up = up->Parent()) {
+        if (up->RevealsFocusedChildren()) return IsVisible(*up);
+    }
+    return false;
+}
 
 bool UiSystem::IsVisible(const UiNode& node) const {
     UiCanvas* canvas = node.Canvas();

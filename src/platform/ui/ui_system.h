@@ -112,6 +112,9 @@ public:
     // message: what the player could see instead).
     std::vector<std::string> VisibleTexts() const;
     bool IsVisible(const UiNode& node) const;
+    // Not visible, but inside a visible container that scrolls it into sight when
+    // it takes the focus (UiNode::RevealsFocusedChildren): the arrows reach it.
+    bool CanBeRevealed(const UiNode& node) const;
     // The node's rectangle in screen pixels, origin bottom-left (as Input counts),
     // after the last layout; none when it is not visible.
     std::optional<Rect> ScreenRect(const UiNode& node) const;

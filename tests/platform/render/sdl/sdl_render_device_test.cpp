@@ -380,6 +380,38 @@ TEST_F(SdlRenderDeviceTest, TintedInterfacePictureShowsItsColour) {
     EXPECT_PRED2(Near, png->At(kBar + 100, kBar + 100), FromHex(kBackground)) << "nothing outside it";
 }
 
+TEST_F(SdlRenderDeviceTest, InterfaceTextInAColourIsRenderedInIt) {
+    SdlTextCache texts(renderer, resources);
+    const TextKey key{TextRenderer::kBoldFont, 40, "Play"};
+    const SdlTextCache::Line* white = texts.Get(key);
+    const SdlTextCache::Line* pink = texts.GetTinted(key, {0xFF, 0x8F, 0xB1, 255});
+    ASSERT_TRUE(white && pink && white->texture && pink->texture);
+    EXPECT_NE(white->texture, pink->texture);
+    EXPECT_EQ(pink->width, white->width) << "a tinted line replaces the white one in place";
+    EXPECT_EQ(pink->height, white->height);
+
+    // Drawn as an interface line in pink over the dark background: its strokes are pink.
+    DrawList list;
+    DrawItem& item = list.items.emplace_back();
+    item.kind = TextureKind::Text;
+    item.text = key;
+    item.roundToTexels = true;
+    const float w = static_cast<float>(white->width), h = static_cast<float>(white->height);
+    for (auto [x, y, u, v] : {std::array<float, 4>{10, 10, 0, 0}, {10 + w, 10, 1, 0}, {10 + w, 10 + h, 1, 1}, {10, 10 + h, 0, 1}}) {
+        item.vertices.push_back({x, y, u, v, 0xFF, 0x8F, 0xB1, 255});
+    }
+    item.indices = {0, 1, 2, 0, 2, 3};
+    device->Render(list, Color::FromHex(kBackground));
+    const std::string path = folder.File("pink_text.png");
+    ASSERT_TRUE(device->SavePng(path));
+    std::unique_ptr<Picture> png = Picture::FromPng(path);
+    int pinkPixels = 0;
+    for (int y = 10; y < 10 + white->height; ++y) {
+        for (int x = 10; x < 10 + white->width; ++x) pinkPixels += Within(png->At(kBar + x, kBar + y), {0xFF, 0x8F, 0xB1}, 12);
+    }
+    EXPECT_GT(pinkPixels, 50);
+}
+
 TEST_F(SdlRenderDeviceTest, ColourBeingTweenedStopsMakingRastersAfterAFew) {
     SdlTextureCache cache(renderer, resources);
     for (int i = 0; i < SdlTextureCache::kMaxTints; ++i) {
