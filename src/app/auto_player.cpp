@@ -11,6 +11,7 @@
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_object.h"
 #include "notefield/long_note.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -24,14 +25,12 @@ constexpr float kFingerHeight = 0.2f;
 // A short note counts as passed once it is this far below the mouth line.
 constexpr float kPassedBelowMouth = 0.6f;
 
-AutoPlayer* g_instance = nullptr;
-
 }  // namespace
 
-AutoPlayer* AutoPlayer::Instance() { return g_instance; }
+AutoPlayer* AutoPlayer::Instance() { return LiveService<AutoPlayer>(); }
 
 void AutoPlayer::Awake() {
-    if (!g_instance) g_instance = this;
+    ProvideSelf(*this, m_provided);
 }
 
 void AutoPlayer::OnDisable() {
@@ -40,7 +39,7 @@ void AutoPlayer::OnDisable() {
 }
 
 void AutoPlayer::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 bool AutoPlayer::GameWaitsForTouch() const {

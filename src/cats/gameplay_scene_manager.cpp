@@ -17,6 +17,7 @@
 #include "core/sound_manager.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -28,15 +29,13 @@
 namespace mivo {
 namespace {
 
-GameplaySceneManager* g_instance = nullptr;
-
 // Above this InvincibleTime (seconds) no miss costs a life: the tuning panel's
 // invincible mode.
 constexpr float kInvincibleModeTime = 9.9f;
 
 }  // namespace
 
-GameplaySceneManager* GameplaySceneManager::Instance() { return g_instance; }
+GameplaySceneManager* GameplaySceneManager::Instance() { return LiveService<GameplaySceneManager>(); }
 
 bool GameplaySceneManager::IsTutorialSong() {
     const SongInfo* song = ScoresManager::CurrentSong();
@@ -46,11 +45,10 @@ bool GameplaySceneManager::IsTutorialSong() {
 // --- Lifecycle -------------------------------------------------------------------------
 
 void GameplaySceneManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
 
     GameFlowHooks& hooks = StatesManager::Hooks();
     hooks.resetGame = [this] { ResetGame(); };
@@ -76,7 +74,7 @@ void GameplaySceneManager::Awake() {
 void GameplaySceneManager::OnEnable() {}
 
 void GameplaySceneManager::Start() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     m_isPlaying = false;
     FindCats();
     FindSwipeControls();
@@ -117,8 +115,8 @@ void GameplaySceneManager::OnDisable() {
 }
 
 void GameplaySceneManager::OnDestroy() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
+    if (!HoldsService(*this)) return;
+    m_provided.Reset();
     GameFlowHooks& hooks = StatesManager::Hooks();
     hooks.resetGame = {};
     hooks.currentLifes = {};

@@ -9,6 +9,7 @@
 #include "core/setting_manager.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -17,8 +18,6 @@
 
 namespace mivo {
 namespace {
-
-ScoresManager* g_instance = nullptr;
 
 // The song being played and its list: class-wide, because the loader that sets
 // them may run before the score keeper wakes, and they must survive scene loads.
@@ -47,14 +46,13 @@ MergeChoice KeepHigherScore(const StoredValue& fileValue, const StoredValue& ses
 
 }  // namespace
 
-ScoresManager* ScoresManager::Instance() { return g_instance; }
+ScoresManager* ScoresManager::Instance() { return LiveService<ScoresManager>(); }
 
 void ScoresManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GameObject& object = GetGameObject();
     if (object.Parent() == nullptr) {
         object.GetWorld().KeepAcrossLoads(object);
@@ -70,7 +68,7 @@ void ScoresManager::Awake() {
 }
 
 void ScoresManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 bool ScoresManager::AddScoreCurrentSong(int add) {

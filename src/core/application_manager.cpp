@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/component_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
@@ -9,7 +10,6 @@
 namespace mivo {
 namespace {
 
-ApplicationManager* g_instance = nullptr;
 int g_targetFrameRate = ApplicationManager::kDefaultFrameRate;
 
 }  // namespace
@@ -25,24 +25,23 @@ void ApplicationManager::SetTargetFrameRate(int framesPerSecond) {
     g_targetFrameRate = framesPerSecond;
 }
 
-ApplicationManager* ApplicationManager::Instance() { return g_instance; }
+ApplicationManager* ApplicationManager::Instance() { return LiveService<ApplicationManager>(); }
 
 void ApplicationManager::Awake() {
     SetTargetFrameRate(kDefaultFrameRate);
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
 }
 
 void ApplicationManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void ApplicationManager::OnApplicationFocus(bool hasFocus) {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     OnApplicationPause.Raise(!hasFocus);
 }
 

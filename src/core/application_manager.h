@@ -34,6 +34,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
 };
 
 }  // namespace mivo

@@ -5,6 +5,7 @@
 
 #include "core/game_system.h"
 #include "core/log_level.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -13,14 +14,13 @@
 namespace mivo {
 namespace {
 
-StatesManager* g_instance = nullptr;
 bool g_isReplayInActionPhase = false;
 
 std::string Name(GameState state) { return std::string(GameStateName(state)); }
 
 }  // namespace
 
-StatesManager* StatesManager::Instance() { return g_instance; }
+StatesManager* StatesManager::Instance() { return LiveService<StatesManager>(); }
 
 GameFlowHooks& StatesManager::Hooks() {
     static GameFlowHooks hooks;
@@ -63,18 +63,17 @@ bool StatesManager::IsInPreparationPhases() const {
 // --- Lifecycle -----------------------------------------------------------------------
 
 void StatesManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
     ListenWhileEnabled(GetEngine().Scenes().SceneLoaded,
                        [this](const std::string& sceneName) { OnSceneLoaded(sceneName); });
 }
 
 void StatesManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 // --- Changing state ------------------------------------------------------------------

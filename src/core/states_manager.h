@@ -158,6 +158,7 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Tests put the machine straight into any state to check the map pair by pair.
     friend struct StatesManagerTestPeer;
 

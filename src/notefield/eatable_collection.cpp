@@ -8,6 +8,7 @@
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -15,8 +16,6 @@
 namespace mivo {
 
 namespace {
-
-EatableCollection* g_instance = nullptr;
 
 std::vector<EatableObject*> ChildNotes(const Transform& parent) {
     std::vector<EatableObject*> notes;
@@ -34,7 +33,7 @@ std::string CurrentStateName() {
 
 }  // namespace
 
-EatableCollection* EatableCollection::Instance() { return g_instance; }
+EatableCollection* EatableCollection::Instance() { return LiveService<EatableCollection>(); }
 
 float EatableCollection::LocalYFor(double chartSeconds, float syncY) const {
     return static_cast<float>(static_cast<double>(syncY) + (chartSeconds - m_baseClock) * m_songSpeed);
@@ -45,32 +44,31 @@ float EatableCollection::WorldYFor(double chartSeconds, float syncY, double cloc
 }
 
 void EatableCollection::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GameSystem::Log(GetGameObject().Name() + ": a second note set destroys itself", LogLevel::Warning);
         GetEngine().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     StatesManager::Hooks().enableNotes = [this] { Enable(); };
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(Mivo_SongPlayer::OnRewindFinished, [this] { DisableNotes(); });
 }
 
 void EatableCollection::OnEnable() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     Place();
 }
 
 void EatableCollection::Update() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     Place();
 }
 
 void EatableCollection::OnDisable() {}
 
 void EatableCollection::OnDestroy() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
+    if (!HoldsService(*this)) return;
+    m_provided.Reset();
     StatesManager::Hooks().enableNotes = nullptr;
 }
 

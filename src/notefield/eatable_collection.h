@@ -61,6 +61,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
     void Place();

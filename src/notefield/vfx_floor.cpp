@@ -10,6 +10,7 @@
 #include "core/game_system.h"
 #include "notefield/eatable_object.h"
 #include "notefield/long_note.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -21,8 +22,6 @@
 namespace mivo {
 
 namespace {
-
-VFXFloor* g_instance = nullptr;
 
 using CatIndex = GameplaySceneTesterSetting::CatIndex;
 using ThemeColor = GameplaySceneTesterSetting::ThemeColor;
@@ -62,16 +61,15 @@ int ColourOf(const HelperNoteFormat::NoteFormat& format) {
 
 }  // namespace
 
-VFXFloor* VFXFloor::Instance() { return g_instance; }
+VFXFloor* VFXFloor::Instance() { return LiveService<VFXFloor>(); }
 
 void VFXFloor::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GameSystem::Log("Second VFXFloor destroys its own object " + GetGameObject().Name(), LogLevel::Warning);
         m_isDuplicate = true;
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     ListenWhileEnabled(GameplaySceneTesterSetting::OnFinishReadingValues, [this] { OnFinishReadingValues(); });
 }
 
@@ -90,7 +88,7 @@ void VFXFloor::Start() {
 void VFXFloor::OnDisable() {}
 
 void VFXFloor::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void VFXFloor::SetRandomSeed(std::uint32_t seed) { m_random.seed(seed); }

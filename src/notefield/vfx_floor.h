@@ -65,6 +65,7 @@ protected:
     void OnTriggerExit2D(Collider2D& other) override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Private members are the implementer's to change.
     void OnFinishReadingValues();
     void OnLongNoteHitFloor(LongNote& note, Vec2 point);
