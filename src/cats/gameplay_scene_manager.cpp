@@ -50,14 +50,14 @@ void GameplaySceneManager::Awake() {
         return;
     }
 
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    hooks.resetGame = [this] { ResetGame(); };
     // The state machine asks this 2 s after a miss to choose between Continue and
     // ShowRevive. The tutorial never costs a life and never offers a revive, also
     // with no lives at all: there the answer is at least 1.
-    hooks.currentLifes = [this] { return IsTutorialSong() ? std::max(m_currentLifes, 1) : m_currentLifes; };
-    hooks.isTutorialRunning = [] { return IsTutorialSong(); };
+    m_livesAnswer = StatesManager::CurrentLifes.Provide(
+        [this] { return IsTutorialSong() ? std::max(m_currentLifes, 1) : m_currentLifes; });
+    m_tutorialAnswer = StatesManager::IsTutorialRunning.Provide([] { return IsTutorialSong(); });
 
+    ListenWhileEnabled(StatesManager::OnResetGame, [this] { ResetGame(); });
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(CatSwipeControl::OnPointerLeftDown, [this] { OnPointerDown(true); });
     ListenWhileEnabled(CatSwipeControl::OnPointerRightDown, [this] { OnPointerDown(false); });
@@ -115,12 +115,9 @@ void GameplaySceneManager::OnDisable() {
 }
 
 void GameplaySceneManager::OnDestroy() {
-    if (!HoldsService(*this)) return;
     m_provided.Reset();
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    hooks.resetGame = {};
-    hooks.currentLifes = {};
-    hooks.isTutorialRunning = {};
+    m_livesAnswer.Reset();
+    m_tutorialAnswer.Reset();
 }
 
 // --- Scene start -------------------------------------------------------------------------

@@ -6,10 +6,10 @@
 // completion effect. The shop moves (cats and shelves to the shop position) are
 // ready for the shop screen: OnShopOpen / OnShopClose / the swipe handlers.
 //
-// While it lives it fills StatesManager::Hooks().resetGame, .currentLifes and
-// .isTutorialRunning (the current song is the tutorial song), and empties them
-// when it goes. In the tutorial a miss costs no life and always goes to Missed,
-// and .currentLifes answers at least 1, so the 2 s after it lead to Continue.
+// While it lives it answers StatesManager::CurrentLifes and IsTutorialRunning (the
+// current song is the tutorial song), and while enabled it hears OnResetGame. In
+// the tutorial a miss costs no life and always goes to Missed, and CurrentLifes
+// answers at least 1, so the 2 s after it lead to Continue.
 //
 // Lives are counted afresh (LifeCount, icons rebuilt) at scene start, ActionPhase,
 // Restart and ResetGame: the remote configuration may change LifeCount late.
@@ -151,6 +151,8 @@ protected:
 
 private:
     Subscription m_provided;  // its place in the engine's services: Instance()
+    Subscription m_livesAnswer;
+    Subscription m_tutorialAnswer;
     // Private members are the implementer's to change.
     void FindCats();
     void FindSwipeControls();

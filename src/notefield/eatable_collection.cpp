@@ -49,7 +49,7 @@ void EatableCollection::Awake() {
         GetEngine().GetWorld().Destroy(GetGameObject());
         return;
     }
-    StatesManager::Hooks().enableNotes = [this] { Enable(); };
+    ListenWhileEnabled(StatesManager::OnEnableNotes, [this] { Enable(); });
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(Mivo_SongPlayer::OnRewindFinished, [this] { DisableNotes(); });
 }
@@ -66,11 +66,7 @@ void EatableCollection::Update() {
 
 void EatableCollection::OnDisable() {}
 
-void EatableCollection::OnDestroy() {
-    if (!HoldsService(*this)) return;
-    m_provided.Reset();
-    StatesManager::Hooks().enableNotes = nullptr;
-}
+void EatableCollection::OnDestroy() { m_provided.Reset(); }
 
 void EatableCollection::Place() {
     // The clock stands still outside Playing, so reading it in every state keeps

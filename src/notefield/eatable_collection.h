@@ -18,7 +18,7 @@
 // State reactions: Home -> reset the notes; Restart -> reset the notes;
 // ActionPhase, Complete, Failed -> disable the notes; OnRewindFinished -> disable
 // the notes (skipped in Playing). The state machine's start-playing step calls
-// Enable() (through its enableNotes hook).
+// Enable() (it hears StatesManager::OnEnableNotes while enabled).
 //
 // One live instance (`Instance()`); a second one destroys its own object.
 // Created before the notes, so its Update runs before theirs in each frame.

@@ -21,7 +21,6 @@ inline void ResetGameStatics(LogLevel logLevel = LogLevel::Verbose) {
     SettingManager::ResetDefaultsForTests();
     GameSystem::ResetForTests();
     GameSystem::SetConfiguredLogLevel(logLevel);
-    StatesManager::Hooks() = {};
     Mivo_SongPlayer::Hooks() = {};
     Mivo_MidiLoader::ResetForTests();
     EatableMove::resync_count = 0;
@@ -30,7 +29,6 @@ inline void ResetGameStatics(LogLevel logLevel = LogLevel::Verbose) {
 
 // Call last in TearDown, after the scene is gone.
 inline void ClearGameSeams() {
-    StatesManager::Hooks() = {};
     Mivo_SongPlayer::Hooks() = {};
     GameSystem::SetConfiguredLogLevel(LogLevel::None);
 }

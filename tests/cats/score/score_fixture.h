@@ -84,13 +84,12 @@ protected:
         world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
         world.CreateObject("SoundManager").AddComponent<SoundManager>();
         // Counts the StartPlaying calls that got through to the machine.
-        StatesManager::Hooks().enableNotes = [this] { ++startPlayingCalls; };
+        m_countStarts = StatesManager::OnEnableNotes.Subscribe([this] { ++startPlayingCalls; });
     }
 
     void TearDown() override {
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
         ScoresManager::SetCurrentSong(SongInfo(), {});
         SettingManager::ResetDefaultsForTests();
         GameSystem::SetConfiguredLogLevel(LogLevel::None);
@@ -221,6 +220,7 @@ protected:
     LifeManager* lifeManager = nullptr;
     GameObject* completedVfx = nullptr;
     int startPlayingCalls = 0;
+    Subscription m_countStarts;
 };
 
 }  // namespace mivo::score_test
