@@ -7,6 +7,7 @@
 #include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/mivo_song_player.h"
+#include "core/canvas_util.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_object.h"
@@ -128,7 +129,7 @@ void AutoPlayer::Steer(Finger& finger, const CatMovement& cat, const EatableObje
     // screen pixels, the inverse of what the steering does with a drag.
     const float perCanvasUnit = GameplaySceneTesterSetting::TouchSensitivity() * CatMovement::convertFactor;
     if (perCanvasUnit <= 0) return;
-    const float canvasPerPixel = CatSwipeControl::CanvasUnitsPerPixel(GetEngine().GetInput().Screen());
+    const float canvasPerPixel = CanvasUtil::ScaleFactorFor(GetEngine().GetInput().Screen());
     const float pixels = error / perCanvasUnit / canvasPerPixel;
     if (pixels == 0) return;
     finger.position.x += pixels;

@@ -7,6 +7,7 @@
 
 #include "cats/cat_eatable_awareness.h"
 #include "cats/gameplay_scene_manager.h"
+#include "core/canvas_util.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
@@ -63,7 +64,9 @@ void CatSwipeControl::OnDisable() {
     m_absSumDeltaMove = 0;
 }
 
-float CatSwipeControl::ScaleFactor() const { return CanvasUnitsPerPixel(GetEngine().GetInput().Screen()); }
+float CatSwipeControl::ScaleFactor() const {
+    return canvasUtil ? canvasUtil->scaleFactor : CanvasUtil::ScaleFactorFor(GetEngine().GetInput().Screen());
+}
 
 bool CatSwipeControl::OnThisHalf(Vec2 screenPosition) const {
     const float middle = static_cast<float>(GetEngine().GetInput().Screen().width) * 0.5f;

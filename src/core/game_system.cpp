@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/canvas_util.h"
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
 #include "core/setting_value.h"
@@ -119,7 +120,7 @@ void GameSystem::ComputeScreenFactors() {
     }
     const float width = static_cast<float>(screen.width);
     const float height = static_cast<float>(screen.height);
-    canvasScale = std::min(static_cast<float>(refWidth) / width, static_cast<float>(refHeight) / height);
+    canvasScale = CanvasUtil::ScaleFactorFor(screen, {static_cast<float>(refWidth), static_cast<float>(refHeight)});
     ratioScale = std::max(1.0f, (width / height) / kReferenceAspect);
 }
 
