@@ -17,6 +17,7 @@
 #include "core/sound_manager.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
+#include "notefield/vfx_floor.h"
 #include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -56,6 +57,7 @@ void GameplaySceneManager::Awake() {
     m_livesAnswer = StatesManager::CurrentLifes.Provide(
         [this] { return IsTutorialSong() ? std::max(m_currentLifes, 1) : m_currentLifes; });
     m_tutorialAnswer = StatesManager::IsTutorialRunning.Provide([] { return IsTutorialSong(); });
+    m_missedNotes = VFXFloor::MissedNoteHandler.Provide([this](EatableObject& note) { ObjectHitFloor(note); });
 
     ListenWhileEnabled(StatesManager::OnResetGame, [this] { ResetGame(); });
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
@@ -118,6 +120,7 @@ void GameplaySceneManager::OnDestroy() {
     m_provided.Reset();
     m_livesAnswer.Reset();
     m_tutorialAnswer.Reset();
+    m_missedNotes.Reset();
 }
 
 // --- Scene start -------------------------------------------------------------------------

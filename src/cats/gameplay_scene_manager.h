@@ -153,6 +153,7 @@ private:
     Subscription m_provided;  // its place in the engine's services: Instance()
     Subscription m_livesAnswer;
     Subscription m_tutorialAnswer;
+    Subscription m_missedNotes;
     // Private members are the implementer's to change.
     void FindCats();
     void FindSwipeControls();

@@ -9,6 +9,8 @@
 #include "core/setting_manager.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
+#include "notefield/eatable_generator.h"
+#include "notefield/eatable_object.h"
 #include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -64,11 +66,19 @@ void ScoresManager::Awake() {
     }
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(GetEngine().Scenes().SceneLoaded, [this](const std::string&) { InitScoreCurrentSongZero(); });
+    ListenWhileEnabled(EatableObject::OnScoreEarned, [this](int points) { AddScoreCurrentSong(points); });
+    m_scoreAnswer = EatableObject::CurrentScore.Provide([this] { return m_score; });
+    m_songAnswer = EatableGenerator::CurrentSongId.Provide([] {
+        const SongInfo* song = CurrentSong();
+        return song ? song->id : std::string();
+    });
     InitScoreCurrentSongZero();
 }
 
 void ScoresManager::OnDestroy() {
     m_provided.Reset();
+    m_scoreAnswer.Reset();
+    m_songAnswer.Reset();
 }
 
 bool ScoresManager::AddScoreCurrentSong(int add) {

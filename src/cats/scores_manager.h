@@ -44,6 +44,8 @@ protected:
 
 private:
     Subscription m_provided;  // its place in the engine's services: Instance()
+    Subscription m_scoreAnswer;
+    Subscription m_songAnswer;
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
     // Complete / Failed: the best score of the current song (and the tutorial's songs).

@@ -1,10 +1,10 @@
 #include "notefield/eatable_generator.h"
 
+#include <optional>
 #include <string>
 
 #include "chart/mivo_midi_loader.h"
 #include "chart/mivo_song_player.h"
-#include "cats/scores_manager.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -33,7 +33,9 @@ bool Playable(HelperNoteFormat::NoteFormat format) {
 // played (the score keeper's) names the chart instead.
 std::string ChartName() {
     if (const std::string& id = Mivo_MidiLoader::LoadedSongId(); !id.empty()) return "'" + id + "'";
-    if (const SongInfo* song = ScoresManager::CurrentSong()) return "'" + song->id + "' (not loaded)";
+    if (const std::optional<std::string> id = EatableGenerator::CurrentSongId.Ask(); id && !id->empty()) {
+        return "'" + *id + "' (not loaded)";
+    }
     return "(no chart loaded)";
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
 #include "chart/note_theme.h"
@@ -163,10 +162,7 @@ GameObject* VFXFloor::SpawnEffect(const Template* recipe, const char* kind, cons
 }
 
 void VFXFloor::HandOver(EatableObject& eatable) {
-    if (GameplaySceneManager* manager = GameplaySceneManager::Instance()) {
-        manager->ObjectHitFloor(eatable);
-        return;
-    }
+    if (MissedNoteHandler.Call(eatable)) return;
     // No controller to take a life: the note still leaves the field (and a marked
     // last note still ends the song) so the scene stays playable.
     GameSystem::Log("No gameplay scene controller for " + eatable.GetGameObject().Name() + " that hit the floor",
