@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/component_service.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
@@ -10,19 +11,27 @@
 namespace mivo {
 namespace {
 
-int g_targetFrameRate = ApplicationManager::kDefaultFrameRate;
-
 }  // namespace
 
-int ApplicationManager::TargetFrameRate() { return g_targetFrameRate; }
+int ApplicationManager::TargetFrameRate() {
+    const Engine* engine = Engine::Current();
+    const int asked = engine ? engine->TargetFrameRate() : 0;
+    return asked > 0 ? asked : kDefaultFrameRate;
+}
 
 void ApplicationManager::SetTargetFrameRate(int framesPerSecond) {
     if (framesPerSecond < 1) {
         PlatformLog::Warning("ApplicationManager: target frame rate " + std::to_string(framesPerSecond) +
-                             " refused; it stays " + std::to_string(g_targetFrameRate));
+                             " refused; it stays " + std::to_string(TargetFrameRate()));
         return;
     }
-    g_targetFrameRate = framesPerSecond;
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        PlatformLog::Warning("ApplicationManager: target frame rate " + std::to_string(framesPerSecond) +
+                             " with no running engine; ignored");
+        return;
+    }
+    engine->SetTargetFrameRate(framesPerSecond);
 }
 
 ApplicationManager* ApplicationManager::Instance() { return LiveService<ApplicationManager>(); }
