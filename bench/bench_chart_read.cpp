@@ -9,6 +9,9 @@
 //   BM_ReadAndClassifyChart   bytes in memory -> notes, windows, special times (the
 //                             reading the game and mivocats-chart share) -> the
 //                             classifier's NoteFormat of every note
+//   BM_ReadChartAtTheLimits   the reading alone of the largest charts the reader
+//                             takes in (50,000 notes; a file just under 2 MB), which
+//                             must fit in a frame (16.7 ms) as it runs on the main thread
 //   BM_LoadSongAndClassify    the game's path: Mivo_MidiLoader::LoadSong from the
 //                             packaged resource (file read included), the event, and
 //                             the scene classifier's NoteFormat of every note
@@ -44,7 +47,7 @@ constexpr int kLaneNumbers[6] = {101, 100, 99, 98, 97, 96};
 constexpr int kA7 = 93;
 constexpr int kF8s = 102;
 
-std::vector<std::uint8_t> BuildDenseChart() {
+std::vector<std::uint8_t> BuildDenseChart(int noteCount = kNotes) {
     mivo::MidiFileWriter writer(kTicksPerQuarter);
     writer.AddTrack();  // tempo and signals
     writer.AddTrack();  // lane notes
@@ -53,7 +56,7 @@ std::vector<std::uint8_t> BuildDenseChart() {
     writer.AddTempo(0, kStep * 5000, 600000);
     writer.AddTempo(0, kStep * 7500, 450000);
     writer.AddTempo(0, kStep * 9000, 500000);
-    for (int i = 0; i < kNotes; ++i) {
+    for (int i = 0; i < noteCount; ++i) {
         const std::uint32_t tick = static_cast<std::uint32_t>(i) * kStep;
         const bool isLong = i % 7 == 0;
         // Long notes move two lanes on, so a lane is free again when it ends.
@@ -96,6 +99,22 @@ void BM_ReadAndClassifyChart(benchmark::State& state) {
     if (notes != kNotes) state.SkipWithError("the chart did not read back as 10,000 notes");
 }
 BENCHMARK(BM_ReadAndClassifyChart)->Unit(benchmark::kMillisecond);
+
+// The reading alone at the reader's limits, on the main thread when a song is
+// chosen: the most notes a chart may have (50,000), and a file just under the
+// 2 MB limit (some 240,000 notes, refused for its count once read).
+void BM_ReadChartAtTheLimits(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = BuildDenseChart(static_cast<int>(state.range(0)));
+    std::size_t notes = 0;
+    for (auto _ : state) {
+        const mivo::Mivo_MidiLoader::ChartContent content = mivo::Mivo_MidiLoader::ReadChart(bytes, "bench");
+        notes = content.notes.size();
+        benchmark::DoNotOptimize(notes);
+    }
+    state.counters["notes"] = static_cast<double>(notes);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ReadChartAtTheLimits)->Arg(50000)->Arg(240000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSongAndClassify(benchmark::State& state) {
     const std::filesystem::path folder =

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "chart/gameplay_scene_tester_setting.h"
-#include "chart/mivo_song_player.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -40,6 +39,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
+#include "playback/mivo_song_player.h"
 
 namespace {
 

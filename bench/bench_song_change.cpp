@@ -12,6 +12,11 @@
 //   --from PATH   the song playing first (default assets/Audio/paw_practice.ogg)
 //   --to PATH     the song changed to (default the longest assets/Audio/*.ogg)
 //   --minutes N   instead of --to: a generated Ogg tone of N minutes (peak memory)
+//
+//        bench_song_change --frame-loop headless|window [--from-song ID] [--to-song ID]
+//   the whole game's frame loop during a song change (song_change_frames.h): the
+//   longest frame gap from the change until the new song plays, target < 50 ms.
+//   The window needs a display (xvfb-run -a) and SDL_AUDIODRIVER=dummy.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -30,7 +35,10 @@
 #include <thread>
 
 #include "ogg_tone_writer.h"
+#include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_host.h"
+#include "song_change_frames.h"
 
 namespace {
 
@@ -68,7 +76,39 @@ mivo::AudioClipId LoadNow(mivo::SdlAudioDevice& device, const std::string& path)
 
 }  // namespace
 
+static int FrameLoop(const std::string& backend, const std::string& from, const std::string& to) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    mivo::HostOptions options{MIVO_BUILD_ASSET_DIR, ""};
+    mivo::bench::FrameLoopFigures figures;
+    if (backend == "headless") {
+        mivo::HeadlessHost host(options);
+        figures = mivo::bench::MeasureSongChangeFrames(host, from, to);
+    } else if (backend == "window") {
+        mivo::SdlHost host(options);
+        if (!host.Ok()) {
+            std::fprintf(stderr, "bench_song_change: no window (run it under xvfb-run -a)\n");
+            return 1;
+        }
+        figures = mivo::bench::MeasureSongChangeFrames(host, from, to);
+    } else {
+        std::fprintf(stderr, "--frame-loop takes headless or window\n");
+        return 2;
+    }
+    mivo::bench::PrintFrameLoopFigures(backend.c_str(), from, to, figures);
+    return figures.ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    std::string frameLoop;
+    std::string fromSong = "caramel_catwalk";
+    std::string toSong = "marshmallow_catnap";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frame-loop") == 0) frameLoop = argv[i + 1];
+        else if (std::strcmp(argv[i], "--from-song") == 0) fromSong = argv[i + 1];
+        else if (std::strcmp(argv[i], "--to-song") == 0) toSong = argv[i + 1];
+    }
+    if (!frameLoop.empty()) return FrameLoop(frameLoop, fromSong, toSong);
+
     const std::string audio = std::string(MIVO_SOURCE_DIR) + "/assets/Audio/";
     std::string from = audio + "paw_practice.ogg";
     std::string to;

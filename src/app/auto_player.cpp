@@ -6,7 +6,6 @@
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
-#include "chart/mivo_song_player.h"
 #include "core/canvas_util.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

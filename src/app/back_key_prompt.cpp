@@ -1,11 +1,11 @@
 #include "app/back_key_prompt.h"
 
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/render/text_renderer.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

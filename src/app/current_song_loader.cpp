@@ -1,11 +1,14 @@
 #include "app/current_song_loader.h"
 
+#include <algorithm>
+
 #include "catalogue/song_list_file.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
+#include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 
@@ -22,12 +25,36 @@ std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::s
     return std::nullopt;
 }
 
-void CurrentSongLoader::Start() {
+void CurrentSongLoader::Start() { Load(songId); }
+
+void CurrentSongLoader::ChangeSong(const std::string& id) {
+    if (StatesManager* machine = StatesManager::Instance()) {
+        // Mid-round the new audio would take the music channel from the song being
+        // played and stop its clock under the notes.
+        const GameState state = machine->GAMESTATE();
+        const auto& next = StatesManager::StatesMapFromKeyToValue();
+        const auto allowed = next.find(state);
+        const bool canGoHome = state == GameState::Home ||
+                               (allowed != next.end() &&
+                                std::find(allowed->second.begin(), allowed->second.end(), GameState::Home) !=
+                                    allowed->second.end());
+        if (!canGoHome) {
+            PlatformLog::Warning("Song loading: the change to '" + id + "' was refused in state " +
+                                 std::string(GameStateName(state)) + "; the round goes on with '" + m_song.id + "'");
+            return;
+        }
+        machine->ChangeToHome(true);
+    }
+    songId = id;
+    Load(id);
+}
+
+void CurrentSongLoader::Load(const std::string& id) {
     s_lastLoadFailed = false;
     std::vector<SongInfo> list;
-    auto song = FindBuiltInSong(GetEngine().GetResources(), songId, &list);
+    auto song = FindBuiltInSong(GetEngine().GetResources(), id, &list);
     if (!song) {
-        Fail("no built-in song with the id '" + songId + "'");
+        Fail("no built-in song with the id '" + id + "'");
         return;
     }
     m_song = *song;

@@ -8,7 +8,7 @@
 // song catalogue, when it comes, takes over the choice of song and calls the same
 // two loaders; nothing else in the scene needs to change.
 //
-// One per gameplay scene; it loads on its first frame.
+// One per gameplay scene; it loads on its first frame, and again on ChangeSong.
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +30,12 @@ public:
     std::string songId;  // set by the scene; empty: the first built-in song
 
     Status GetStatus() const { return m_status; }
+    // A new song in the running game: back Home with a reset (the note field, its
+    // pools, the score, the lives and the song player start over), then the chart
+    // and the audio of the built-in song `id`, as at the scene's start. Only from
+    // a state that may go Home (paused, between rounds, the menus): asked for in
+    // the middle of play it is refused with one warning and the round goes on.
+    void ChangeSong(const std::string& id);
     // The song the last loader of a gameplay scene tried cannot be played (the
     // program's summary and its run-until-a-state loop read it).
     static bool LastLoadFailed() { return s_lastLoadFailed; }
@@ -40,6 +46,7 @@ protected:
     void Start() override;
 
 private:
+    void Load(const std::string& id);
     void Fail(const std::string& why);
 
     Status m_status = Status::Waiting;

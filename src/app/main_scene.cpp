@@ -20,16 +20,15 @@
 #include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
-#include "chart/mivo_song_player.h"
 #include "chart/note_theme_library.h"
 #include "core/canvas_util.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_generator.h"
 #include "notefield/field_builder.h"
+#include "notefield/long_note_pool.h"
 #include "notefield/long_note_template.h"
 #include "notefield/note_templates.h"
-#include "notefield/long_note_pool.h"
 #include "notefield/short_note_pool.h"
 #include "notefield/tail_sprite_mask_scale_with_screen.h"
 #include "platform/engine/engine.h"
@@ -38,6 +37,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

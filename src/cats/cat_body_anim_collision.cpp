@@ -5,12 +5,12 @@
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_eatable_awareness.h"
 #include "cats/cat_movement.h"
-#include "chart/mivo_song_player.h"
 #include "notefield/eatable_object.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/log/platform_log.h"
 #include "platform/physics/collider_2d.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 

@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "cats/cat_movement.h"
-#include "chart/mivo_song_player.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
 #include "notefield/last_note_hit_signifier.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/routines/routine_runner.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

@@ -10,7 +10,6 @@
 #include "cats/life_manager.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
@@ -26,6 +25,7 @@
 #include "platform/render/camera.h"
 #include "platform/routines/routine_runner.h"
 #include "platform/tween/tween_manager.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

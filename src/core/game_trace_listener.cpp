@@ -1,8 +1,8 @@
 #include "core/game_trace_listener.h"
 
-#include "chart/mivo_song_player.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
 #include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 
@@ -71,7 +72,11 @@ void EatableCollection::OnDestroy() { m_provided.Reset(); }
 void EatableCollection::Place() {
     // The clock stands still outside Playing, so reading it in every state keeps
     // the set in step without any start / stop of its own.
-    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) m_placedClock = player->GetShownClock();
+    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) {
+        m_frameClock = player->Clock();
+        m_clockFrame = GetEngine().GetTime().FrameCount();
+        m_placedClock = m_frameClock.shownClock;
+    }
     if (std::abs(m_placedClock - m_baseClock) > rebaseSeconds) Rebase();
     Transform& transform = GetTransform();
     const Vec2 local = transform.LocalPosition();

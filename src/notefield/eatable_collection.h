@@ -2,8 +2,9 @@
 // The note set: the one parent of every note on the field.
 //
 // Its height follows the song clock: y = -(clock - BaseClock()) * SongSpeed(), with
-// the clock read once per frame from Mivo_SongPlayer::GetShownClock(), the song
-// clock as it will be when this frame is on screen. The cats' mouths meet the notes
+// the clock taken once per frame from the song player as one value
+// (Mivo_SongPlayer::Clock(), its shownClock: the song clock as it will be when
+// this frame is on screen). The notes and the generator read it here. The cats' mouths meet the notes
 // where they are drawn, so a note is eaten as it is seen. Notes keep
 // their local height from their chart time (EatableMove), so moving this one object
 // moves every note in step with the music. Because the clock only advances while
@@ -24,6 +25,7 @@
 // Created before the notes, so its Update runs before theirs in each frame.
 #include "core/game_state.h"
 #include "platform/engine/component.h"
+#include "playback/gameplay_clock.h"
 
 namespace mivo {
 
@@ -41,6 +43,10 @@ public:
     double BaseClock() const { return m_baseClock; }
     // The song clock the set was placed with this frame.
     double PlacedClock() const { return m_placedClock; }
+    // The whole gameplay clock it came from, and the frame it was taken in (-1:
+    // never, as no song player lived).
+    const GameplayClock& FrameClock() const { return m_frameClock; }
+    long long ClockFrame() const { return m_clockFrame; }
     // Local y for a note of chart time `chartSeconds` (see the top of this file).
     float LocalYFor(double chartSeconds, float syncY) const;
     // World y a note of chart time `chartSeconds` has at clock `clock`.
@@ -70,6 +76,8 @@ private:
     float m_songSpeed = 6.5f;
     double m_baseClock = 0;
     double m_placedClock = 0;
+    GameplayClock m_frameClock;
+    long long m_clockFrame = -1;
 };
 
 }  // namespace mivo

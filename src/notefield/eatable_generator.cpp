@@ -4,7 +4,6 @@
 #include <string>
 
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
@@ -19,7 +18,9 @@
 #include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 
@@ -114,8 +115,11 @@ const HelperNoteFormat& EatableGenerator::Classifier() {
 }
 
 double EatableGenerator::CurrentClock() const {
-    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) return player->GetShownClock();
+    // The note set took this frame's clock before this Update (it is created
+    // first); only without it, or before its first frame, ask the player.
     const EatableCollection* set = Collection();
+    if (set && set->ClockFrame() == GetEngine().GetTime().FrameCount()) return set->PlacedClock();
+    if (Mivo_SongPlayer* player = Mivo_SongPlayer::Instance()) return player->GetShownClock();
     return set ? set->PlacedClock() : 0.0;
 }
 

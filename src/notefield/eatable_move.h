@@ -4,7 +4,7 @@
 // Before the sync bar a note's height is a function of the song clock alone: the
 // note set (EatableCollection) sits at -(clock - base) * speed and this component
 // keeps the note's local y at syncY + (T / 1000 - base) * speed, so a note of chart
-// time T is on the sync line exactly when Mivo_SongPlayer::GetShownClock() reads
+// time T is on the sync line exactly when Mivo_SongPlayer::Clock().shownClock reads
 // T / 1000 (the frame reaching the screen as the music reaches T), whatever the
 // frame times, pauses or hitches. Two offsets are added on
 // top of that height:

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "chart/gameplay_scene_tester_setting.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
@@ -11,6 +10,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "platform/render/sprite_renderer.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 

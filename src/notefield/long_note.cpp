@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "chart/gameplay_scene_tester_setting.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
@@ -30,6 +29,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/picture_size.h"
 #include "platform/resources/resources.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

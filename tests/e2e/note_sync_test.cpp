@@ -19,7 +19,6 @@
 #include "cats/cat_body_logic_collision.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
-#include "chart/mivo_song_player.h"
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_move.h"
 #include "notefield/eatable_object.h"
@@ -27,6 +26,7 @@
 #include "platform/engine/transform.h"
 #include "platform/headless/headless_audio_device.h"
 #include "play_fixture.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

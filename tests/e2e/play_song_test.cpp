@@ -5,9 +5,9 @@
 
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
-#include "chart/mivo_song_player.h"
 #include "notefield/eatable_generator.h"
 #include "play_fixture.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

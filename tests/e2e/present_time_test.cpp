@@ -15,10 +15,10 @@
 #include <string>
 
 #include "cats/cat_body_logic_collision.h"
-#include "chart/mivo_song_player.h"
 #include "notefield/eatable_collection.h"
 #include "platform/headless/headless_audio_device.h"
 #include "play_fixture.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 namespace {

@@ -3,7 +3,9 @@
 // the real one: the built-in assets with one more song, "flow_short", of six short
 // notes (one per lane, 2.0 s to 5.0 s of chart time) over the audio of
 // paw_practice; the song is complete 3 s after its last note is eaten.
-// It is the only song of the lists, so the game plays it by default.
+// It is the first song of the lists, so the game plays it by default; a second
+// one, "flow_other", has the same notes over the audio of marshmallow_catnap,
+// for changing songs in the running game.
 //
 // The folder links every built-in asset file and adds the song's chart, audio and
 // lists beside them; it goes with the object.
@@ -20,8 +22,11 @@ namespace mivo::test_support {
 class FlowSongAssets {
 public:
     static constexpr const char* kSongId = "flow_short";
+    static constexpr const char* kOtherSongId = "flow_other";
     // Chart time of the last note, in seconds.
     static constexpr double kLastNoteSeconds = 5.0;
+    // Short notes, a point each for the built-in player who eats them all.
+    static constexpr int kNoteCount = 6;
 
     FlowSongAssets() {
         namespace fs = std::filesystem;
@@ -45,10 +50,15 @@ public:
         // A built-in song's audio, in the format every song ships in: the window's
         // audio device streams it as it streams any song.
         fs::create_symlink(built / "Audio" / "paw_practice.ogg", root / "Audio" / "flow_short.ogg");
+        fs::create_symlink(built / "Audio" / "marshmallow_catnap.ogg", root / "Audio" / "flow_other.ogg");
         WriteChart((root / "Midi" / "flow_short.mid").string());
+        WriteChart((root / "Midi" / "flow_other.mid").string());
         const std::string list =
             R"({"songList":[{"index":0,"id":"flow_short","name":"Flow Short","fileData":"flow_short",)"
             R"("fileAudio":"Audio/flow_short.ogg","cover":"","previewStart":0,"unlockType":"Free",)"
+            R"("test":false,"tutorial":false,"isLocal":false},)"
+            R"({"index":1,"id":"flow_other","name":"Flow Other","fileData":"flow_other",)"
+            R"("fileAudio":"Audio/flow_other.ogg","cover":"","previewStart":0,"unlockType":"Free",)"
             R"("test":false,"tutorial":false,"isLocal":false}]})";
         for (const char* file : {"SongData_Config.json", "SongData_Config_2.json", "SongData_Config_3.json"}) {
             std::ofstream(root / "Json" / file) << list;

@@ -7,20 +7,23 @@
 // HeadlessDriver (tests/e2e) feeds the headless host's script; the window flow
 // tests feed SDL's event queue. The flows themselves (play_flows.h) are written
 // once against this interface.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
+#include "app/app_services.h"
 #include "app/auto_player.h"
 #include "app/command_line.h"
-#include "app/app_services.h"
+#include "app/current_song_loader.h"
 #include "app/main_scene.h"
-#include "chart/mivo_song_player.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/text_renderer.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo::test_support {
 
@@ -59,6 +62,12 @@ public:
         RunFor(0.05);
         KeyChange(Key::Back, false);
         RunFor(0.05);
+    }
+    // The song chosen in the running game, through the scene's song loader.
+    void ChangeSong(const std::string& id) {
+        GameObject* loader = GetEngine().GetWorld().FindByName("CurrentSongLoader");
+        ASSERT_NE(loader, nullptr) << "the gameplay scene has no song loader";
+        loader->GetComponent<CurrentSongLoader>()->ChangeSong(id);
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);

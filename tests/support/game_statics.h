@@ -1,12 +1,11 @@
 #pragma once
 // The game keeps class-wide state between scenes: settings defaults, the
-// bootstrap's values and log level, the seams through which the state machine and
-// the song player call parts that may not exist, the chart reader's song, a few
+// bootstrap's values and log level, the seams through which the state machine calls
+// parts that may not exist, the chart reader's song, a few
 // switches of the note field and the touch areas. Every fixture that runs game
 // parts starts from a fresh start and leaves no seam pointing into its scene.
 #include "cats/cat_swipe_control.h"
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
@@ -21,7 +20,6 @@ inline void ResetGameStatics(LogLevel logLevel = LogLevel::Verbose) {
     SettingManager::ResetDefaultsForTests();
     GameSystem::ResetForTests();
     GameSystem::SetConfiguredLogLevel(logLevel);
-    Mivo_SongPlayer::Hooks() = {};
     Mivo_MidiLoader::ResetForTests();
     EatableMove::resync_count = 0;
     CatSwipeControl::isEnabled = true;
@@ -29,7 +27,6 @@ inline void ResetGameStatics(LogLevel logLevel = LogLevel::Verbose) {
 
 // Call last in TearDown, after the scene is gone.
 inline void ClearGameSeams() {
-    Mivo_SongPlayer::Hooks() = {};
     GameSystem::SetConfiguredLogLevel(LogLevel::None);
 }
 

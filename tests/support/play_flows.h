@@ -11,6 +11,7 @@
 #include "app/pause_prompt.h"
 #include "app/round_end_prompt.h"
 #include "cats/gameplay_scene_manager.h"
+#include "cats/scores_manager.h"
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
@@ -166,6 +167,38 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     EXPECT_FALSE(game.GetEngine().QuitRequested());
     game.PressBack();
     EXPECT_TRUE(game.GetEngine().QuitRequested());
+}
+
+// Half way through a song the player pauses, goes home and picks another song:
+// it plays from its start with a fresh score and full lives, to its end, and its
+// best score is its own.
+inline void FlowSongChangeMidSong(GameDriver& game) {
+    game.StartGame(/*autoplay=*/true);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    // Three of the six notes eaten (2.0, 2.6, 3.2 s).
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 3.4; }, kSongWithin));
+    ASSERT_GT(game.Score(), 0);
+    game.PressBack();
+    ASSERT_EQ(game.State(), GameState::Paused);
+
+    game.ChangeSong(FlowSongAssets::kOtherSongId);
+    EXPECT_EQ(game.Score(), 0) << "the score starts over with the new song";
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kOtherSongId; },
+                              kStartWithin))
+        << "the new song's audio arrives";
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_LT(game.SongClock(), 0.5) << "the new song starts from its start";
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > FlowSongAssets::kLastNoteSeconds + 1.0; }, kSongWithin));
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
+    EXPECT_EQ(game.VisibleText("WellDone"), "Song complete!");
+    EXPECT_EQ(game.Lives(), 3);
+    const int score = game.Score();
+    EXPECT_EQ(score, FlowSongAssets::kNoteCount) << "every note of the new song, as from a fresh start";
+    EXPECT_EQ(ScoresManager::GetHighScore(FlowSongAssets::kOtherSongId), score);
+    EXPECT_EQ(ScoresManager::GetHighScore(FlowSongAssets::kSongId), ScoresManager::DEF_HIGHSCORE)
+        << "the song left half way records nothing";
+    ReleaseBoth(game);
 }
 
 }  // namespace mivo::test_support

@@ -20,11 +20,22 @@ std::string LoadFailure(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-HeadlessAudioDevice::HeadlessAudioDevice() : m_session(SdlAudioSession::Driver::Dummy) {}
+HeadlessAudioDevice::HeadlessAudioDevice(LengthProbe probe) : m_session(SdlAudioSession::Driver::Dummy) {
+    if (probe) {
+        m_probe = std::move(probe);
+        return;
+    }
+    const bool open = m_session.IsOpen();
+    const std::string sessionError = open ? std::string() : m_session.Error();
+    m_probe = [open, sessionError](const std::string& path, double& lengthSeconds, std::string& error) {
+        return ProbeWithMixer(open, sessionError, path, lengthSeconds, error);
+    };
+}
 
-bool HeadlessAudioDevice::ProbeLength(const std::string& path, double& lengthSeconds, std::string& error) const {
-    if (!m_session.IsOpen()) {
-        error = "no audio decoder (" + m_session.Error() + ")";
+bool HeadlessAudioDevice::ProbeWithMixer(bool sessionOpen, const std::string& sessionError, const std::string& path,
+                                         double& lengthSeconds, std::string& error) {
+    if (!sessionOpen) {
+        error = "no audio decoder (" + sessionError + ")";
         return false;
     }
     error = AudioFileProblem(path);
@@ -50,7 +61,16 @@ bool HeadlessAudioDevice::ProbeLength(const std::string& path, double& lengthSec
 
 void HeadlessAudioDevice::RequestClip(const std::string& absolutePath, AudioClipDone done) {
     assert(done && "RequestClip needs a completion callback");
-    m_pending.push_back(Pending{absolutePath, std::move(done)});
+    Pending pending{absolutePath, std::move(done), {}};
+    pending.result = std::async(std::launch::async, [probe = m_probe, path = absolutePath] {
+        Probed probed;
+        probed.ok = probe(path, probed.lengthSeconds, probed.error);
+        // SDL keeps per-thread state (its error string) that only SDL's own
+        // threads free on exit; this thread is not one of them.
+        SDL_TLSCleanup();
+        return probed;
+    });
+    m_pending.push_back(std::move(pending));
 }
 
 double HeadlessAudioDevice::ClipLength(AudioClipId clip) const {
@@ -188,16 +208,15 @@ void HeadlessAudioDevice::Update(double realDeltaSeconds) {
     std::deque<Pending> requests;
     requests.swap(m_pending);
     for (Pending& request : requests) {
-        double length = 0.0;
-        std::string error;
-        if (!ProbeLength(request.path, length, error)) {
-            const std::string message = LoadFailure(request.path, error);
+        const Probed probed = request.result.get();
+        if (!probed.ok) {
+            const std::string message = LoadFailure(request.path, probed.error);
             PlatformLog::Warning(message);
             if (request.done) request.done(false, 0, message);
             continue;
         }
         const AudioClipId id = m_nextClip++;
-        m_clips.emplace(id, Clip{request.path, length});
+        m_clips.emplace(id, Clip{request.path, probed.lengthSeconds});
         if (request.done) request.done(true, id, std::string());
     }
 }

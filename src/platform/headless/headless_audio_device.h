@@ -14,7 +14,12 @@
 // SDL_mixer (Mix_LoadMUS + Mix_MusicDuration, which reads headers and seek
 // tables only, not the whole file) on a session opened on SDL's dummy audio
 // driver, so a missing or undecodable file fails here just as on a phone.
-// The request is answered in the next Update(), in request order.
+// The reading starts on a worker thread at the request, so the frame that asks
+// goes on at once and the reading runs beside it. The request is answered in the
+// next Update(), in request order, whatever the machine's speed: that Update
+// takes the worker's result, waiting for it only when the reading has not
+// finished within the frame (a quarter of a millisecond for a packaged song;
+// bench_song_change prints the longest frame). Virtual time never sees a wait.
 //
 // One-shots play nothing, but each play of a loadable effect is kept (path,
 // volume, virtual start and end) for tests to read while it would still sound:
@@ -26,6 +31,8 @@
 // in one process; the last one out closes SDL audio again.
 
 #include <deque>
+#include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -45,7 +52,12 @@ public:
         double endsAtSeconds = 0.0;  // atSeconds + the effect's length
     };
 
-    HeadlessAudioDevice();
+    // Reads a clip's length (seconds) or says why it cannot be played. Runs on a
+    // worker thread: it may touch nothing but the file.
+    using LengthProbe = std::function<bool(const std::string& path, double& lengthSeconds, std::string& error)>;
+
+    // `probe` empty: the SDL_mixer reading described above. Tests hand their own.
+    explicit HeadlessAudioDevice(LengthProbe probe = {});
     ~HeadlessAudioDevice() override = default;
     HeadlessAudioDevice(const HeadlessAudioDevice&) = delete;
     HeadlessAudioDevice& operator=(const HeadlessAudioDevice&) = delete;
@@ -78,6 +90,8 @@ public:
     // For tests and tools: the one-shots still sounding, in the order played.
     const std::vector<OneShotPlay>& OneShotPlays() const { return m_oneShotPlays; }
     double VirtualTime() const { return m_virtualTime; }
+    // Clips handed out and not yet released.
+    std::size_t ClipCount() const { return m_clips.size(); }
 
 private:
     enum class MusicState { Stopped, Playing, Paused };
@@ -86,12 +100,19 @@ private:
         std::string source;
         double lengthSeconds = 0.0;
     };
+    struct Probed {
+        bool ok = false;
+        double lengthSeconds = 0.0;
+        std::string error;
+    };
     struct Pending {
         std::string path;
         AudioClipDone done;
+        std::future<Probed> result;
     };
 
-    bool ProbeLength(const std::string& path, double& lengthSeconds, std::string& error) const;
+    static bool ProbeWithMixer(bool sessionOpen, const std::string& sessionError, const std::string& path,
+                               double& lengthSeconds, std::string& error);
     // Seconds, or -1 for an effect that does not load (logged on the first try).
     double OneShotLength(const std::string& path);
     // Every transport move puts the heard position somewhere and holds it there;
@@ -99,6 +120,7 @@ private:
     void HoldAt(double position, bool keepCursor);
 
     SdlAudioSession m_session;
+    LengthProbe m_probe;
     std::map<AudioClipId, Clip> m_clips;
     AudioClipId m_nextClip = 1;
     std::deque<Pending> m_pending;

@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
 #include "cats/cat_body_anim_collision.h"
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_eatable_awareness.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_scalable.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
@@ -31,6 +29,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/store/key_value_store.h"
+#include "playback/mivo_song_player.h"
+#include "support/game_statics.h"
 
 namespace mivo::eat_test {
 

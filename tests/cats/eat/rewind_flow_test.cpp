@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "chart/player/song_player_fixture.h"
 #include "eat_fixture.h"
+#include "playback/song_player_fixture.h"
 
 namespace mivo::eat_test {
 namespace {

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
 #include "catalogue/song_info.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
@@ -24,7 +23,6 @@
 #include "cats/impact_audio.h"
 #include "cats/life_manager.h"
 #include "cats/scores_manager.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
@@ -37,6 +35,8 @@
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_host.h"
 #include "platform/log/platform_log.h"
+#include "playback/mivo_song_player.h"
+#include "support/game_statics.h"
 
 namespace mivo::score_test {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "chart/gameplay_scene_tester_setting.h"
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
@@ -19,6 +18,7 @@
 #include "core/trace/trace_file.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_host.h"
+#include "playback/mivo_song_player.h"
 #include "support/temp_folder.h"
 
 namespace mivo {

@@ -21,14 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
 #include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
 #include "chart/mivo_midi_loader.h"
-#include "chart/mivo_song_player.h"
 #include "chart/note_theme_library.h"
-#include "chart/player/song_player_fixture.h"
 #include "chart/reader/chart_fixture.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
@@ -51,6 +48,9 @@
 #include "platform/log/platform_log.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/sprite_renderer.h"
+#include "playback/mivo_song_player.h"
+#include "playback/song_player_fixture.h"
+#include "support/game_statics.h"
 #include "support/temp_folder.h"
 
 namespace mivo::notefield_test {

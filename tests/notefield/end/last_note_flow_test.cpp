@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
 #include "catalogue/song_info.h"
 #include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
-#include "chart/mivo_song_player.h"
 #include "chart/note_theme_library.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
@@ -29,6 +27,8 @@
 #include "notefield/eatable_move.h"
 #include "notefield/note_templates.h"
 #include "notefield/short_note.h"
+#include "playback/mivo_song_player.h"
+#include "support/game_statics.h"
 #include "support/silent_wav.h"
 #include "support/temp_folder.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/mivo_song_player.h"
 #include "end_fixture.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo::test_end {
 namespace {

@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
-#include "support/states_manager_test_peer.h"
 #include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
-#include "chart/mivo_song_player.h"
 #include "chart/note_data.h"
 #include "chart/note_theme.h"
 #include "chart/note_theme_library.h"
@@ -37,6 +34,9 @@
 #include "platform/log/platform_log.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "playback/mivo_song_player.h"
+#include "support/game_statics.h"
+#include "support/states_manager_test_peer.h"
 
 namespace mivo {
 

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_test_files.h"
@@ -311,6 +313,54 @@ TEST(AudioSessions, DevicesShareSdlAudioAndTheLastOneQuitsIt) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio left initialised";
     HeadlessAudioDevice again;
     EXPECT_NE(LoadNow(again, TestSound("click_30ms.wav")), 0) << "SDL audio opens again after a full close";
+}
+
+}  // namespace
+}  // namespace mivo
+
+namespace mivo {
+namespace {
+
+// ---------------------------------------------------------------- requests
+
+// The reading of a clip's length runs beside the frame that asked, yet the
+// answers keep the backend's promise: all in the next Update, in request order.
+TEST(HeadlessAudioRequests, LengthsAreReadOnAWorkerAndAnsweredInTheNextUpdateInOrder) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::mutex mutex;
+    std::vector<std::thread::id> readers;
+    HeadlessAudioDevice device([&](const std::string& path, double& length, std::string& error) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            readers.push_back(std::this_thread::get_id());
+        }
+        if (path.find("bad") != std::string::npos) {
+            error = "not audio";
+            return false;
+        }
+        length = static_cast<double>(path.size());
+        return true;
+    });
+    std::vector<std::string> answers;
+    auto record = [&](const std::string& name) {
+        return [&answers, name](bool ok, AudioClipId clip, const std::string& error) {
+            answers.push_back(name + (ok ? " ok " + std::to_string(clip) : " failed: " + error));
+        };
+    };
+    device.RequestClip("/songs/first.ogg", record("first"));
+    device.RequestClip("/songs/bad.ogg", record("bad"));
+    device.RequestClip("/songs/third.ogg", record("third"));
+    EXPECT_TRUE(answers.empty()) << "nothing answers inside the request";
+
+    device.Update(1.0 / 60);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0], "first ok 1");
+    EXPECT_EQ(answers[1].rfind("bad failed: ", 0), 0u) << answers[1];
+    EXPECT_NE(answers[1].find("/songs/bad.ogg"), std::string::npos) << "the reason names the file";
+    EXPECT_EQ(answers[2], "third ok 2");
+    EXPECT_DOUBLE_EQ(device.ClipLength(2), static_cast<double>(std::string("/songs/third.ogg").size()));
+    ASSERT_EQ(readers.size(), 3u);
+    for (const std::thread::id reader : readers) EXPECT_NE(reader, mainThread) << "read on the frame loop's thread";
 }
 
 }  // namespace

@@ -19,10 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "support/game_statics.h"
 #include "catalogue/song_info.h"
-#include "chart/mivo_song_player.h"
-#include "chart/song_time_monitor.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
@@ -34,6 +31,9 @@
 #include "platform/headless/headless_host.h"
 #include "platform/log/platform_log.h"
 #include "platform/render/text_renderer.h"
+#include "playback/mivo_song_player.h"
+#include "playback/song_time_monitor.h"
+#include "support/game_statics.h"
 #include "support/silent_wav.h"
 #include "support/temp_folder.h"
 
@@ -95,10 +95,10 @@ protected:
 
         host->GetEngine().Scenes().Register("Main", [this](World& world) { BuildMain(world); });
         Subscribe();
-        Mivo_SongPlayer::Hooks().songStart = [this] {
+        m_subscriptions.push_back(Mivo_SongPlayer::OnSongStart.Subscribe([this] {
             ++events.songStarts;
             events.songStartAt.push_back(static_cast<double>(host->GetEngine().GetTime().FrameCount()) * kFrame);
-        };
+        }));
     }
 
     void TearDown() override {

@@ -65,6 +65,7 @@ TEST_F(Loading, ALaterSongSupersedesOneStillLoadingAndABAEndsOnA) {
     ASSERT_TRUE(RunUntilTrue([&] { return secondDone; }));
     host->RunUntil(Now() + 0.2);
     EXPECT_FALSE(firstDone) << "the superseded song's answer is dropped";
+    EXPECT_EQ(Audio().ClipCount(), 1u) << "the superseded song's clip went back to the device";
     EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "other");
     EXPECT_NEAR(Player().ClipLength(), 10.0, 1e-3);
 
@@ -176,6 +177,7 @@ TEST_F(Loading, TheFirstPlayerLivesACopyGoesAndTheHookFollowsTheLivePlayer) {
     copy.AddComponent<Mivo_SongPlayer>();
     host->StepFrame();
     EXPECT_EQ(Mivo_SongPlayer::Instance(), first);
+    EXPECT_EQ(host->GetEngine().Services().Find<Mivo_SongPlayer>(), first) << "the engine's services hold it";
     EXPECT_EQ(host->GetEngine().GetWorld().FindByName("SecondPlayer"), nullptr);
     EXPECT_TRUE(StatesManager::Hooks().isSongEndPending);
 
@@ -184,6 +186,7 @@ TEST_F(Loading, TheFirstPlayerLivesACopyGoesAndTheHookFollowsTheLivePlayer) {
     host->GetEngine().Scenes().LoadScene("Other");
     host->StepFrame();
     EXPECT_EQ(Mivo_SongPlayer::Instance(), nullptr);
+    EXPECT_FALSE(host->GetEngine().Services().Has<Mivo_SongPlayer>());
     EXPECT_FALSE(StatesManager::Hooks().isSongEndPending);
     EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "");
 }

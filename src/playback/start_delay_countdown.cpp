@@ -1,4 +1,4 @@
-#include "chart/start_delay_countdown.h"
+#include "playback/start_delay_countdown.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/start_delay_countdown.h"
+#include "playback/start_delay_countdown.h"
 
 namespace mivo {
 namespace {

@@ -1,13 +1,13 @@
-#include "chart/song_time_monitor.h"
+#include "playback/song_time_monitor.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "chart/mivo_song_player.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/text_renderer.h"
+#include "playback/mivo_song_player.h"
 
 namespace mivo {
 
