@@ -45,14 +45,12 @@ bool CatSwipeControl::IsPressed() const {
     return std::any_of(m_pointers.begin(), m_pointers.end(), [](const OwnedPointer& p) { return p.announced; });
 }
 
-void CatSwipeControl::OnEnable() {
-    m_stateChanged = StatesManager::OnGameStateChanged.Subscribe([this](GameState state) { OnGameStateChanged(state); });
-    m_catsFound = GameplaySceneManager::OnFindObjectsFinish.Subscribe([this] { GetCatTransform(); });
+void CatSwipeControl::Awake() {
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
+    ListenWhileEnabled(GameplaySceneManager::OnFindObjectsFinish, [this] { GetCatTransform(); });
 }
 
 void CatSwipeControl::OnDisable() {
-    m_stateChanged.Reset();
-    m_catsFound.Reset();
     m_placeRect.Stop();
     // Nothing of this half is heard while disabled: end every press now, so no
     // listener is left believing a finger (or key) is still down.

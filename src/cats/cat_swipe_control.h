@@ -71,7 +71,7 @@ public:
     bool IsPressed() const;
 
 protected:
-    void OnEnable() override;
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 
@@ -134,8 +134,6 @@ private:
     // Size of the tap rectangle in canvas units (about the cat's 1.6 x 2.0 world units).
     Vec2 m_catRectCanvasSize{260.0f, 300.0f};
     RoutineHandle m_placeRect;
-    Subscription m_stateChanged;
-    Subscription m_catsFound;
 };
 
 }  // namespace mivo

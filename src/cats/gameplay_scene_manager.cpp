@@ -410,7 +410,7 @@ void GameplaySceneManager::OnSwipeStop() {
     if (!characterGroup) return;
     // The group stands at +deltaX for the left cat and -deltaX for the right one.
     const bool toLeft = characterGroup->LocalPosition().x >= 0;
-    if (shopSwitchWithoutEvent) shopSwitchWithoutEvent(toLeft);
+    OnShopSwitchWithoutEvent.Raise(toLeft);
     MoveGroupToCat(toLeft, shopSwipeSettleSeconds);
 }
 
@@ -434,9 +434,7 @@ void GameplaySceneManager::MoveGroupToCat(bool isLeft, float duration) {
                      isLeft ? deltaX : -deltaX, duration, &group->Owner())
             .SetId(std::string(tweenIdShop))
             .SetRealTime()
-            .OnComplete([this, isLeft] {
-                if (shopShowArrowAnimation) shopShowArrowAnimation(isLeft);
-            });
+            .OnComplete([isLeft] { OnShopShowArrowAnimation.Raise(isLeft); });
     }
     if (leftShelfHighlight) leftShelfHighlight->SetActive(isLeft);
     if (rightShelfHighlight) rightShelfHighlight->SetActive(!isLeft);

@@ -92,11 +92,11 @@ public:
     Transform* leftTableContact = nullptr;
     float deltaX = 3.0f;  // half the sideways travel of characterGroup in the shop
     float deltaY = -3.862222f;
-    // The shop screen's side: switch its selection without raising its own switch
-    // event (SwitchToLeft(false) / SwitchToRight(false)), and play the arrow
-    // animation for a side. Empty: skipped.
-    std::function<void(bool isLeft)> shopSwitchWithoutEvent;
-    std::function<void(bool isLeft)> shopShowArrowAnimation;
+    // Heard by the shop screen: switch its selection to a side without raising its
+    // own switch event (SwitchToLeft(false) / SwitchToRight(false)), and play the
+    // arrow animation for a side.
+    static inline Event<bool> OnShopSwitchWithoutEvent;
+    static inline Event<bool> OnShopShowArrowAnimation;
 
     // The floor hands over a note that fell past the cats during Playing: impact
     // sound (when sound is on), the note's OnCollidingWithFLoor, then the lives rule.
