@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "catalogue/song_manager.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
 #include "core/application_manager.h"
@@ -47,6 +48,10 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.CreateObject("StatesManager").AddComponent<StatesManager>();
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
+    // The song catalogue: its lists load over the first frames, then it chooses the current song.
+    GameObject& catalogueObject = world.CreateObject("SongManager");
+    world.KeepAcrossLoads(catalogueObject);
+    catalogueObject.AddComponent<SongManager>().Initialize();
     // The sound service plays interface and game effects; it obeys the Sound setting.
     world.CreateObject("SoundManager").AddComponent<SoundManager>();
     // The frame-rate target and the app's pause signal; the back key's routing to

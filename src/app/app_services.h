@@ -2,8 +2,9 @@
 // The app-wide services the program starts before its first scene: the settings
 // store on the engine's key-value store, the bootstrap object (game log level,
 // stored-version check, screen-ratio factors), the state machine, the chart
-// reader, the score keeper, the sound service, the application manager, the
-// back-key handler and the lag simulator, all kept across scene loads.
+// reader, the score keeper, the song catalogue (its lists start loading), the
+// sound service, the application manager, the back-key handler and the lag
+// simulator, all kept across scene loads.
 
 namespace mivo {
 

@@ -2,87 +2,100 @@
 
 #include <algorithm>
 
-#include "catalogue/song_list_file.h"
-#include "cats/scores_manager.h"
-#include "chart/mivo_midi_loader.h"
+#include "catalogue/song_manager.h"
 #include "core/states_manager.h"
-#include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
-#include "playback/mivo_song_player.h"
 
 namespace mivo {
+namespace {
 
-std::optional<SongInfo> FindBuiltInSong(const Resources& resources, const std::string& id, std::vector<SongInfo>* list) {
-    for (std::string_view listName : kSongListNames) {
-        std::vector<SongInfo> songs = ReadSongList(resources, listName);
-        for (const SongInfo& song : songs) {
-            if (!id.empty() && song.id != id) continue;
-            SongInfo found = song;
-            if (list) *list = std::move(songs);
-            return found;
-        }
-    }
-    return std::nullopt;
+bool MayGoHome(GameState state) {
+    if (state == GameState::Home) return true;
+    const auto& next = StatesManager::StatesMapFromKeyToValue();
+    const auto allowed = next.find(state);
+    return allowed != next.end() &&
+           std::find(allowed->second.begin(), allowed->second.end(), GameState::Home) != allowed->second.end();
 }
 
-void CurrentSongLoader::Start() { Load(songId); }
+}  // namespace
 
-void CurrentSongLoader::ChangeSong(const std::string& id) {
+void CurrentSongLoader::Awake() {
+    // A new scene's loader speaks for the new scene only.
+    s_lastLoadFailed = false;
+    ListenWhileEnabled(SongManager::OnLoadCompleted, [this] {
+        if (m_started) LoadChosenSong();
+    });
+    ListenWhileEnabled(SongManager::OnSongLoadFailed, [this](const SongInfo& song, const std::string& reason) {
+        Fail("'" + song.id + "' cannot be played: " + reason);
+    });
+}
+
+void CurrentSongLoader::Start() {
+    m_started = true;
+    const SongManager* catalogue = SongManager::Instance();
+    if (!catalogue) {
+        Fail("there is no song catalogue");
+        return;
+    }
+    if (catalogue->IsInitialized()) LoadChosenSong();
+}
+
+void CurrentSongLoader::Update() {
+    // A catalogue that loaded without a single song raises no OnLoadCompleted.
+    const SongManager* catalogue = SongManager::Instance();
+    if (m_told || !catalogue || !catalogue->IsInitialized() || catalogue->GetCurrentSong()) return;
+    m_told = true;
+    Fail("the catalogue has no song to play");
+}
+
+bool CurrentSongLoader::ChangeSong(const std::string& id) {
+    SongManager* catalogue = SongManager::Instance();
+    const SongInfo* song = catalogue ? catalogue->FindSong(id) : nullptr;
+    const SongInfo* current = catalogue ? catalogue->GetCurrentSong() : nullptr;
+    const std::string playing = current ? current->id : "none";
+    if (!song) {
+        PlatformLog::Warning("Song loading: there is no song with the id '" + id + "'; the game goes on with '" +
+                             playing + "'");
+        return false;
+    }
     if (StatesManager* machine = StatesManager::Instance()) {
         // Mid-round the new audio would take the music channel from the song being
         // played and stop its clock under the notes.
         const GameState state = machine->GAMESTATE();
-        const auto& next = StatesManager::StatesMapFromKeyToValue();
-        const auto allowed = next.find(state);
-        const bool canGoHome = state == GameState::Home ||
-                               (allowed != next.end() &&
-                                std::find(allowed->second.begin(), allowed->second.end(), GameState::Home) !=
-                                    allowed->second.end());
-        if (!canGoHome) {
+        if (!MayGoHome(state)) {
             PlatformLog::Warning("Song loading: the change to '" + id + "' was refused in state " +
-                                 std::string(GameStateName(state)) + "; the round goes on with '" + m_song.id + "'");
-            return;
+                                 std::string(GameStateName(state)) + "; the round goes on with '" + playing + "'");
+            return false;
         }
         machine->ChangeToHome(true);
     }
-    songId = id;
-    Load(id);
+    songId.clear();
+    catalogue->SetCurrentSong(*song);
+    LoadChosenSong();
+    return true;
 }
 
-void CurrentSongLoader::Load(const std::string& id) {
+void CurrentSongLoader::LoadChosenSong() {
+    SongManager* catalogue = SongManager::Instance();
+    if (!catalogue) return;
+    if (!songId.empty()) {
+        const SongInfo* song = catalogue->FindSong(songId);
+        if (!song) {
+            Fail("no song with the id '" + songId + "'");
+            return;
+        }
+        catalogue->SetCurrentSong(*song);
+        songId.clear();  // asked once: later choices of the catalogue are played
+    }
+    if (!catalogue->GetCurrentSong()) {
+        Fail("the catalogue has no song to play");
+        return;
+    }
     s_lastLoadFailed = false;
-    std::vector<SongInfo> list;
-    auto song = FindBuiltInSong(GetEngine().GetResources(), id, &list);
-    if (!song) {
-        Fail("no built-in song with the id '" + id + "'");
-        return;
-    }
-    m_song = *song;
-    m_status = Status::Loading;
-    ScoresManager::SetCurrentSong(m_song, std::move(list));
-    // The chart first: its notes are built while the audio loads.
-    if (!Mivo_MidiLoader::LoadSong(m_song)) {
-        Fail("the chart of '" + m_song.id + "' cannot be read");
-        return;
-    }
-    Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
-    if (!player) {
-        Fail("the scene has no song player");
-        return;
-    }
-    std::weak_ptr<const bool> alive = GetGameObject().AliveToken();
-    player->LoadSong(
-        m_song,
-        [this, alive] {
-            if (!alive.expired()) m_status = Status::Ready;
-        },
-        [this, alive](const std::string& reason) {
-            if (!alive.expired()) Fail("the audio of '" + m_song.id + "' cannot be played: " + reason);
-        });
+    catalogue->LoadSongForPlaying();  // a failure comes back through OnSongLoadFailed
 }
 
 void CurrentSongLoader::Fail(const std::string& why) {
-    m_status = Status::Failed;
     s_lastLoadFailed = true;
     PlatformLog::Error("Song loading: " + why);
 }

@@ -11,6 +11,7 @@
 #include "app/round_end_prompt.h"
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
+#include "catalogue/song_manager.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
@@ -251,7 +252,8 @@ void RegisterMainScene(Engine& engine, const MainSceneOptions& options) {
 
 PlaySummary CurrentPlaySummary() {
     PlaySummary summary;
-    const SongInfo* song = ScoresManager::CurrentSong();
+    const SongManager* catalogue = SongManager::Instance();
+    const SongInfo* song = catalogue ? catalogue->GetCurrentSong() : nullptr;
     summary.songId = song ? song->id : "none";
     if (const ScoresManager* scores = ScoresManager::Instance()) summary.score = scores->Score();
     if (const GameplaySceneManager* scene = GameplaySceneManager::Instance()) summary.lives = scene->CurrentLifes();

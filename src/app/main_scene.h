@@ -13,7 +13,7 @@ namespace mivo {
 class Engine;
 
 struct MainSceneOptions {
-    std::string songId;     // the built-in song to play; empty: the first one
+    std::string songId;     // the song to play; empty: the catalogue's current song
     bool autoplay = false;  // the built-in player steers the cats
 };
 

@@ -55,6 +55,10 @@ struct SongInfo : ItemBaseData {
           isLocal(local) {
         itemType = ListItemType::Song;
     }
+
+    // May be played without unlocking: every song is unlocked by the setting
+    // UnlockAllSongs, the song is free, or the player unlocked it.
+    bool IsAvailableToPlay() const;
 };
 
 }  // namespace mivo

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "catalogue/local_song.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/json_fields.h"
 #include "platform/resources/resources.h"
@@ -18,6 +19,12 @@ bool CheckSong(SongInfo& song, const std::string& context, std::map<std::string,
     if (song.id.empty()) {
         // Its best score and unlock would be kept under a key shared by every such song.
         PlatformLog::Warning(context + ": field 'id' is missing or empty; song left out");
+        return false;
+    }
+    if (IsLocalSongId(song.id)) {
+        // That namespace belongs to imported songs: their progress must never meet a built-in song's.
+        PlatformLog::Warning(context + ": field 'id' \"" + song.id + "\" starts with \"" +
+                             std::string(kLocalSongIdPrefix) + "\", which only imported songs use; song left out");
         return false;
     }
     const auto [first, isNew] = firstWithId.emplace(song.id, position);

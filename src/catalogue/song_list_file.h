@@ -4,7 +4,8 @@
 // the wrong type, an entry that is not an object, or a file that is not a song
 // list gives one Warning naming the file (and the entry), and the rest is kept.
 // A song without an id, or with the id of an earlier song of the list, is left
-// out with a Warning (its progress would be kept under another song's key); an
+// out with a Warning (its progress would be kept under another song's key), and
+// so is an id of the imported songs' namespace ("local."); an
 // "isLocal" of true (only an import makes local songs), a negative previewStart
 // and an itemType other than 0 are repaired with a Warning; an unknown unlockType
 // is kept (the song is locked) with a Warning.

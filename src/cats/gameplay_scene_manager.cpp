@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "catalogue/song_manager.h"
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
@@ -39,8 +40,8 @@ constexpr float kInvincibleModeTime = 9.9f;
 GameplaySceneManager* GameplaySceneManager::Instance() { return LiveService<GameplaySceneManager>(); }
 
 bool GameplaySceneManager::IsTutorialSong() {
-    const SongInfo* song = ScoresManager::CurrentSong();
-    return song && song->tutorial;
+    const SongManager* catalogue = SongManager::Instance();
+    return catalogue && catalogue->IsTutorialSong();
 }
 
 // --- Lifecycle -------------------------------------------------------------------------

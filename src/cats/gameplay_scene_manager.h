@@ -115,7 +115,7 @@ public:
     double LastMissedMidiTime() const { return m_lastMissedMidiTimeDouble; }
     double LastMissedRealTime() const { return m_lastMissedRealTimeDouble; }
     const std::vector<GameObject*>& Cats() const { return m_cats; }
-    // The current song is the tutorial song (ScoresManager::CurrentSong()).
+    // The catalogue plays the tutorial song (SongManager::IsTutorialSong).
     static bool IsTutorialSong();
 
     // --- The shop ---------------------------------------------------------------------

@@ -1,15 +1,12 @@
 #include "cats/scores_manager.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 #include <variant>
-#include <vector>
 
+#include "catalogue/song_manager.h"
 #include "core/setting_manager.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
-#include "notefield/eatable_generator.h"
 #include "notefield/eatable_object.h"
 #include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
@@ -20,17 +17,6 @@
 
 namespace mivo {
 namespace {
-
-// The song being played and its list: class-wide, because the loader that sets
-// them may run before the score keeper wakes, and they must survive scene loads.
-std::optional<SongInfo>& CurrentSongSlot() {
-    static std::optional<SongInfo> song;
-    return song;
-}
-std::vector<SongInfo>& CurrentSongList() {
-    static std::vector<SongInfo> list;
-    return list;
-}
 
 // Best scores sit in the same store as the settings: the app installs the engine's
 // store there at start-up, tests an in-memory one.
@@ -68,17 +54,12 @@ void ScoresManager::Awake() {
     ListenWhileEnabled(GetEngine().Scenes().SceneLoaded, [this](const std::string&) { InitScoreCurrentSongZero(); });
     ListenWhileEnabled(EatableObject::OnScoreEarned, [this](int points) { AddScoreCurrentSong(points); });
     m_scoreAnswer = EatableObject::CurrentScore.Provide([this] { return m_score; });
-    m_songAnswer = EatableGenerator::CurrentSongId.Provide([] {
-        const SongInfo* song = CurrentSong();
-        return song ? song->id : std::string();
-    });
     InitScoreCurrentSongZero();
 }
 
 void ScoresManager::OnDestroy() {
     m_provided.Reset();
     m_scoreAnswer.Reset();
-    m_songAnswer.Reset();
 }
 
 bool ScoresManager::AddScoreCurrentSong(int add) {
@@ -112,16 +93,6 @@ void ScoresManager::RecordHighScore(const std::string& songId, int score) {
     store.Save();
 }
 
-void ScoresManager::SetCurrentSong(const SongInfo& song, std::vector<SongInfo> songList) {
-    CurrentSongSlot() = song;
-    CurrentSongList() = std::move(songList);
-}
-
-const SongInfo* ScoresManager::CurrentSong() {
-    const std::optional<SongInfo>& song = CurrentSongSlot();
-    return song ? &*song : nullptr;
-}
-
 void ScoresManager::OnGameStateChanged(GameState state) {
     switch (state) {
         case GameState::Home:
@@ -138,7 +109,8 @@ void ScoresManager::OnGameStateChanged(GameState state) {
 }
 
 void ScoresManager::RecordCurrentSong() const {
-    const SongInfo* song = CurrentSong();
+    const SongManager* catalogue = SongManager::Instance();
+    const SongInfo* song = catalogue ? catalogue->GetCurrentSong() : nullptr;
     if (!song) {
         PlatformLog::Warning("ScoresManager: no current song to record the score " + std::to_string(m_score) + " for");
         return;
@@ -147,7 +119,7 @@ void ScoresManager::RecordCurrentSong() const {
     if (!song->tutorial) return;
     // The tutorial plays pieces of real songs: their ids are part of its id, and
     // finishing it counts for each of them.
-    for (const SongInfo& listed : CurrentSongList()) {
+    for (const SongInfo& listed : catalogue->GetListSongs()) {
         if (listed.id.empty() || listed.id == song->id) continue;
         if (song->id.find(listed.id) != std::string::npos) RecordHighScore(listed.id, m_score);
     }

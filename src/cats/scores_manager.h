@@ -1,10 +1,10 @@
 #pragma once
 // The score keeper: the score of the current song and the best score of each song
 // ("song_highscore_" + id in the store, written to disk at once when it improves).
-// One live instance, kept across scene loads.
+// One live instance, kept across scene loads. Complete and Failed record the score
+// for the catalogue's current song (and, for the tutorial song, for every song of
+// the active list whose id is part of the tutorial's id).
 #include <string>
-#include <vector>
-#include "catalogue/song_info.h"
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -31,13 +31,6 @@ public:
     // lowers; never stores a negative score).
     static void RecordHighScore(const std::string& songId, int score);
 
-    // The song being played and the song list it came from, given by whoever loads
-    // the song for playing (the gameplay scene's loader now, the catalogue later).
-    // Complete and Failed record the score for this song (and, for the tutorial
-    // song, for every listed song whose id is part of the tutorial's id).
-    static void SetCurrentSong(const SongInfo& song, std::vector<SongInfo> songList);
-    static const SongInfo* CurrentSong();
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -45,7 +38,6 @@ protected:
 private:
     Subscription m_provided;  // its place in the engine's services: Instance()
     Subscription m_scoreAnswer;
-    Subscription m_songAnswer;
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
     // Complete / Failed: the best score of the current song (and the tutorial's songs).

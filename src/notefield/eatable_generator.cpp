@@ -30,13 +30,9 @@ bool Playable(HelperNoteFormat::NoteFormat format) {
     return format.noteType != HelperNoteFormat::NoteType::None && format.noteLane != HelperNoteFormat::LaneType::None;
 }
 
-// The chart reader's song; after a failed load it holds none, and the song being
-// played (the score keeper's) names the chart instead.
+// The chart reader's song; after a failed load it holds none.
 std::string ChartName() {
     if (const std::string& id = Mivo_MidiLoader::LoadedSongId(); !id.empty()) return "'" + id + "'";
-    if (const std::optional<std::string> id = EatableGenerator::CurrentSongId.Ask(); id && !id->empty()) {
-        return "'" + *id + "' (not loaded)";
-    }
     return "(no chart loaded)";
 }
 

@@ -41,7 +41,6 @@
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/engine/provider_slot.h"
 #include "platform/engine/template.h"
 
 namespace mivo {
@@ -65,10 +64,6 @@ public:
     static constexpr int topRenderOrder = 999;
 
     static EatableGenerator* Instance();
-
-    // The id of the song being played, for the lines about a chart that did not
-    // load. None provides: the lines say no chart is loaded.
-    static inline ProviderSlot<std::string()> CurrentSongId{"EatableGenerator::CurrentSongId"};
 
     // --- Scene values (set before the first frame) -------------------------------
     // Null: EatableCollection::Instance().

@@ -74,6 +74,8 @@ TEST_F(SongListFile, ContentMistakesAreNamedAndRepairedOrLeftOut) {
         {"an empty id", R"({"index": 1, "id": ""})", "song 1: field 'id' is missing or empty", {"a"}},
         {"the id of an earlier song", R"({"index": 0, "id": "a", "name": "Copy"})",
          "song 1: field 'id' \"a\" is already the id of song 0; this copy is left out", {"a"}},
+        {"an id of the imported songs", R"({"index": 1, "id": "local.b.0123456789abcdef"})",
+         "song 1: field 'id' \"local.b.0123456789abcdef\" starts with \"local.\"", {"a"}},
         {"a packaged song claiming to be local", R"({"index": 1, "id": "b", "isLocal": true})",
          "song 1: field 'isLocal' is true", {"a", "b"}},
         {"a preview before the start", R"({"index": 1, "id": "b", "previewStart": -3})",

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "app/current_song_loader.h"
+#include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
 #include "play_fixture.h"
 #include "platform/headless/headless_audio_device.h"
 #include "platform/log/platform_log.h"
+#include "platform/store/key_value_store.h"
 #include "playback/mivo_song_player.h"
 
 namespace mivo {
@@ -153,6 +155,41 @@ TEST(SongChange, AskedForInTheMiddleOfPlayIsRefusedAndTheRoundGoesOn) {
     EXPECT_GT(Mivo_SongPlayer::Instance()->GetSongTime(), 4.9) << "the song plays on";
     EXPECT_GE(ScoresManager::Instance()->Score(), score);
     EXPECT_TRUE(run.Events("missed").empty());
+}
+
+// The catalogue's own road (the song list's play button, the next-song screen):
+// SetCurrentSong and LoadSongForPlaying, asked again for the song already there,
+// read its chart and open its audio once.
+TEST(SongChange, TheCatalogueAskingAgainForTheSameSongReadsItsChartAndAudioOnce) {
+    PlayRun run(ThreeLives("caramel_catwalk"));
+    ASSERT_TRUE(run.RunUntilState(GameState::ActionPhase, 5));
+    SongManager& songs = *SongManager::Instance();
+    const SongInfo* second = songs.FindSong("paw_practice");
+    ASSERT_NE(second, nullptr);
+
+    GameSystem::SetConfiguredLogLevel(LogLevel::Debug);
+    ScopedLogCapture log;
+    for (int ask = 0; ask < 3; ++ask) {
+        songs.SetCurrentSong(*second);
+        ASSERT_TRUE(songs.LoadSongForPlaying());
+        StatesManager::Instance()->ChangeToHome(true);
+        if (ask == 1) {
+            ASSERT_TRUE(run.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == "paw_practice"; }, 2));
+        }
+    }
+    ASSERT_TRUE(run.RunUntilState(GameState::ActionPhase, 5));
+    std::size_t chartReads = 0;
+    std::size_t audioOpens = 0;
+    for (const std::string& line : log.Lines()) {
+        chartReads += line.find("MidiLoader:Load new song successfully") != std::string::npos;
+        audioOpens += line.find("Mp3 path is:") != std::string::npos;
+    }
+    EXPECT_EQ(chartReads, 1u);
+    EXPECT_EQ(audioOpens, 1u);
+    EXPECT_EQ(run.host->Audio().ClipCount(), 1u);
+    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "paw_practice");
+    EXPECT_EQ(Mivo_MidiLoader::LoadedSongId(), "paw_practice");
+    EXPECT_EQ(SettingManager::Store().GetString(SongManager::CURRENT_SONG), "paw_practice");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_P(LivesRuleTable, EachMissGivesTheListedStateLivesAndIcons) {
     const LivesCase& c = GetParam();
     SettingManager::SetInt(SettingName::LifeCount, c.lifeCount);
     SettingManager::SetFloat(SettingName::InvincibleTime, c.invincibleTime);
-    if (c.tutorial) ScoresManager::SetCurrentSong(Song("tutorial", true), {});
+    if (c.tutorial) UseSongs(Song("tutorial", true));
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     EXPECT_EQ(controller->CurrentLifes(), c.lifeCount);
     EXPECT_EQ(lifeManager->ShownCount(), c.expectedShownIcons);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LivesCase>& info) { return info.param.name; });
 
 TEST_F(ScoreFixture, TutorialMissWithNoLivesGoesOnToContinueNotShowRevive) {
-    ScoresManager::SetCurrentSong(Song("tutorial", true), {});
+    UseSongs(Song("tutorial", true));
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     StateLog states;
     HitFloor(1000);
@@ -207,7 +207,7 @@ TEST_F(ScoreFixture, TheControllerAnswersWhileItLivesAndTheMachineFallsBackWhenI
     HitFloor(1000);
     EXPECT_EQ(StatesManager::CurrentLifes.AskOr(-1), 2);
     EXPECT_FALSE(StatesManager::IsTutorialRunning.AskOr(true));
-    ScoresManager::SetCurrentSong(Song("tutorial", true), {});
+    UseSongs(Song("tutorial", true));
     EXPECT_TRUE(StatesManager::IsTutorialRunning.AskOr(false));
 
     GetEngine().Scenes().LoadScene("Other");

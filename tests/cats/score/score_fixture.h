@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/song_info.h"
+#include "catalogue/song_manager.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
@@ -72,7 +74,6 @@ class ScoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::ResetGameStatics();
-        ScoresManager::SetCurrentSong(Song("song_a"), {Song("song_a")});
         host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
         SettingManager::UseStore(&host->Store());
         Engine& engine = host->GetEngine();
@@ -82,6 +83,10 @@ protected:
         World& world = engine.GetWorld();
         world.CreateObject("StatesManager").AddComponent<StatesManager>();
         world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
+        GameObject& catalogueObject = world.CreateObject("SongManager");
+        world.KeepAcrossLoads(catalogueObject);
+        catalogue = &catalogueObject.AddComponent<SongManager>();
+        UseSongs(Song("song_a"));
         world.CreateObject("SoundManager").AddComponent<SoundManager>();
         // Counts the StartPlaying calls that got through to the machine.
         m_countStarts = StatesManager::OnEnableNotes.Subscribe([this] { ++startPlayingCalls; });
@@ -90,9 +95,20 @@ protected:
     void TearDown() override {
         host.reset();
         SettingManager::UseStore(nullptr);
-        ScoresManager::SetCurrentSong(SongInfo(), {});
         SettingManager::ResetDefaultsForTests();
         GameSystem::SetConfiguredLogLevel(LogLevel::None);
+    }
+
+    // The catalogue's active list is `list` (with `current` in it) and `current` is
+    // the current song; a tutorial song is played as the pending tutorial.
+    void UseSongs(const SongInfo& current, std::vector<SongInfo> list = {}) {
+        if (std::none_of(list.begin(), list.end(), [&](const SongInfo& s) { return s.id == current.id; })) {
+            list.insert(list.begin(), current);
+        }
+        SettingManager::SetInt(SettingName::ContentDirection, 0);
+        SettingManager::SetBool(SettingName::TutorialPassed, !current.tutorial);
+        catalogue->CompleteLoading({list, {}, {}});
+        catalogue->SetCurrentSong(current);
     }
 
     // Scene hooks for a test: called at the end of the "Main" build.
@@ -217,6 +233,7 @@ protected:
     ScopedLogCapture log;
     std::unique_ptr<HeadlessHost> host;
     GameplaySceneManager* controller = nullptr;
+    SongManager* catalogue = nullptr;
     LifeManager* lifeManager = nullptr;
     GameObject* completedVfx = nullptr;
     int startPlayingCalls = 0;

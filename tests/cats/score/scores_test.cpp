@@ -196,7 +196,7 @@ TEST(ScoresManagerReadOnlyFolder, ALaterSaveOfAnotherGameDoesNotLowerTheBest) {
 }
 
 TEST_F(ScoreFixture, CompleteRecordsTheCurrentSongsScore) {
-    ScoresManager::SetCurrentSong(Song("song_b"), {Song("song_a"), Song("song_b")});
+    UseSongs(Song("song_b"), {Song("song_a"), Song("song_b")});
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     Scores().AddScoreCurrentSong(12);
     Machine().OnSongEnd();
@@ -219,8 +219,7 @@ TEST_F(ScoreFixture, FailedSongAlsoRecordsItsScore) {
 
 TEST_F(ScoreFixture, TutorialAlsoRecordsForTheListedSongsWhoseIdIsPartOfItsId) {
     const SongInfo tutorial = Song("tutorial_paw_practice", true);
-    ScoresManager::SetCurrentSong(tutorial,
-                                  {tutorial, Song("paw_practice"), Song("practice"), Song("sprinkle_dash"), Song("")});
+    UseSongs(tutorial, {tutorial, Song("paw_practice"), Song("practice"), Song("sprinkle_dash"), Song("")});
     host->Store().SetInt("song_highscore_practice", 50);
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     Scores().AddScoreCurrentSong(20);
@@ -233,7 +232,7 @@ TEST_F(ScoreFixture, TutorialAlsoRecordsForTheListedSongsWhoseIdIsPartOfItsId) {
 }
 
 TEST_F(ScoreFixture, OrdinarySongRecordsOnlyForItself) {
-    ScoresManager::SetCurrentSong(Song("paw_practice_remix"), {Song("paw_practice")});
+    UseSongs(Song("paw_practice_remix"), {Song("paw_practice")});
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     Scores().AddScoreCurrentSong(5);
     Machine().OnSongEnd();

@@ -52,12 +52,11 @@ protected:
 
 TEST_F(ComponentService, TheFirstLiveOneIsFoundAndACopyIsRefused) {
     Manager& first = Make(1);
-    Manager& copy = Make(2);
-    Frame();
+    Manager& copy = Make(2);  // both wake at once: the scene is live
     EXPECT_EQ(Manager::Instance(), &first);
     EXPECT_FALSE(first.refused);
     EXPECT_TRUE(copy.refused);
-    Frame();
+    Frame();  // the copy goes
     EXPECT_EQ(Manager::Instance(), &first) << "the copy's going leaves the first in place";
 }
 
