@@ -9,9 +9,6 @@
 #include "platform/log/platform_log.h"
 
 namespace mivo {
-namespace {
-
-}  // namespace
 
 int ApplicationManager::TargetFrameRate() {
     const Engine* engine = Engine::Current();

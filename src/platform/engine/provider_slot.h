@@ -42,7 +42,8 @@ public:
     [[nodiscard]] Subscription Provide(Answer answer) {
         assert(answer && "Providing an empty answer");
         if (m_state->answer) {
-            PlatformLog::Error("ProviderSlot " + m_state->name + ": a second provider was refused; the first one stays");
+            PlatformLog::Error("ProviderSlot " + m_state->name +
+                               ": a second provider was refused; the first one stays");
             return {};
         }
         const int serial = ++m_state->serial;

@@ -188,9 +188,10 @@ TEST_F(TimedFlowTest, OneLiveMachineSurvivesSceneLoadsAndASecondCopyRemovesItsel
 TEST_F(TimedFlowTest, RequestsTellTheGameInOrderAndGoOnWithNobodyListening) {
     std::vector<std::string> calls;
     std::vector<Subscription> listening;
-    listening.push_back(StatesManager::OnSongParams.Subscribe([&](std::string_view location, std::string_view playType) {
-        calls.push_back("songParams " + std::string(location) + " " + std::string(playType));
-    }));
+    listening.push_back(
+        StatesManager::OnSongParams.Subscribe([&](std::string_view location, std::string_view playType) {
+            calls.push_back("songParams " + std::string(location) + " " + std::string(playType));
+        }));
     listening.push_back(StatesManager::OnAdsLocation.Subscribe(
         [&](std::string_view location) { calls.push_back("ads " + std::string(location)); }));
     listening.push_back(StatesManager::OnResetGame.Subscribe([&] { calls.push_back("reset"); }));
