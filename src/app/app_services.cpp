@@ -14,6 +14,7 @@
 #include "core/setting_manager.h"
 #include "core/sound_manager.h"
 #include "platform/engine/engine.h"
+#include "ui/popup_setup.h"
 
 namespace mivo {
 namespace {
@@ -39,6 +40,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     system.logLevel = LogLevelOf(options.logLevel);
     system.buildConfig.buildVersion = MIVO_BUILD_VERSION;
     system.buildConfig.buildDate = MIVO_BUILD_DATE;
+    system.buildConfig.versionText = MIVO_VERSION_TEXT;
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
     system.Initialize();
@@ -63,6 +65,8 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     GameObject& lag = world.CreateObject("LagSimulator");
     lag.AddComponent<LagSimulator>();
     world.KeepAcrossLoads(lag);
+    // Notices, errors and questions in front of every screen; kept across scene loads.
+    CreatePopupManager(engine);
 }
 
 }  // namespace mivo

@@ -68,6 +68,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--autoplay", [&] { options.autoplay = true; }},
         {"--demo", [&] { options.demo = true; }},
         {"--calibrate", [&] { options.calibrate = true; }},
+        {"--ui-gallery", [&] { options.uiGallery = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -149,6 +150,7 @@ std::string CommandLineHelp() {
            "  --autoplay               the built-in player plays the song\n"
            "  --demo                   show the engine demo scene instead of the game\n"
            "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
+           "  --ui-gallery             show every piece of the UI toolkit on one screen\n"
            "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --headless               run without a window or sound card (virtual time)\n"

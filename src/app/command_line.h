@@ -39,6 +39,7 @@ struct CommandLine {
     bool demo = false;               // the engine demo scene instead of the game
     std::string trace;               // empty: no trace; else one JSON line per game event here
     int fps = 0;                     // window frame rate to hold; 0: the display's refresh
+    bool uiGallery = false;          // the UI toolkit's gallery instead of the game
     bool calibrate = false;          // the audio offset calibration instead of the game
     int width = 540;
     int height = 960;

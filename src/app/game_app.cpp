@@ -12,6 +12,7 @@
 #include "app/run_goal.h"
 #include "app/screenshot_schedule.h"
 #include "app/start_checks.h"
+#include "app/ui_gallery_scene.h"
 #include "core/game_trace.h"
 #include "core/game_trace_listener.h"
 #include "core/states_manager.h"
@@ -81,7 +82,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
-        options.demo ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
+        options.demo || options.uiGallery ? std::nullopt : std::optional<std::string>(options.song.value_or(""));
     if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
@@ -134,8 +135,10 @@ int RunGame(const CommandLine& options, RunReport* report) {
     StartAppServices(engine, options);
     RegisterDemoScene(engine);
     RegisterCalibrationScene(engine);
+    RegisterUiGalleryScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
     engine.Scenes().LoadScene(options.demo        ? kDemoSceneName
+                              : options.uiGallery ? kUiGallerySceneName
                               : options.calibrate ? kCalibrationSceneName
                                                   : std::string(StatesManager::gameplayScene));
 
@@ -179,7 +182,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo || options.calibrate) {
+    if (options.demo || options.calibrate || options.uiGallery) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {

@@ -82,8 +82,10 @@ void CatSwipeControl::Update() {
     for (const PointerEvent& e : input.PointerEvents()) {
         switch (e.phase) {
             case PointerPhase::Down:
-                // A pointer belongs to the half it went down on, for its whole life.
-                if (OnThisHalf(e.position)) HandleDown(e.id, e.position);
+                // A pointer belongs to the half it went down on, for its whole life,
+                // unless it went down on the UI (a button over the field): then it
+                // is the UI's and never moves a cat.
+                if (OnThisHalf(e.position) && !input.PointerClaimed(e.id)) HandleDown(e.id, e.position);
                 break;
             case PointerPhase::Moved:
                 if (OwnedPointer* p = FindOwned(e.id)) HandleMove(*p, e.position);
@@ -106,8 +108,10 @@ void CatSwipeControl::Update() {
     const bool left = swipeType == SwipeType::LEFT;
     const Key negative = left ? Key::A : Key::Left;
     const Key positive = left ? Key::D : Key::Right;
-    const bool keyDown = input.KeyHeld(negative) || input.KeyHeld(positive);
-    const float keyDirection = (input.KeyHeld(positive) ? 1.0f : 0.0f) - (input.KeyHeld(negative) ? 1.0f : 0.0f);
+    // Keys the UI took for its focus are not the cats' (Input::GameKeyHeld).
+    const bool keyDown = input.GameKeyHeld(negative) || input.GameKeyHeld(positive);
+    const float keyDirection =
+        (input.GameKeyHeld(positive) ? 1.0f : 0.0f) - (input.GameKeyHeld(negative) ? 1.0f : 0.0f);
     UpdateHeld(m_keys, keyDown, keyDirection);
 
     const float axis = input.Axis(left ? GamepadAxis::LeftX : GamepadAxis::RightX);

@@ -64,7 +64,10 @@ public:
     // The mouse button is down. A mouse is one pointer and cannot hold both halves,
     // so where the game asks for both (to start, to go on, to play again) the mouse
     // held down is enough.
-    static bool MouseHeld(const Input& input) { return input.FindPointer(Input::kMousePointerId) != nullptr; }
+    // A mouse held on the UI (a button) does not count.
+    static bool MouseHeld(const Input& input) {
+        return input.FindPointer(Input::kMousePointerId) != nullptr && !input.PointerClaimed(Input::kMousePointerId);
+    }
 
     int RegisteredPointerID() const { return m_registeredPointerID; }
     // A pointer (or key, or stick) of this half is down.

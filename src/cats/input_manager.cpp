@@ -31,6 +31,7 @@ std::vector<InputManager::Touch> InputManager::ActiveTouches() const {
     const Input& input = GetEngine().GetInput();
     std::vector<Touch> touches;
     for (const Pointer& p : input.Pointers()) {
+        if (input.PointerClaimed(p.id)) continue;  // the UI's, from its down to its up
         TouchPhase phase = TouchPhase::Stationary;
         if (p.pressedThisFrame) {
             phase = TouchPhase::Began;
@@ -41,7 +42,7 @@ std::vector<InputManager::Touch> InputManager::ActiveTouches() const {
     }
     // A touch that ended this frame is still reported, once, so its owner sees the end.
     for (const PointerEvent& e : input.PointerEvents()) {
-        if (e.phase != PointerPhase::Up) continue;
+        if (e.phase != PointerPhase::Up || input.PointerClaimed(e.id)) continue;
         const bool listed =
             std::any_of(touches.begin(), touches.end(), [&e](const Touch& t) { return t.fingerId == e.id; });
         if (!listed) touches.push_back({e.id, e.position, {}, TouchPhase::Ended});

@@ -45,7 +45,8 @@ public:
     // of the screen on first use.
     Rect firstTouchArea_left;
 
-    // The frame's touches: the tracked pointers, then those that ended this frame.
+    // The frame's touches: the tracked pointers, then those that ended this frame;
+    // never one the UI owns (it went down on a UI element).
     std::vector<Touch> ActiveTouches() const;
     // The touch in each cat's slot, with this frame's data; empty when the slot is
     // not valid. Assigns this frame's touches first when Update has not yet.

@@ -34,7 +34,8 @@ void SwipeControl::Update() {
     for (const PointerEvent& e : input.PointerEvents()) {
         switch (e.phase) {
             case PointerPhase::Down:
-                if (InArea(e.position)) OnPointerDown(e.id, e.position);
+                // A pointer that went down on the UI is the UI's for its whole life.
+                if (InArea(e.position) && !input.PointerClaimed(e.id)) OnPointerDown(e.id, e.position);
                 break;
             case PointerPhase::Moved: OnPointerMove(e.id, e.position); break;
             case PointerPhase::Up: OnPointerUp(e.id, e.position); break;

@@ -11,6 +11,8 @@ namespace mivo {
 struct BuildConfig {
     std::int32_t buildVersion = 0;
     std::string buildDate;
+    // The version players see ("0.1.0"), as the credits line shows it.
+    std::string versionText;
 };
 
 }  // namespace mivo

@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/ui_system.h"
 
 namespace mivo {
 SoundManager* SoundManager::Instance() { return LiveService<SoundManager>(); }
@@ -19,6 +20,11 @@ void SoundManager::Awake() {
         return;
     }
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
+    // The toolkit's buttons and toggles name their click sounds; they play here,
+    // under the Sound setting like every other interface sound.
+    if (UiSystem* ui = UiSystem::Of(GetEngine())) {
+        ListenWhileEnabled(ui->SoundRequested, [this](const std::string& clip) { Play(clip); });
+    }
 }
 
 void SoundManager::OnDestroy() {

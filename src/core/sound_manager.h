@@ -10,6 +10,8 @@
 // operations are also silent while the setting Sound is off. StopAllSounds stops
 // whatever one-shots are playing, Sound on or off.
 //
+// The UI toolkit's click sounds (UiSystem::SoundRequested) play here too.
+//
 // One live instance, kept across scene loads; a later copy destroys its own object.
 
 #include <string>

@@ -9,6 +9,7 @@
 #include "platform/headless/headless_host.h"
 #include "support/game_statics.h"
 #include "support/play_flows.h"
+#include "support/ui_flows.h"
 
 namespace mivo::test_support {
 namespace {
@@ -24,6 +25,13 @@ public:
         m_host->Script({ScriptedInput::KeyChange(m_host->VirtualTime(), key, down)});
     }
     void Focus(bool gained) override { m_host->Script({ScriptedInput::Focus(m_host->VirtualTime(), gained)}); }
+    void MouseChange(PointerPhase phase, Vec2 at) override {
+        const auto kind = phase == PointerPhase::Down ? ScriptedInput::Kind::PointerDown
+                          : phase == PointerPhase::Up ? ScriptedInput::Kind::PointerUp
+                                                      : ScriptedInput::Kind::PointerMove;
+        m_host->Script({ScriptedInput::Pointer(m_host->VirtualTime(), kind, Input::kMousePointerId, at)});
+    }
+    bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
         while (m_host->VirtualTime() < end) {
@@ -59,6 +67,8 @@ TEST_F(HeadlessFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
+TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace

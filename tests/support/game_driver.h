@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/app_services.h"
@@ -23,6 +24,8 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/text_renderer.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 #include "playback/mivo_song_player.h"
 
 namespace mivo::test_support {
@@ -34,6 +37,11 @@ public:
     virtual Engine& GetEngine() = 0;
     virtual void KeyChange(Key key, bool down) = 0;
     virtual void Focus(bool gained) = 0;
+    // The mouse button down or up, or the mouse moving with it held, at a point of
+    // the game screen (pixels, origin bottom-left).
+    virtual void MouseChange(PointerPhase phase, Vec2 gamePixels) = 0;
+    // Draws the frame as it is now and writes it as PNG (the backend's own drawing).
+    virtual bool SaveScreenshot(const std::string& path) = 0;
     // Runs frames until `done` holds (checked after each frame) or `maxSeconds` of
     // the game's real time have passed; true when `done` held.
     virtual bool RunUntil(const std::function<bool()>& done, double maxSeconds) = 0;
@@ -61,6 +69,27 @@ public:
         KeyChange(Key::Back, true);
         RunFor(0.05);
         KeyChange(Key::Back, false);
+        RunFor(0.05);
+    }
+    // A tap as a player's: down, a few frames, up, at the element's tap point.
+    // False (with a test failure) when the element is not there to tap.
+    bool TapUi(const std::string& idOrText) {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        const UiNode* node = ui ? ui->FindVisibleById(idOrText) : nullptr;
+        if (ui && !node) node = ui->FindVisibleText(idOrText);
+        const std::optional<Vec2> at = node ? ui->TapPoint(*node) : std::nullopt;
+        EXPECT_TRUE(at.has_value()) << "nothing visible to tap with the id or text '" << idOrText << "'";
+        if (!at) return false;
+        MouseChange(PointerPhase::Down, *at);
+        RunFor(0.05);
+        MouseChange(PointerPhase::Up, *at);
+        RunFor(0.05);
+        return true;
+    }
+    void PressKey(Key key) {
+        KeyChange(key, true);
+        RunFor(0.05);
+        KeyChange(key, false);
         RunFor(0.05);
     }
     // The song chosen in the running game, through the scene's song loader.
@@ -95,6 +124,11 @@ public:
         return text && text->Enabled() ? text->text : "";
     }
     AutoPlayer* Player() { return AutoPlayer::Instance(); }
+    // A UI text with exactly this text is on screen.
+    bool UiTextVisible(const std::string& text) {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        return ui && ui->FindVisibleText(text) != nullptr;
+    }
 };
 
 }  // namespace mivo::test_support

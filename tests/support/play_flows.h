@@ -7,6 +7,10 @@
 // sees: states, score, lives, the texts on screen and the song's clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "app/back_key_prompt.h"
 #include "app/pause_prompt.h"
 #include "app/round_end_prompt.h"
@@ -15,6 +19,9 @@
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
+#include "support/png_pixel.h"
+#include "support/temp_folder.h"
+#include "ui/popup_manager.h"
 
 namespace mivo::test_support {
 
@@ -167,6 +174,75 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     EXPECT_FALSE(game.GetEngine().QuitRequested());
     game.PressBack();
     EXPECT_TRUE(game.GetEngine().QuitRequested());
+}
+
+// A question answered by a tap and then with the keyboard before play, then a
+// notice over the paused game with game time stopped (as an ad stops it), closed
+// by the back key: the popups move in real time, the dimmed layer keeps the tap
+// from the cats, and the back key goes to the popup in front, not to the game.
+inline void FlowPopupsAnsweredByTapAndKeys(GameDriver& game) {
+    game.StartGame(/*autoplay=*/false);
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    game.RunFor(0.7);
+    PopupManager* popups = PopupManager::Instance();
+    ASSERT_NE(popups, nullptr) << "the app services make the popups";
+    std::vector<std::string> heard;
+    auto ask = [&] {
+        popups->ShowConfirm("Quit game", "Do you want to quit the game?", [&] { heard.push_back("confirmed"); },
+                            [&] { heard.push_back("closed"); });
+        game.RunFor(0.3);
+    };
+    ask();
+    {
+        // Drawn over the field, which shows through dimmed, never black.
+        TempFolder folder;
+        std::string shot = folder.File("confirm.png");
+        if (const char* keep = std::getenv("MIVO_KEEP_SCREENSHOTS")) shot = std::string(keep) + "/flow_confirm.png";
+        ASSERT_TRUE(game.SaveScreenshot(shot));
+        const std::optional<std::array<int, 3>> field = PixelOfPng(shot, 10, 10);
+        ASSERT_TRUE(field.has_value());
+        EXPECT_GT((*field)[0] + (*field)[1] + (*field)[2], 40);
+        EXPECT_LT((*field)[0] + (*field)[1] + (*field)[2], 200);
+    }
+    EXPECT_TRUE(game.TapUi("Cancel"));
+    game.RunFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
+    EXPECT_FALSE(game.UiTextVisible("Quit game"));
+    EXPECT_EQ(game.State(), GameState::ActionPhase) << "the game stays where it was";
+
+    heard.clear();
+    ask();
+    EXPECT_TRUE(game.UiTextVisible("Quit game"));
+    EXPECT_TRUE(game.UiTextVisible("Do you want to quit the game?"));
+    game.PressKey(Key::Tab);    // shows the focus, on Cancel
+    game.PressKey(Key::Right);  // to OK
+    game.PressKey(Key::Enter);
+    game.RunFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"confirmed"}));
+    EXPECT_FALSE(game.UiTextVisible("Quit game"));
+    EXPECT_EQ(game.State(), GameState::ActionPhase) << "the keys went to the popup, not to the cats";
+
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    ReleaseBoth(game);
+    ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
+    game.PressBack();
+    ASSERT_EQ(game.State(), GameState::Paused);
+    Time& time = game.GetEngine().GetTime();
+    const float timeScale = time.TimeScale();
+    time.SetTimeScale(0);
+    popups->ShowNotice("Sorry", "Video ad is not available. Please try again later!",
+                       [&] { heard.push_back("notice closed"); });
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible("Video ad is not available. Please try again later!"));
+    game.PressBack();
+    game.RunFor(0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"confirmed", "notice closed"}));
+    EXPECT_FALSE(game.UiTextVisible("Sorry"));
+    EXPECT_EQ(game.State(), GameState::Paused) << "the back key closed the notice only";
+    time.SetTimeScale(timeScale);
+    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    EXPECT_FALSE(game.GetEngine().QuitRequested());
 }
 
 // Half way through a song the player pauses, goes home and picks another song:

@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "support/game_statics.h"
 #include "support/play_flows.h"
+#include "support/ui_flows.h"
 
 namespace mivo::test_support {
 namespace {
@@ -23,6 +24,12 @@ public:
     Engine& GetEngine() override { return m_host->GetEngine(); }
     void KeyChange(Key key, bool down) override { EXPECT_TRUE(sdl_events::PushKey(key, down)); }
     void Focus(bool gained) override { EXPECT_TRUE(sdl_events::PushWindowFocus(gained)); }
+    void MouseChange(PointerPhase phase, Vec2 at) override {
+        int x = 0, y = 0;
+        m_host->GameToWindow(at, x, y);
+        EXPECT_TRUE(sdl_events::PushMouse(phase, x, y));
+    }
+    bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const Time& time = GetEngine().GetTime();
         const double end = time.RealtimeSinceStartup() + maxSeconds;
@@ -61,6 +68,8 @@ TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
+TEST_F(WindowFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
+TEST_F(WindowFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace

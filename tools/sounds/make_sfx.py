@@ -64,6 +64,17 @@ def click(accent=False):
     return out
 
 
+def button():
+    """A soft, rounded pop for interface buttons: a short falling bubble."""
+    out = []
+    for i in range(int(RATE * 0.07)):
+        t = i / RATE
+        pitch = 620 * math.exp(-t * 18) + 380
+        env = envelope(t, 0.002, 0.018)
+        out.append(env * (math.sin(2 * math.pi * pitch * t) + 0.25 * math.sin(2 * math.pi * 2 * pitch * t)))
+    return out
+
+
 CLICK_BEAT_FRAMES = int(RATE * 0.6)  # 100 beats per minute, exact in frames
 CLICK_BEATS = 25
 
@@ -102,7 +113,7 @@ def write(path, samples):
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join("assets", "audio", "sfx")
     os.makedirs(out_dir, exist_ok=True)
-    for name, make in (("impact", impact), ("complete", complete), ("click_track", click_track)):
+    for name, make in (("impact", impact), ("complete", complete), ("click_track", click_track), ("button", button)):
         path = os.path.join(out_dir, name + ".wav")
         write(path, make())
         print(path)

@@ -52,6 +52,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     m_time.BeginFrame(realDeltaSeconds);
     if (m_services.audio) m_services.audio->Update(m_time.RawRealDeltaTime());
     m_mainThread.Drain();
+    BeforeUpdate.Raise();
 
     m_world->CommitCreated();
     m_world->RunStarts();

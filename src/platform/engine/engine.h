@@ -4,7 +4,8 @@
 //
 // Order of one frame:
 //   1. time advances; the audio device advances its clock (real time); what
-//      worker threads posted to the main-thread queue runs
+//      worker threads posted to the main-thread queue runs; BeforeUpdate is
+//      raised (the UI routes the frame's input and claims what it takes)
 //   2. objects created since the last frame join; Start for new components
 //   3. physics step: trigger enter / stay / exit from was/is overlap
 //   4. Update
@@ -79,6 +80,9 @@ public:
     void SetFocus(bool hasFocus);
     bool HasFocus() const { return m_hasFocus; }
     Event<bool> FocusChanged;
+    // Raised each frame after time advanced and before objects start and update:
+    // what must see the frame's input before the game does (the UI) listens here.
+    Event<> BeforeUpdate;
 
     // The frame rate the game asks the backend to hold (the app's frame-rate target,
     // moved by the lag simulator); 0, the default, asks for nothing. The window

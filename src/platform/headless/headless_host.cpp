@@ -14,6 +14,7 @@
 #include "platform/resources/resources.h"
 #include "platform/sdl/sdl_render_device.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace mivo {
 namespace {
@@ -32,7 +33,10 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
     m_store = OpenGameStore(m_options.dataDir);
     m_audio = std::make_unique<HeadlessAudioDevice>();
 
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_options.width, m_options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The format SDL makes the textures in: copies onto it need no conversion (a
+    // picture copied onto an RGBA surface is converted on every copy, half the
+    // frame's time). Screenshots read the pixels back in whatever format they need.
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_options.width, m_options.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_renderer) {
         PlatformLog::Error(std::string("Headless: cannot create the offscreen renderer: ") + SDL_GetError());
@@ -44,9 +48,11 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
 
     m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
     m_engine->GetInput().SetScreenSize({area.w, area.h});
+    m_ui = std::make_unique<UiSystem>(*m_engine);
 }
 
 HeadlessHost::~HeadlessHost() {
+    m_ui.reset();
     m_engine.reset();
     m_renderDevice.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
@@ -75,6 +81,7 @@ void HeadlessHost::ApplyScriptUpTo(double seconds) {
             case ScriptedInput::Kind::PointerUp: input.PointerUp(s.pointerId, s.position); break;
             case ScriptedInput::Kind::KeyDown: input.KeyDown(s.key); break;
             case ScriptedInput::Kind::KeyUp: input.KeyUp(s.key); break;
+            case ScriptedInput::Kind::Text: input.TextTyped(s.text); break;
             case ScriptedInput::Kind::FocusLost: m_engine->SetFocus(false); break;
             case ScriptedInput::Kind::FocusGained: m_engine->SetFocus(true); break;
         }
@@ -115,6 +122,7 @@ void HeadlessHost::DrawFrame() {
     if (!m_renderer) return;
     m_drawList.Clear();
     RenderSystem::Build(m_engine->GetWorld(), m_engine->GetInput().Screen(), m_drawList);
+    m_ui->Build(m_drawList);
     m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
     // SDL batches draw calls; flushing makes the software renderer finish the frame.
     SDL_RenderFlush(m_renderer);

@@ -24,25 +24,28 @@ namespace mivo {
 class HeadlessAudioDevice;
 class KeyValueStore;
 class Resources;
+class UiSystem;
 class SdlRenderDevice;
 
 // One scripted input: applied to the frame that brings virtual time to `atSeconds`
 // or past it.
 struct ScriptedInput {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained };
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, FocusGained, Text };
     double atSeconds = 0;
     Kind kind = Kind::PointerDown;
     int pointerId = 0;
     Vec2 position;  // game screen pixels, origin bottom-left
     Key key = Key::Back;
+    std::string text;  // Kind::Text: UTF-8 typed as one piece
 
-    static ScriptedInput Pointer(double at, Kind kind, int id, Vec2 position) { return {at, kind, id, position, Key::Back}; }
+    static ScriptedInput Pointer(double at, Kind kind, int id, Vec2 position) { return {at, kind, id, position, Key::Back, {}}; }
     static ScriptedInput KeyChange(double at, Key key, bool down) {
-        return {at, down ? Kind::KeyDown : Kind::KeyUp, 0, {}, key};
+        return {at, down ? Kind::KeyDown : Kind::KeyUp, 0, {}, key, {}};
     }
     static ScriptedInput Focus(double at, bool gained) {
-        return {at, gained ? Kind::FocusGained : Kind::FocusLost, 0, {}, Key::Back};
+        return {at, gained ? Kind::FocusGained : Kind::FocusLost, 0, {}, Key::Back, {}};
     }
+    static ScriptedInput Typed(double at, std::string utf8) { return {at, Kind::Text, 0, {}, Key::Back, std::move(utf8)}; }
 };
 
 class HeadlessHost : public GameHost {
@@ -93,6 +96,8 @@ private:
     std::unique_ptr<SdlRenderDevice> m_renderDevice;
     // Declared last so it goes first: objects' OnDestroy may use every service above.
     std::unique_ptr<Engine> m_engine;
+    // Made right after the engine, gone before it: the UI drawn over the world.
+    std::unique_ptr<UiSystem> m_ui;
     DrawList m_drawList;  // reused between screenshots
     std::vector<ScriptedInput> m_script;
     std::size_t m_nextScripted = 0;

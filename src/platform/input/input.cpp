@@ -6,6 +6,13 @@
 namespace mivo {
 
 void Input::BeginFrame() {
+    // A claim ends once its pointer's up (or its key's release) was there for a
+    // whole frame to see: the frame that ends a claimed pointer still skips it.
+    std::erase_if(m_claimedPointers, [this](int id) { return !Find(id); });
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        if (!m_held[k]) m_claimedKeys[k] = false;
+    }
+    m_typed.clear();
     m_events.clear();
     m_pressed.fill(false);
     m_released.fill(false);
@@ -59,6 +66,16 @@ void Input::KeyUp(Key key) {
     if (m_held[Index(key)]) m_released[Index(key)] = true;
     m_held[Index(key)] = false;
 }
+
+void Input::ClaimPointer(int id) {
+    if (!PointerClaimed(id)) m_claimedPointers.push_back(id);
+}
+
+bool Input::PointerClaimed(int id) const {
+    return std::find(m_claimedPointers.begin(), m_claimedPointers.end(), id) != m_claimedPointers.end();
+}
+
+void Input::ClaimKey(Key key) { m_claimedKeys[Index(key)] = true; }
 
 void Input::SetAxis(GamepadAxis axis, float value) {
     m_axes[static_cast<int>(axis)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;

@@ -8,8 +8,15 @@
 //
 // The backend calls BeginFrame(), then feeds the frame's events, then runs the
 // frame; game code only reads.
+//
+// Claims: the UI runs before the game's Update each frame and claims what it
+// takes. A pointer that went down on a UI element is claimed for its whole life
+// (until its up has been seen); a key the UI used for navigation is claimed until
+// it is released. Game code that reads pointers or keys skips claimed ones
+// (PointerClaimed, KeyClaimed), so a tap on a button never moves a cat.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -46,6 +53,20 @@ enum class Key {
     Enter,
     P,
     F11,
+    // Text editing and focus moves (the UI's navigation and text fields).
+    Tab,
+    Shift,  // either shift key, held (Shift+Tab moves the focus back)
+    Backspace,
+    Delete,
+    Home,
+    End,
+    // A gamepad's buttons as the backend maps them: the d-pad moves the UI's focus,
+    // A presses. The pad's B arrives as Back.
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadA,
     Count
 };
 
@@ -71,6 +92,12 @@ public:
     void KeyUp(Key key);
     void SetAxis(GamepadAxis axis, float value);
     void SetScreenSize(ScreenSize size) { m_screen = size; }
+    // UTF-8 text the player typed this frame (SDL text input: IME and on-screen
+    // keyboards included), in order.
+    void TextTyped(const std::string& utf8) { m_typed += utf8; }
+    // Whether a text field wants typed text (the backend turns its text input on
+    // and off after each frame from this; a phone shows its keyboard).
+    bool TextInputWanted() const { return m_textInputWanted; }
 
     // Game side.
     const std::vector<Pointer>& Pointers() const { return m_pointers; }
@@ -83,6 +110,17 @@ public:
     bool BackPressed() const { return KeyPressed(Key::Back); }
     float Axis(GamepadAxis axis) const { return m_axes[static_cast<int>(axis)]; }
     ScreenSize Screen() const { return m_screen; }
+    const std::string& TypedText() const { return m_typed; }
+    void SetTextInputWanted(bool wanted) { m_textInputWanted = wanted; }
+
+    // Claims (see the top of this file). A pointer that went down and up within
+    // this frame can still be claimed: the claim covers this frame's events.
+    void ClaimPointer(int id);
+    bool PointerClaimed(int id) const;
+    void ClaimKey(Key key);
+    bool KeyClaimed(Key key) const { return m_claimedKeys[Index(key)]; }
+    // Held and not claimed by the UI: what steering and other game keys read.
+    bool GameKeyHeld(Key key) const { return KeyHeld(key) && !KeyClaimed(key); }
 
 private:
     static constexpr int Index(Key key) { return static_cast<int>(key); }
@@ -93,7 +131,11 @@ private:
     std::array<bool, static_cast<int>(Key::Count)> m_held{};
     std::array<bool, static_cast<int>(Key::Count)> m_pressed{};
     std::array<bool, static_cast<int>(Key::Count)> m_released{};
+    std::array<bool, static_cast<int>(Key::Count)> m_claimedKeys{};
     std::array<float, static_cast<int>(GamepadAxis::Count)> m_axes{};
+    std::vector<int> m_claimedPointers;
+    std::string m_typed;
+    bool m_textInputWanted = false;
     ScreenSize m_screen;
 };
 

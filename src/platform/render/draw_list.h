@@ -58,6 +58,11 @@ struct DrawItem {
     Vec2 picturePixels;
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;  // triangles, three per triangle
+    // The device may round texture coordinates to whole texels and copy upright
+    // quads as plain blits (fast in software). Interface pieces set it: a slice of
+    // a panel a part of a texel off is not seen. The world's sprites, sliding
+    // under masks, keep their exact coordinates.
+    bool roundToTexels = false;
 
     bool SameTexture(const DrawItem& other) const;
 };

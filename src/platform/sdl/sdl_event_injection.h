@@ -8,6 +8,10 @@
 namespace mivo::sdl_events {
 
 bool PushKey(Key key, bool down);
+// The left mouse button going down or up, or the mouse moving, at a point of the
+// window (window coordinates, as SDL reports mouse events; SdlHost::GameToWindow
+// turns a game point into one).
+bool PushMouse(PointerPhase phase, int windowX, int windowY);
 // Focus lost: the window is minimised and loses the keyboard. Gained: it is
 // restored and has the keyboard again.
 bool PushWindowFocus(bool gained);

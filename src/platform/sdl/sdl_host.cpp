@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_render_device.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace mivo {
 namespace {
@@ -42,6 +43,27 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
         case SDL_SCANCODE_RETURN: return Key::Enter;
         case SDL_SCANCODE_P: return Key::P;
         case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return Key::Shift;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        default: return std::nullopt;
+    }
+}
+
+// The pad's face buttons and d-pad: A presses what has the focus, B is the back key.
+std::optional<Key> KeyOfButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::Back;
         default: return std::nullopt;
     }
 }
@@ -138,10 +160,14 @@ SdlHost::SdlHost(HostOptions options) : m_options(std::move(options)) {
     m_audio = std::make_unique<SdlAudioDevice>();
     m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
     m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
+    m_ui = std::make_unique<UiSystem>(*m_engine);
     UpdateGameArea();
+    // SDL starts with text input on; it is turned on only while a text field wants it.
+    if (m_sdlStarted) SDL_StopTextInput();
 }
 
 SdlHost::~SdlHost() {
+    m_ui.reset();
     m_engine.reset();
     m_renderDevice.reset();
     m_audio.reset();
@@ -180,6 +206,16 @@ Vec2 SdlHost::WindowToGame(int windowX, int windowY) const {
     const float sx = static_cast<float>(outW) / static_cast<float>(std::max(winW, 1));
     const float sy = static_cast<float>(outH) / static_cast<float>(std::max(winH, 1));
     return OutputToGame(static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy);
+}
+
+void SdlHost::GameToWindow(Vec2 game, int& windowX, int& windowY) const {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    const float outputX = game.x + static_cast<float>(m_areaX);
+    const float outputY = static_cast<float>(m_areaH) - game.y + static_cast<float>(m_areaY);
+    windowX = static_cast<int>(std::lround(outputX * static_cast<float>(winW) / static_cast<float>(std::max(outW, 1))));
+    windowY = static_cast<int>(std::lround(outputY * static_cast<float>(winH) / static_cast<float>(std::max(outH, 1))));
 }
 
 void SdlHost::ToggleFullscreen() {
@@ -250,6 +286,13 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
                 for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) input.SetAxis(static_cast<GamepadAxis>(a), 0);
             }
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (auto key = KeyOfButton(e.cbutton.button)) input.KeyDown(*key);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto key = KeyOfButton(e.cbutton.button)) input.KeyUp(*key);
+            break;
+        case SDL_TEXTINPUT: input.TextTyped(e.text.text); break;
         case SDL_CONTROLLERAXISMOTION:
             if (auto axis = AxisOf(e.caxis.axis)) {
                 float v = static_cast<float>(e.caxis.value) / 32767.0f;
@@ -282,6 +325,7 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
         last = now;
         m_engine->GetTime().SetPresentLead(presentLead.Lead());
         m_engine->RunFrame(delta);
+        UpdateTextInput();
 
         DrawFrame();
         // Hooks run before Present: a screenshot reads the frame that is about to be shown.
@@ -311,7 +355,16 @@ namespace mivo {
 void SdlHost::DrawFrame() {
     m_drawList.Clear();
     RenderSystem::Build(m_engine->GetWorld(), m_engine->GetInput().Screen(), m_drawList);
+    m_ui->Build(m_drawList);
     m_renderDevice->Render(m_drawList, RenderSystem::BackgroundColor(m_engine->GetWorld()));
+}
+
+void SdlHost::UpdateTextInput() {
+    const bool wanted = m_engine->GetInput().TextInputWanted();
+    if (wanted == m_textInputOn) return;
+    m_textInputOn = wanted;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 double SdlHost::FrameInterval() const {

@@ -24,6 +24,7 @@ namespace mivo {
 
 class KeyValueStore;
 class Resources;
+class UiSystem;
 class SdlAudioDevice;
 class SdlRenderDevice;
 struct Vec2;
@@ -44,9 +45,14 @@ public:
 
     long long Run(long long maxFrames = -1, const std::function<bool()>& stopWhen = {}) override;
     bool SaveScreenshot(const std::string& path) override;
+    // A game-screen pixel (origin bottom-left, as Input counts) as a window point,
+    // where the mouse would be to touch it (scripted runs inject mouse events there).
+    void GameToWindow(Vec2 game, int& windowX, int& windowY) const;
 
 private:
     void DrawFrame();
+    // Turns SDL text input (IME, on-screen keyboard) on while a text field wants it.
+    void UpdateTextInput();
     // Seconds per frame the loop holds when presenting does not wait for vsync.
     double FrameInterval() const;
     void HandleEvent(const SDL_Event& event);
@@ -69,9 +75,12 @@ private:
     std::unique_ptr<SdlRenderDevice> m_renderDevice;
     // Declared last so it goes first: objects' OnDestroy may use every service above.
     std::unique_ptr<Engine> m_engine;
+    // Made right after the engine, gone before it: the UI drawn over the world.
+    std::unique_ptr<UiSystem> m_ui;
     int m_areaX = 0, m_areaY = 0, m_areaW = 0, m_areaH = 0;  // output pixels
     DrawList m_drawList;  // reused: no allocation per frame once warmed up
     bool m_closed = false;
+    bool m_textInputOn = false;
 };
 
 }  // namespace mivo

@@ -18,10 +18,10 @@ bool SameColour(const DrawVertex& a, const DrawVertex& b) {
 }
 
 // A texture coordinate times the texture size, when it is a whole texel.
-bool WholeTexel(float coordinate, int size, int& out) {
+bool WholeTexel(float coordinate, int size, bool mayRound, int& out) {
     const float texel = coordinate * static_cast<float>(size);
     const float rounded = std::round(texel);
-    if (!Near(texel, rounded, kTexelSlack)) return false;
+    if (!mayRound && !Near(texel, rounded, kTexelSlack)) return false;
     out = static_cast<int>(rounded);
     return true;
 }
@@ -71,8 +71,9 @@ bool AsUprightQuad(const DrawItem& item, std::size_t first, int textureWidth, in
     if (width <= 0 || height <= 0) return false;
 
     int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    if (!WholeTexel(left->u, textureWidth, u0) || !WholeTexel(right->u, textureWidth, u1) ||
-        !WholeTexel(top->v, textureHeight, v0) || !WholeTexel(bottom->v, textureHeight, v1))
+    const bool mayRound = item.roundToTexels;
+    if (!WholeTexel(left->u, textureWidth, mayRound, u0) || !WholeTexel(right->u, textureWidth, mayRound, u1) ||
+        !WholeTexel(top->v, textureHeight, mayRound, v0) || !WholeTexel(bottom->v, textureHeight, mayRound, v1))
         return false;
     if (u0 == u1 || v0 == v1) return false;
 

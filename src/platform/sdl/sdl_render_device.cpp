@@ -76,9 +76,13 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
     for (const QuadBlit& blit : m_blits) {
         SDL_SetTextureColorMod(texture, blit.color.r, blit.color.g, blit.color.b);
         SDL_SetTextureAlphaMod(texture, blit.color.a);
-        if (SDL_RenderCopyExF(m_renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip) != 0 &&
-            !m_reportedDrawFailure) {
-            PlatformLog::Error(std::string("Render: SDL_RenderCopyExF fails: ") + SDL_GetError());
+        // Unflipped quads take the plain copy: SDL's software renderer copies every
+        // flipped (Ex) quad through a scratch surface first, several times slower.
+        const int failed = blit.flip == SDL_FLIP_NONE
+                               ? SDL_RenderCopyF(m_renderer, texture, &blit.source, &blit.target)
+                               : SDL_RenderCopyExF(m_renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
+        if (failed != 0 && !m_reportedDrawFailure) {
+            PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
             m_reportedDrawFailure = true;
         }
     }
@@ -161,6 +165,9 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     SDL_RenderSetClipRect(m_renderer, &local);
     SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderFillRect(m_renderer, &local);
+    // Geometry without a texture blends by the draw blend mode: half-transparent
+    // flat colours (a popup's dimming) must blend, as textured pieces do.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;

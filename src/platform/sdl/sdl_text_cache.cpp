@@ -13,6 +13,33 @@ namespace {
 // The font's height is measured once at this size to find points per pixel.
 constexpr int kProbePointSize = 100;
 
+// Code points of UTF-8 text; a stray byte counts as itself.
+std::vector<Uint32> CodePoints(const std::string& text) {
+    std::vector<Uint32> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        Uint32 cp = lead;
+        if (lead >= 0xF0 && lead <= 0xF7) {
+            length = 4;
+            cp = lead & 0x07;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xC0 && lead <= 0xDF) {
+            length = 2;
+            cp = lead & 0x1F;
+        }
+        if (i + length > text.size()) length = 1;
+        for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(length == 1 ? lead : cp);
+        i += length;
+    }
+    return points;
+}
+
+bool IsBoldName(const std::string& font) { return font.find("Bold") != std::string::npos; }
+
 TTF_Font* OpenFromMemory(const std::vector<std::uint8_t>& bytes, int pointSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return rw ? TTF_OpenFontRW(rw, 1, pointSize) : nullptr;
@@ -67,7 +94,9 @@ SdlTextCache::FontFile& SdlTextCache::FileOf(const std::string& name) {
     FontFile& file = m_files[name];
     auto bytes = m_resources.LoadBytes(name);
     if (!bytes) {
-        PlatformLog::Error("Render: font '" + name + "' not found; its text is drawn as magenta boxes");
+        const bool fallsBack = name != kFallbackFont && name != kFallbackBoldFont;
+        if (fallsBack) PlatformLog::Warning("Render: font '" + name + "' not found; its text falls back to DejaVu Sans");
+        else PlatformLog::Error("Render: font '" + name + "' not found; its text is drawn as magenta boxes");
         return file;
     }
     file.bytes = std::move(*bytes);
@@ -120,10 +149,11 @@ const SdlTextCache::Line* SdlTextCache::Get(const TextKey& key) {
     }
     Line line;
     line.lastUse = m_frame;
-    const FontFile& file = FileOf(key.font);
+    const std::string fontName = FontFor(key);
+    const FontFile& file = FileOf(fontName);
     if (file.ok && key.pixelHeight > 0 && !key.text.empty()) {
-        const int points = std::max(1, static_cast<int>(std::lround(key.pixelHeight * file.pointsPerPixel)));
-        if (TTF_Font* font = FontOf(key.font, points)) {
+        const int points = PointsFor(file, key.pixelHeight);
+        if (TTF_Font* font = FontOf(fontName, points)) {
             SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {
                 line.width = surface->w;
@@ -135,12 +165,29 @@ const SdlTextCache::Line* SdlTextCache::Get(const TextKey& key) {
                 SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
             } else {
-                PlatformLog::Error("Render: cannot render text '" + key.text + "' in '" + key.font +
+                PlatformLog::Error("Render: cannot render text '" + key.text + "' in '" + fontName +
                                    "': " + std::string(SDL_GetError()));
             }
         }
     }
     return &(m_lines[key] = line);
+}
+
+int SdlTextCache::PointsFor(const FontFile& file, int pixelHeight) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelHeight) * file.pointsPerPixel)));
+}
+
+std::string SdlTextCache::FontFor(const TextKey& key) {
+    const std::string fallback = IsBoldName(key.font) ? kFallbackBoldFont : kFallbackFont;
+    if (key.font == fallback || key.font == kFallbackFont) return key.font;
+    const FontFile& own = FileOf(key.font);
+    if (!own.ok) return FileOf(fallback).ok ? fallback : key.font;
+    TTF_Font* font = FontOf(key.font, PointsFor(own, std::max(key.pixelHeight, 1)));
+    if (!font) return key.font;
+    for (Uint32 cp : CodePoints(key.text)) {
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) return FileOf(fallback).ok ? fallback : key.font;
+    }
+    return key.font;
 }
 
 Vec2 SdlTextCache::Measure(const TextKey& key) {

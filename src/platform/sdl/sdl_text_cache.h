@@ -8,7 +8,11 @@
 // leaves a trail of old lines); lines measured or drawn in that frame are
 // never destroyed.
 //
-// A missing font logs one Error line naming it; a line that cannot be rendered
+// Fallback: a font other than DejaVu Sans falls back to it (its bold face for a
+// bold font) when its file is missing (one Warning line naming it), and for any
+// line with a character the font lacks (the rounded UI font has no Cyrillic,
+// Greek or many symbols): such a line is drawn whole in DejaVu. A missing font
+// without a usable fallback logs one Error line; a line that cannot be rendered
 // logs one Error line too. Both then answer null (the device draws a placeholder).
 
 #include <SDL.h>
@@ -61,7 +65,13 @@ private:
         float pointsPerPixel = 1;         // point size per pixel of line height
     };
 
+    static constexpr const char* kFallbackFont = "fonts/DejaVuSans";
+    static constexpr const char* kFallbackBoldFont = "fonts/DejaVuSans-Bold";
+
     FontFile& FileOf(const std::string& name);
+    // The font a line is drawn in: its own, or the fallback (see the top).
+    std::string FontFor(const TextKey& key);
+    int PointsFor(const FontFile& file, int pixelHeight) const;
     TTF_Font* FontOf(const std::string& name, int pointSize);
     void EvictBeyondCap();
 

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/ui_system.h"
 #include "services_fixture.h"
 #include "support/temp_folder.h"
 
@@ -189,6 +190,23 @@ TEST_F(Sounds, TheFirstManagerIsKeptAcrossLoadsAndALaterCopyDestroysItself) {
     EXPECT_EQ(engine->GetWorld().FindByName("copy"), nullptr);
     SoundManager::PlayMeowSfx();
     EXPECT_EQ(PlayedPaths().size(), 1u);
+}
+
+}  // namespace
+}  // namespace mivo
+
+namespace mivo {
+namespace {
+
+TEST_F(Sounds, UiClickSoundsPlayUnderTheSoundOption) {
+    UiSystem ui(*engine);
+    CreateManager();
+    ui.SoundRequested.Raise("Sounds/click");
+    ASSERT_EQ(audio.plays.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(audio.plays[0].path), std::filesystem::path(folder.PathOf("click.wav")));
+    SettingManager::SetBool(SettingName::Sound, false);
+    ui.SoundRequested.Raise("Sounds/click");
+    EXPECT_EQ(audio.plays.size(), 1u);
 }
 
 }  // namespace

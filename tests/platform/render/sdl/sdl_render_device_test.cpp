@@ -20,6 +20,7 @@
 #include "platform/render/text_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/sdl/sdl_texture_cache.h"
+#include "platform/ui/ui_text.h"
 #include "support/temp_folder.h"
 
 namespace mivo {
@@ -249,18 +250,28 @@ TEST_F(SdlRenderDeviceTest, MissingPictureIsMagentaAndLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(SdlRenderDeviceTest, MissingFontIsLoggedOnceAndStillDrawsSomething) {
+TEST_F(SdlRenderDeviceTest, MissingFontFallsBackToDejaVuAndIsLoggedOnce) {
     ScopedLogCapture log;
-    TextRenderer& t = world.CreateObject("label").AddComponent<TextRenderer>();
-    t.text = "hello";
-    t.font = "fonts/NoSuchFont";
-    RenderFrame();
-    std::unique_ptr<Picture> png = RenderAndSave("render_nofont.png");
-    auto [x, y] = Px({0, 0});
-    EXPECT_PRED2(Near, png->At(x, y), (Rgb{255, 0, 255}));
+    const Vec2 missing = device->MeasureText({"fonts/NoSuchFont", 40, "hello"});
+    const Vec2 again = device->MeasureText({"fonts/NoSuchFont", 40, "hello there"});
+    const Vec2 dejaVu = device->MeasureText({TextRenderer::kDefaultFont, 40, "hello"});
+    EXPECT_FLOAT_EQ(missing.x, dejaVu.x);
+    EXPECT_GT(again.x, missing.x);
     int lines = 0;
     for (const std::string& l : log.Lines()) lines += l.find("fonts/NoSuchFont") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(SdlRenderDeviceTest, LinesTheUiFontCannotShowAreDrawnInDejaVu) {
+    if (!resources.LoadBytes(UiText::kFont)) GTEST_SKIP() << "fonts-quicksand is not installed (tools/install-deps)";
+    ScopedLogCapture log;
+    const auto width = [this](const char* font, const char* text) { return device->MeasureText({font, 40, text}).x; };
+    // Latin: the rounded font's own (narrower than DejaVu's) shapes.
+    EXPECT_NE(width(UiText::kFont, "Play again"), width(TextRenderer::kDefaultFont, "Play again"));
+    // Cyrillic and Greek are not in it: the whole line is DejaVu's.
+    EXPECT_FLOAT_EQ(width(UiText::kFont, "Играть снова"), width(TextRenderer::kDefaultFont, "Играть снова"));
+    EXPECT_FLOAT_EQ(width(UiText::kBoldFont, "Ω Ok"), width(TextRenderer::kBoldFont, "Ω Ok"));
+    EXPECT_TRUE(log.Lines().empty()) << "a fallback for characters is no fault";
 }
 
 TEST_F(SdlRenderDeviceTest, DeviceMeasuresTextWithItsFont) {

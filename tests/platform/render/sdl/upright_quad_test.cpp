@@ -12,6 +12,11 @@ namespace {
 
 DrawVertex At(float x, float y, float u, float v, std::uint8_t alpha = 255) { return {x, y, u, v, 255, 255, 255, alpha}; }
 
+DrawItem RoundingToTexels(DrawItem item) {
+    item.roundToTexels = true;
+    return item;
+}
+
 // A quad as RenderMesh::AddQuad writes it.
 DrawItem Quad(DrawVertex a, DrawVertex b, DrawVertex c, DrawVertex d) {
     DrawItem item;
@@ -71,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Quad(At(10, 20, 0, 0), At(110, 20, 0, 1), At(110, 70, 1, 1), At(10, 70, 1, 0)), false, {}, {}, 0},
         QuadCase{"PartBetweenTexels",
                  Quad(At(0, 0, 0.1f, 0), At(8, 0, 0.6f, 0), At(8, 4, 0.6f, 1), At(0, 4, 0.1f, 1)), false, {}, {}, 0},
+        // 0.1 * 64 = 6.4 and 0.6 * 64 = 38.4 texels: an interface piece copies texels 6 to 38.
+        QuadCase{"PartBetweenTexelsOfAnInterfacePiece",
+                 RoundingToTexels(Quad(At(0, 0, 0.1f, 0), At(8, 0, 0.6f, 0), At(8, 4, 0.6f, 1), At(0, 4, 0.1f, 1))),
+                 true, {6, 0, 32, 32}, {0, 0, 8, 4}, SDL_FLIP_NONE},
+        QuadCase{"InterfacePieceRoundedToNoTexelAtAll",
+                 RoundingToTexels(Quad(At(0, 0, 0.11f, 0), At(8, 0, 0.115f, 0), At(8, 4, 0.115f, 1), At(0, 4, 0.11f, 1))),
+                 false, {}, {}, 0},
         QuadCase{"FadingCorner",
                  Quad(At(10, 20, 0, 0), At(110, 20, 1, 0), At(110, 70, 1, 1), At(10, 70, 0, 1, 10)), false, {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,27 @@
+#pragma once
+// An element that fades in and out on its canvas group.
+//
+//   Appear      already shown: onComplete at once. Otherwise shown, activated,
+//               alpha 0 -> 1 over appearDuration after appearDelay, then onComplete.
+//   Disappear   not shown: onComplete at once. Otherwise alpha 1 -> 0 over
+//               disappearDuration (no delay), deactivated (deactivateOnDisappear),
+//               then onComplete.
+//   SetDisappear  alpha 0 and deactivated (deactivateOnDisappear), at once.
+// isEnabled is not consulted: a disabled fade element appears all the same.
+// Without a canvas group nothing is tweened: onComplete runs at once and the
+// element stays active.
+
+#include "ui/animated_ui.h"
+
+namespace mivo {
+
+class AnimatedUIFade : public AnimatedUI {
+public:
+    using AnimatedUI::AnimatedUI;
+
+    void Appear(Action onComplete) override;
+    void Disappear(Action onComplete) override;
+    void SetDisappear() override;
+};
+
+}  // namespace mivo
