@@ -98,7 +98,8 @@ private:
 
         // Buttons: a working one counting its clicks, a greyed one, one opening the popup.
         UiButton& play = Button(s, "play", "Play", kMint, UiRectTransform::At({0.5f, 1}, {-330, -260}, {300, 130}));
-        play.clickSound = "sfx/click";
+        // No click sound of its own yet: the impact sound shows the hook at work.
+        play.clickSound = "audio/sfx/impact";
         UiButton& off = Button(s, "disabled", "Off", kMint, UiRectTransform::At({0.5f, 1}, {0, -260}, {300, 130}));
         off.interactable = false;
         UiButton& open = Button(s, "open-popup", "Popup", kPink, UiRectTransform::At({0.5f, 1}, {330, -260}, {300, 130}));

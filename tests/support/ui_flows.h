@@ -11,6 +11,7 @@
 
 #include "app/ui_gallery_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/log/platform_log.h"
 #include "platform/ui/ui_button.h"
 #include "support/game_driver.h"
 #include "support/png_pixel.h"
@@ -19,6 +20,8 @@
 namespace mivo::test_support {
 
 inline void FlowUiGallery(GameDriver& game) {
+    // Whatever the backend draws with, the gallery draws without a complaint.
+    ScopedLogCapture log;
     Engine& engine = game.GetEngine();
     RegisterUiGalleryScene(engine);
     engine.Scenes().LoadScene(kUiGallerySceneName);
@@ -67,6 +70,8 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_EQ(ui.Focused()->id, "popup-ok");
     game.PressKey(Key::Space);
     EXPECT_FALSE(game.UiTextVisible("A popup"));
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 
 }  // namespace mivo::test_support

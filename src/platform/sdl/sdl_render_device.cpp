@@ -54,7 +54,7 @@ Vec2 SdlRenderDevice::MeasureText(const TextKey& key) { return m_texts.Measure(k
 SDL_Texture* SdlRenderDevice::TextureOf(const DrawItem& item) {
     switch (item.kind) {
         case TextureKind::None: return nullptr;
-        case TextureKind::Picture: return m_pictures.Picture(item.picture, item.picturePixels);
+        case TextureKind::Picture: return m_pictures.Picture(item.picture, item.picturePixels, item.roundToTexels);
         case TextureKind::Text: {
             const SdlTextCache::Line* line = m_texts.Get(item.text);
             return line ? line->texture : nullptr;
@@ -62,6 +62,24 @@ SDL_Texture* SdlRenderDevice::TextureOf(const DrawItem& item) {
     }
     return nullptr;
 }
+
+namespace {
+
+// A whole interface texture a pixel or two off its drawn size (a text line's
+// raster is its font's height, a picture's raster is rounded) is drawn at its own
+// size: sharper, and an unscaled copy is several times cheaper in software. Parts
+// of a texture (the slices of a panel) keep their size: they must meet exactly.
+void SnapToSourceSize(QuadBlit& blit, int textureWidth, int textureHeight) {
+    const auto near = [](float target, int source) { return std::fabs(target - static_cast<float>(source)) <= 2.0f; };
+    const bool whole = blit.source.x == 0 && blit.source.y == 0 && blit.source.w == textureWidth &&
+                       blit.source.h == textureHeight;
+    if (whole && near(blit.target.w, blit.source.w) && near(blit.target.h, blit.source.h)) {
+        blit.target.w = static_cast<float>(blit.source.w);
+        blit.target.h = static_cast<float>(blit.source.h);
+    }
+}
+
+}  // namespace
 
 bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* texture) {
     if (item.indices.size() % 6 != 0) return false;
@@ -71,20 +89,40 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
         if (!AsUprightQuad(item, first, width, height, blit)) return false;  // all or none, to keep the order
+        if (item.roundToTexels) SnapToSourceSize(blit, width, height);
         m_blits.push_back(blit);
     }
     for (const QuadBlit& blit : m_blits) {
-        SDL_SetTextureColorMod(texture, blit.color.r, blit.color.g, blit.color.b);
-        SDL_SetTextureAlphaMod(texture, blit.color.a);
+        SDL_Texture* drawn = texture;
+        SDL_Color mod = blit.color;
+        // An interface picture in a steady colour is copied from a raster tinted
+        // once (the same size as `texture`), not multiplied pixel by pixel.
+        const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+        if (tinted && item.roundToTexels && item.kind == TextureKind::Picture) {
+            if (SDL_Texture* baked = m_pictures.TintedPicture(item.picture, item.picturePixels, mod)) {
+                drawn = baked;
+                mod.r = mod.g = mod.b = 255;
+            }
+        }
+        if (tinted && item.roundToTexels && item.kind == TextureKind::Text) {
+            const SdlTextCache::Line* line = m_texts.GetTinted(item.text, mod);
+            if (line && line->texture) {
+                drawn = line->texture;
+                mod.r = mod.g = mod.b = 255;
+            }
+        }
+        SDL_SetTextureColorMod(drawn, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(drawn, mod.a);
         // Unflipped quads take the plain copy: SDL's software renderer copies every
         // flipped (Ex) quad through a scratch surface first, several times slower.
         const int failed = blit.flip == SDL_FLIP_NONE
-                               ? SDL_RenderCopyF(m_renderer, texture, &blit.source, &blit.target)
-                               : SDL_RenderCopyExF(m_renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
+                               ? SDL_RenderCopyF(m_renderer, drawn, &blit.source, &blit.target)
+                               : SDL_RenderCopyExF(m_renderer, drawn, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
         if (failed != 0 && !m_reportedDrawFailure) {
             PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
             m_reportedDrawFailure = true;
         }
+        if (drawn != texture) SDL_SetTextureAlphaMod(drawn, 255);
     }
     // Geometry takes its colour from the vertices: leave the texture unmodulated.
     SDL_SetTextureColorMod(texture, 255, 255, 255);

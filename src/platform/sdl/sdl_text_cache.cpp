@@ -68,20 +68,20 @@ void SdlTextCache::EndFrame() {
 }
 
 void SdlTextCache::EvictBeyondCap() {
-    std::vector<std::pair<std::int64_t, const TextKey*>> byAge;
+    std::vector<std::pair<std::int64_t, const LineKey*>> byAge;
     for (const auto& [key, line] : m_lines) {
         if (line.lastUse < m_frame) byAge.emplace_back(line.lastUse, &key);
     }
     std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Down to three quarters, so text just over the cap does not evict every frame.
     std::size_t excess = m_lines.size() - std::min(m_lines.size(), kMaxLines * 3 / 4);
-    std::vector<TextKey> doomed;
+    std::vector<LineKey> doomed;
     for (const auto& [age, key] : byAge) {
         if (excess == 0) break;
         doomed.push_back(*key);
         --excess;
     }
-    for (const TextKey& key : doomed) {
+    for (const LineKey& key : doomed) {
         auto it = m_lines.find(key);
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         m_lines.erase(it);
@@ -140,9 +140,16 @@ TTF_Font* SdlTextCache::FontOf(const std::string& name, int pointSize) {
     return font;
 }
 
-const SdlTextCache::Line* SdlTextCache::Get(const TextKey& key) {
+const SdlTextCache::Line* SdlTextCache::Get(const TextKey& key) { return Make(LineKey{key, 0xFFFFFF}); }
+
+const SdlTextCache::Line* SdlTextCache::GetTinted(const TextKey& key, SDL_Color tint) {
+    return Make(LineKey{key, (Uint32{tint.r} << 16) | (Uint32{tint.g} << 8) | tint.b});
+}
+
+const SdlTextCache::Line* SdlTextCache::Make(const LineKey& lineKey) {
     if (!TTF_WasInit()) return nullptr;
-    auto it = m_lines.find(key);
+    const TextKey& key = lineKey.text;
+    auto it = m_lines.find(lineKey);
     if (it != m_lines.end()) {
         it->second.lastUse = m_frame;
         return &it->second;
@@ -154,7 +161,9 @@ const SdlTextCache::Line* SdlTextCache::Get(const TextKey& key) {
     if (file.ok && key.pixelHeight > 0 && !key.text.empty()) {
         const int points = PointsFor(file, key.pixelHeight);
         if (TTF_Font* font = FontOf(fontName, points)) {
-            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), SDL_Color{255, 255, 255, 255});
+            const SDL_Color colour{static_cast<Uint8>(lineKey.rgb >> 16), static_cast<Uint8>((lineKey.rgb >> 8) & 0xFF),
+                                   static_cast<Uint8>(lineKey.rgb & 0xFF), 255};
+            SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.text.c_str(), colour);
             if (surface) {
                 line.width = surface->w;
                 line.height = surface->h;
@@ -170,7 +179,7 @@ const SdlTextCache::Line* SdlTextCache::Get(const TextKey& key) {
             }
         }
     }
-    return &(m_lines[key] = line);
+    return &(m_lines[lineKey] = line);
 }
 
 int SdlTextCache::PointsFor(const FontFile& file, int pixelHeight) const {

@@ -52,6 +52,9 @@ public:
     void EndFrame();
     // The rendered line, made on first use; null when TTF is not running.
     const Line* Get(const TextKey& key);
+    // The same line rendered in a colour (interface text in a steady colour: the
+    // software renderer copies it without a per-pixel multiply). Same size as Get's.
+    const Line* GetTinted(const TextKey& key, SDL_Color tint);
     // Width and height the line is drawn at: key.pixelHeight high, width in proportion.
     // Falls back to TextMeasurer::Estimate when the line cannot be rendered.
     Vec2 Measure(const TextKey& key);
@@ -84,7 +87,17 @@ private:
         std::int64_t lastUse = 0;
     };
     std::map<std::pair<std::string, int>, OpenFont> m_fonts;
-    std::unordered_map<TextKey, Line, TextKeyHash> m_lines;
+    // A line by its text and the colour it is rendered in (0xFFFFFF: white, tinted while copied).
+    struct LineKey {
+        TextKey text;
+        Uint32 rgb = 0xFFFFFF;
+        bool operator==(const LineKey&) const = default;
+    };
+    struct LineKeyHash {
+        std::size_t operator()(const LineKey& key) const { return TextKeyHash{}(key.text) * 31 + key.rgb; }
+    };
+    const Line* Make(const LineKey& key);
+    std::unordered_map<LineKey, Line, LineKeyHash> m_lines;
 };
 
 }  // namespace mivo

@@ -63,6 +63,7 @@ void SdlTextureCache::EvictBeyondCap() {
 }
 
 void SdlTextureCache::Clear() {
+    m_tintCounts.clear();
     for (auto& [key, entry] : m_textures) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -115,9 +116,10 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, const std::string& na
     return texture;
 }
 
-SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels) {
+SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels, bool exactSize) {
     const Source& source = SourceOf(name);
     if (!source.ok) return nullptr;
+    if (exactSize && source.vector && drawnPixels.x >= 1 && drawnPixels.y >= 1) return ExactPicture(name, source, drawnPixels);
 
     int step = 0;
     if (source.vector) {
@@ -148,6 +150,78 @@ SDL_Texture* SdlTextureCache::Picture(const std::string& name, Vec2 drawnPixels)
                            " pixels: " + IMG_GetError());
     }
     // A failure is kept too (as null), so it is logged once, not every frame.
+    m_textures[key] = {texture, m_frame};
+    return texture;
+}
+
+void SdlTextureCache::ExactSize(const Source& source, Vec2 drawnPixels, int& width, int& height) const {
+    // SVGs keep their proportions when rasterised: drawn stretched, the raster
+    // covers the larger need (and that copy is scaled along the other axis).
+    const float scale = std::max(drawnPixels.x / static_cast<float>(std::max(source.width, 1)),
+                                 drawnPixels.y / static_cast<float>(std::max(source.height, 1)));
+    width = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.width) * scale)), 1, m_maxSide);
+    height = std::clamp(static_cast<int>(std::lround(static_cast<float>(source.height) * scale)), 1, m_maxSide);
+}
+
+SDL_Texture* SdlTextureCache::ExactPicture(const std::string& name, const Source& source, Vec2 drawnPixels) {
+    int width = 0, height = 0;
+    ExactSize(source, drawnPixels, width, height);
+    const std::string key = name + "\n=" + std::to_string(width) + "x" + std::to_string(height);
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) {
+        it->second.lastUse = m_frame;
+        return it->second.texture;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+    SDL_RWclose(rw);
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = Upload(surface, name);
+    } else {
+        PlatformLog::Error("Render: picture '" + name + "' cannot be rasterised at " + std::to_string(width) + "x" +
+                           std::to_string(height) + " pixels: " + IMG_GetError());
+    }
+    m_textures[key] = {texture, m_frame};
+    return texture;
+}
+
+SDL_Texture* SdlTextureCache::TintedPicture(const std::string& name, Vec2 drawnPixels, SDL_Color tint) {
+    const Source& source = SourceOf(name);
+    if (!source.ok || !source.vector || drawnPixels.x < 1 || drawnPixels.y < 1) return nullptr;
+    int width = 0, height = 0;
+    ExactSize(source, drawnPixels, width, height);
+    const std::string base = name + "\n=" + std::to_string(width) + "x" + std::to_string(height);
+    const std::string key = base + "#" + std::to_string(tint.r) + "," + std::to_string(tint.g) + "," + std::to_string(tint.b);
+    auto it = m_textures.find(key);
+    if (it != m_textures.end()) {
+        it->second.lastUse = m_frame;
+        return it->second.texture;
+    }
+    int& tints = m_tintCounts[base];
+    if (tints >= kMaxTints) return nullptr;
+    ++tints;
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, width, 0);
+    SDL_RWclose(rw);
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Texture* texture = nullptr;
+    if (surface && SDL_LockSurface(surface) == 0) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                const Uint32 r = ((p >> 16) & 0xFF) * tint.r / 255, g = ((p >> 8) & 0xFF) * tint.g / 255,
+                             b = (p & 0xFF) * tint.b / 255;
+                row[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+            }
+        }
+        SDL_UnlockSurface(surface);
+        texture = Upload(surface, name);
+    } else if (surface) {
+        SDL_FreeSurface(surface);
+    }
     m_textures[key] = {texture, m_frame};
     return texture;
 }

@@ -38,7 +38,18 @@ public:
     // Called by the device after drawing each frame: evicts, then starts the next frame.
     void EndFrame();
     // The texture for `name` when the whole picture is drawn over `drawnPixels`.
-    SDL_Texture* Picture(const std::string& name, Vec2 drawnPixels);
+    // `exactSize` (interface pictures, whose drawn size stays put): an SVG is
+    // rasterised at exactly that size (keeping its proportions: when drawn
+    // stretched, covering the larger need), so it is copied without scaling (in
+    // SDL's software renderer a scaled, blended copy goes through a scratch surface).
+    SDL_Texture* Picture(const std::string& name, Vec2 drawnPixels, bool exactSize = false);
+    // An exact-size interface picture (as Picture with exactSize) with its colours
+    // multiplied by `tint` once, in the raster: copied untinted, the software
+    // renderer takes its fast blend path instead of a per-pixel multiply. At most
+    // kMaxTints tints per picture and size (a colour being tweened gets null after
+    // that: the caller tints while copying, as before). Null too for raster files.
+    SDL_Texture* TintedPicture(const std::string& name, Vec2 drawnPixels, SDL_Color tint);
+    static constexpr int kMaxTints = 8;
     // Destroys every texture (after the renderer lost them); sources stay known.
     void Clear();
     std::size_t TextureCount() const { return m_textures.size(); }
@@ -61,6 +72,9 @@ private:
     };
 
     const Source& SourceOf(const std::string& name);
+    SDL_Texture* ExactPicture(const std::string& name, const Source& source, Vec2 drawnPixels);
+    // The exact raster's size and key for a drawn size.
+    void ExactSize(const Source& source, Vec2 drawnPixels, int& width, int& height) const;
     SDL_Texture* Upload(SDL_Surface* surface, const std::string& name);
     void EvictBeyondCap();
 
@@ -69,8 +83,10 @@ private:
     int m_maxSide = kMaxRasterSide;
     std::int64_t m_frame = 0;
     std::unordered_map<std::string, Source> m_sources;
-    // Key: name + '\n' + step (raster pictures use step 0).
+    // Key: name + '\n' + step (raster pictures use step 0), or name + '\n=' + W x H.
     std::unordered_map<std::string, Entry> m_textures;
+    // Tints made so far per exact raster key.
+    std::unordered_map<std::string, int> m_tintCounts;
 };
 
 }  // namespace mivo

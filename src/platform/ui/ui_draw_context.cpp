@@ -18,8 +18,10 @@ UiDrawContext::UiDrawContext(DrawList& list, const UiCanvasScale& scale, float s
 DrawVertex UiDrawContext::Vertex(Vec2 canvasPoint, Vec2 uv, Color color) const {
     // Whole pixels: the pieces of a sliced picture meet on one pixel edge (no seam
     // of background between them), and text is not smeared across two pixels.
+    // Texture coordinates stay within the picture: a hair outside (-1e-8 from a
+    // fan's edge point) is refused by the GL renderer's geometry.
     const Vec2 px = m_scale.ToScreen(canvasPoint);
-    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), uv.x, uv.y, ToByte(color.r), ToByte(color.g), ToByte(color.b),
+    return DrawVertex{std::round(px.x), std::round(m_screenHeight - px.y), Clamp01(uv.x), Clamp01(uv.y), ToByte(color.r), ToByte(color.g), ToByte(color.b),
                       ToByte(color.a)};
 }
 
@@ -28,13 +30,13 @@ DrawItem& UiDrawContext::ItemFor(TextureKind kind, const std::string& picture, c
     // Only items of the UI: the world's last item is not joined.
     if (m_list.items.size() > m_firstItem) {
         DrawItem& last = m_list.items.back();
-        const bool same = last.kind == kind && (kind != TextureKind::Picture || last.picture == picture) &&
-                          (kind != TextureKind::Text || last.text == *text);
-        if (same) {
-            last.picturePixels = {std::max(last.picturePixels.x, picturePixels.x),
-                                  std::max(last.picturePixels.y, picturePixels.y)};
-            return last;
-        }
+        // A picture shown at another size is another raster (the device rasterises
+        // interface pictures at their exact size): only equal sizes share an item.
+        const bool samePicture = kind != TextureKind::Picture ||
+                                 (last.picture == picture && std::fabs(last.picturePixels.x - picturePixels.x) < 0.5f &&
+                                  std::fabs(last.picturePixels.y - picturePixels.y) < 0.5f);
+        const bool same = last.kind == kind && samePicture && (kind != TextureKind::Text || last.text == *text);
+        if (same) return last;
     }
     DrawItem& item = m_list.items.emplace_back();
     item.kind = kind;

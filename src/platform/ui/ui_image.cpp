@@ -8,6 +8,18 @@
 #include "platform/ui/ui_draw_context.h"
 
 namespace mivo {
+namespace {
+
+// How large the whole picture shows, without the scales of a press or a zoom
+// animation: the device rasterises interface pictures at exactly this size, and
+// it stays put while the element grows and shrinks.
+Vec2 RestingPixels(const UiDrawContext& context, float width, float height) {
+    const float sx = std::fabs(context.scale.x) > 1e-4f ? std::fabs(context.scale.x) : 1.0f;
+    const float sy = std::fabs(context.scale.y) > 1e-4f ? std::fabs(context.scale.y) : 1.0f;
+    return {width / sx * context.PixelsPerUnit(), height / sy * context.PixelsPerUnit()};
+}
+
+}  // namespace
 
 UiImage::UiImage(std::string nodeId, std::string pictureName, Color tintColor)
     : UiNode(std::move(nodeId)), picture(std::move(pictureName)), color(tintColor) {
@@ -31,11 +43,9 @@ UiImage& UiImage::Filled(UiFillMethod method, UiFillOrigin origin, float amount)
 
 void UiImage::Draw(UiDrawContext& context) const {
     switch (type) {
-        case UiImageType::Simple: {
-            const Vec2 pixels{context.rect.width * context.PixelsPerUnit(), context.rect.height * context.PixelsPerUnit()};
-            context.Picture(picture, context.rect, {}, color, pixels);
+        case UiImageType::Simple:
+            context.Picture(picture, context.rect, {}, color, RestingPixels(context, context.rect.width, context.rect.height));
             break;
-        }
         case UiImageType::Sliced: DrawSliced(context); break;
         case UiImageType::Filled: DrawFilled(context); break;
     }
@@ -57,12 +67,11 @@ void UiImage::DrawSliced(UiDrawContext& context) const {
         top *= k;
     }
     // The picture shows at the size that gives its borders their drawn size.
-    const float ppu = context.PixelsPerUnit();
-    Vec2 pixels{r.width * ppu, r.height * ppu};
-    if (sliceFraction.left > 0) pixels.x = left * ppu / sliceFraction.left;
-    else if (sliceFraction.right > 0) pixels.x = right * ppu / sliceFraction.right;
-    if (sliceFraction.top > 0) pixels.y = top * ppu / sliceFraction.top;
-    else if (sliceFraction.bottom > 0) pixels.y = bottom * ppu / sliceFraction.bottom;
+    Vec2 pixels = RestingPixels(context, r.width, r.height);
+    if (sliceFraction.left > 0) pixels.x = RestingPixels(context, left / sliceFraction.left, 0).x;
+    else if (sliceFraction.right > 0) pixels.x = RestingPixels(context, right / sliceFraction.right, 0).x;
+    if (sliceFraction.top > 0) pixels.y = RestingPixels(context, 0, top / sliceFraction.top).y;
+    else if (sliceFraction.bottom > 0) pixels.y = RestingPixels(context, 0, bottom / sliceFraction.bottom).y;
 
     const float xs[4] = {r.Left(), r.Left() + left, r.Right() - right, r.Right()};
     const float ys[4] = {r.Top(), r.Top() - top, r.Bottom() + bottom, r.Bottom()};  // top down, as v runs
@@ -81,7 +90,7 @@ void UiImage::DrawFilled(UiDrawContext& context) const {
     const float amount = Clamp01(std::isfinite(fillAmount) ? fillAmount : 0.0f);
     if (amount <= 0) return;
     const Rect& r = context.rect;
-    const Vec2 pixels{r.width * context.PixelsPerUnit(), r.height * context.PixelsPerUnit()};
+    const Vec2 pixels = RestingPixels(context, r.width, r.height);
     if (fillMethod == UiFillMethod::Radial360) {
         DrawRadial(context, amount);
         return;
@@ -163,8 +172,7 @@ void UiImage::DrawRadial(UiDrawContext& context, float amount) const {
     std::vector<UiVertex> fan;
     fan.push_back(vertexAt(centre));
     for (const auto& [progress, point] : along) fan.push_back(vertexAt(point));
-    const Vec2 pixels{r.width * context.PixelsPerUnit(), r.height * context.PixelsPerUnit()};
-    context.Fan(picture, fan, color, pixels);
+    context.Fan(picture, fan, color, RestingPixels(context, r.width, r.height));
 }
 
 }  // namespace mivo

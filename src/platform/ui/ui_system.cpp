@@ -436,6 +436,19 @@ UiText* UiSystem::FindVisibleText(std::string_view text) const {
     return nullptr;
 }
 
+std::vector<std::string> UiSystem::VisibleTexts() const {
+    Layout();
+    std::vector<std::string> texts;
+    const std::vector<UiCanvas*> canvases = CanvasesInOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Walk(**it, [&](UiNode& n) {
+            auto* t = dynamic_cast<UiText*>(&n);
+            if (t && !t->text.empty() && IsVisible(*t)) texts.push_back(t->text);
+        });
+    }
+    return texts;
+}
+
 std::optional<Rect> UiSystem::ScreenRect(const UiNode& node) const {
     if (!IsVisible(node)) return std::nullopt;
     const Rect screen{0, 0, m_scale.canvasSize.x, m_scale.canvasSize.y};

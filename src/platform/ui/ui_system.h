@@ -108,6 +108,9 @@ public:
     UiNode* FindVisibleById(std::string_view id) const;
     // A visible text element showing exactly this text.
     UiText* FindVisibleText(std::string_view text) const;
+    // Every visible, non-empty text, top canvas first (for a script's "not found"
+    // message: what the player could see instead).
+    std::vector<std::string> VisibleTexts() const;
     bool IsVisible(const UiNode& node) const;
     // The node's rectangle in screen pixels, origin bottom-left (as Input counts),
     // after the last layout; none when it is not visible.

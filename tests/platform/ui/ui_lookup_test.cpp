@@ -84,6 +84,14 @@ TEST_F(UiLookup, TapPointIsWhereAPointerReachesIt) {
     EXPECT_EQ(clicks.clicks, 1);
 }
 
+TEST_F(UiLookup, VisibleTextsListWhatThePlayerCanRead) {
+    UiCanvas popup(ui, "popup", 10);
+    AddButton(popup, "ok", {0, 400}, "OK");
+    AddButton(popup, "hidden", {0, -400}, "Hidden").SetActive(false);
+    canvas.Add<UiText>("empty", "", 40).rect = UiRectTransform::Stretch();
+    EXPECT_EQ(ui.VisibleTexts(), (std::vector<std::string>{"OK", "Play"}));
+}
+
 TEST_F(UiLookup, TopCanvasIsSearchedFirst) {
     UiCanvas popup(ui, "popup", 10);
     UiButton& other = AddButton(popup, "play", {0, 400}, "Play");

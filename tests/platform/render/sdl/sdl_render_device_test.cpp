@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -340,6 +341,87 @@ TEST_F(SdlRenderDeviceTest, VectorArtIsRasterisedNearItsDrawnSize) {
     int w = 0, h = 0;
     SDL_QueryTexture(stretched, nullptr, nullptr, &w, &h);
     EXPECT_GE(h, 200);
+}
+
+TEST_F(SdlRenderDeviceTest, InterfacePicturesAreRasterisedAtExactlyTheirSize) {
+    SdlTextureCache cache(renderer, resources);
+    const auto size = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return std::pair<int, int>{w, h};
+    };
+    EXPECT_EQ(size(cache.Picture("art/test/star", {80, 80}, true)), (std::pair<int, int>{80, 80}));
+    const auto [w, h] = size(cache.Picture("art/test/star", {360.4f, 35.6f}, true));
+    EXPECT_EQ(w, 360) << "drawn stretched: its proportions kept, covering the larger need";
+    EXPECT_EQ(h, 360);
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    cache.Picture("art/test/star", {80.2f, 79.8f}, true);  // the same raster
+    EXPECT_EQ(cache.TextureCount(), 2u);
+    EXPECT_NE(size(cache.Picture("art/test/star", {80, 80})), (std::pair<int, int>{80, 80})) << "the world's steps stay";
+}
+
+TEST_F(SdlRenderDeviceTest, TintedInterfacePictureShowsItsColour) {
+    // A white rounded square, 64 pixels, tinted pink, drawn as an interface piece.
+    DrawList list;
+    DrawItem& item = list.items.emplace_back();
+    item.kind = TextureKind::Picture;
+    item.picture = "art/test/rounded_square";
+    item.picturePixels = {64, 64};
+    item.roundToTexels = true;
+    for (auto [x, y, u, v] : {std::array<float, 4>{10, 10, 0, 0}, {74, 10, 1, 0}, {74, 74, 1, 1}, {10, 74, 0, 1}}) {
+        item.vertices.push_back({x, y, u, v, 0xFF, 0x8F, 0xB1, 255});
+    }
+    item.indices = {0, 1, 2, 0, 2, 3};
+    device->Render(list, Color::FromHex(kBackground));
+    const std::string path = folder.File("tinted.png");
+    ASSERT_TRUE(device->SavePng(path));
+    std::unique_ptr<Picture> png = Picture::FromPng(path);
+    EXPECT_PRED2(Near, png->At(kBar + 42, kBar + 42), (Rgb{0xFF, 0x8F, 0xB1}));
+    EXPECT_PRED2(Near, png->At(kBar + 100, kBar + 100), FromHex(kBackground)) << "nothing outside it";
+}
+
+TEST_F(SdlRenderDeviceTest, InterfaceTextInAColourIsRenderedInIt) {
+    SdlTextCache texts(renderer, resources);
+    const TextKey key{TextRenderer::kBoldFont, 40, "Play"};
+    const SdlTextCache::Line* white = texts.Get(key);
+    const SdlTextCache::Line* pink = texts.GetTinted(key, {0xFF, 0x8F, 0xB1, 255});
+    ASSERT_TRUE(white && pink && white->texture && pink->texture);
+    EXPECT_NE(white->texture, pink->texture);
+    EXPECT_EQ(pink->width, white->width) << "a tinted line replaces the white one in place";
+    EXPECT_EQ(pink->height, white->height);
+
+    // Drawn as an interface line in pink over the dark background: its strokes are pink.
+    DrawList list;
+    DrawItem& item = list.items.emplace_back();
+    item.kind = TextureKind::Text;
+    item.text = key;
+    item.roundToTexels = true;
+    const float w = static_cast<float>(white->width), h = static_cast<float>(white->height);
+    for (auto [x, y, u, v] : {std::array<float, 4>{10, 10, 0, 0}, {10 + w, 10, 1, 0}, {10 + w, 10 + h, 1, 1}, {10, 10 + h, 0, 1}}) {
+        item.vertices.push_back({x, y, u, v, 0xFF, 0x8F, 0xB1, 255});
+    }
+    item.indices = {0, 1, 2, 0, 2, 3};
+    device->Render(list, Color::FromHex(kBackground));
+    const std::string path = folder.File("pink_text.png");
+    ASSERT_TRUE(device->SavePng(path));
+    std::unique_ptr<Picture> png = Picture::FromPng(path);
+    int pinkPixels = 0;
+    for (int y = 10; y < 10 + white->height; ++y) {
+        for (int x = 10; x < 10 + white->width; ++x) pinkPixels += Within(png->At(kBar + x, kBar + y), {0xFF, 0x8F, 0xB1}, 12);
+    }
+    EXPECT_GT(pinkPixels, 50);
+}
+
+TEST_F(SdlRenderDeviceTest, ColourBeingTweenedStopsMakingRastersAfterAFew) {
+    SdlTextureCache cache(renderer, resources);
+    for (int i = 0; i < SdlTextureCache::kMaxTints; ++i) {
+        const auto shade = static_cast<Uint8>(100 + i);
+        EXPECT_NE(cache.TintedPicture("art/test/rounded_square", {64, 64}, {shade, 50, 50, 255}), nullptr);
+    }
+    EXPECT_EQ(cache.TintedPicture("art/test/rounded_square", {64, 64}, {200, 50, 50, 255}), nullptr)
+        << "the device then tints while copying";
+    EXPECT_NE(cache.TintedPicture("art/test/rounded_square", {64, 64}, {100, 50, 50, 255}), nullptr) << "made ones stay";
+    EXPECT_NE(cache.TintedPicture("art/test/rounded_square", {32, 32}, {200, 50, 50, 255}), nullptr) << "per size";
 }
 
 TEST_F(SdlRenderDeviceTest, RasterPicturesLoadOnceAtTheirOwnSize) {
