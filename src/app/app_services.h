@@ -3,8 +3,8 @@
 // store on the engine's key-value store, the bootstrap object (game log level,
 // stored-version check, screen-ratio factors), the state machine, the chart
 // reader, the score keeper, the song catalogue (its lists start loading), the
-// sound service, the application manager and the back-key handler, all kept
-// across scene loads.
+// sound service, the application manager, the back-key handler and the lag
+// simulator, all kept across scene loads.
 
 namespace mivo {
 
