@@ -23,11 +23,6 @@ std::string Name(GameState state) { return std::string(GameStateName(state)); }
 
 StatesManager* StatesManager::Instance() { return LiveService<StatesManager>(); }
 
-GameFlowHooks& StatesManager::Hooks() {
-    static GameFlowHooks hooks{SlotAssignment<bool()>(IsSongEndPending)};
-    return hooks;
-}
-
 const StatesManager::StateMap& StatesManager::StatesMapFromKeyToValue() {
     using S = GameState;
     static const StateMap map = {

@@ -38,13 +38,6 @@
 
 namespace mivo {
 
-// The song player still fills its answer by assignment
-// (`StatesManager::Hooks().isSongEndPending = ...`, `= nullptr` when it goes);
-// the assignment provides StatesManager::IsSongEndPending.
-struct GameFlowHooks {
-    SlotAssignment<bool()> isSongEndPending;
-};
-
 class StatesManager : public Component {
 public:
     using GameState = mivo::GameState;
@@ -102,7 +95,6 @@ public:
     // The song player: true between the last note and its OnSongEnd. None: false.
     static inline ProviderSlot<bool()> IsSongEndPending{"StatesManager::IsSongEndPending"};
 
-    static GameFlowHooks& Hooks();
 
     // The transition map: a change from a key is accepted only to a state listed
     // for it. All and None have no entry; no state lists itself.

@@ -95,39 +95,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// For an owner that fills a slot by assignment instead of keeping the Subscription
-// itself: `assignment = answer;` provides (giving up what it provided before),
-// `assignment = nullptr;` gives up. Reads as the slot does: true while provided,
-// and calling it asks.
-template <class Signature>
-class SlotAssignment;
-
-template <class R, class... Args>
-class SlotAssignment<R(Args...)> {
-public:
-    explicit SlotAssignment(ProviderSlot<R(Args...)>& slot) : m_slot(&slot) {}
-
-    SlotAssignment& operator=(typename ProviderSlot<R(Args...)>::Answer answer) {
-        m_provided.Reset();
-        if (answer) m_provided = m_slot->Provide(std::move(answer));
-        return *this;
-    }
-    SlotAssignment& operator=(std::nullptr_t) {
-        m_provided.Reset();
-        return *this;
-    }
-
-    explicit operator bool() const { return m_slot->Provided(); }
-    R operator()(Args... args) const
-        requires(!std::is_void_v<R>)
-    {
-        assert(m_slot->Provided() && "Asking an empty slot without a fallback");
-        return m_slot->AskOr(R{}, args...);
-    }
-
-private:
-    ProviderSlot<R(Args...)>* m_slot;
-    Subscription m_provided;
-};
-
 }  // namespace mivo

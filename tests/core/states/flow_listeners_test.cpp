@@ -55,15 +55,5 @@ TEST_F(FlowListenersTest, AQuestionKeepsItsFirstProviderAndFallsBackWhenItGoes) 
     EXPECT_TRUE(log.Contains("No gameplay scene controller to count the lives left"));
 }
 
-TEST_F(FlowListenersTest, TheSongPlayersAssignedAnswerIsTheSlotsProvider) {
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    hooks.isSongEndPending = [] { return true; };
-    EXPECT_TRUE(StatesManager::IsSongEndPending.AskOr(false));
-    EXPECT_TRUE(static_cast<bool>(hooks.isSongEndPending));
-    hooks.isSongEndPending = nullptr;
-    EXPECT_FALSE(StatesManager::IsSongEndPending.Provided());
-    EXPECT_FALSE(static_cast<bool>(hooks.isSongEndPending));
-}
-
 }  // namespace
 }  // namespace mivo
