@@ -21,3 +21,23 @@ function(mivo_folder_library name)
     target_link_libraries(${name} INTERFACE ${ARG_LINK})
   endif()
 endfunction()
+
+# Lower rooms never include higher ones: where a note must tell the score something,
+# it raises an event the score listens to. Checked when CMake configures, so a
+# fresh configure (CI) fails naming the file and the line:
+#   mivo_forbid_includes(DIR notefield ROOMS cats app ui)
+function(mivo_forbid_includes)
+  cmake_parse_arguments(ARG "" "DIR" "ROOMS" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  list(JOIN ARG_ROOMS "|" rooms)
+  list(JOIN ARG_ROOMS ", " named)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${rooms})/")
+    if(hits)
+      file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${file})
+      message(FATAL_ERROR "${shown} includes a higher room (${hits}); "
+                          "${ARG_DIR}/ may not include ${named}: raise an event they listen to instead")
+    endif()
+  endforeach()
+endfunction()

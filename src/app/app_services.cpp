@@ -9,10 +9,11 @@
 #include "core/application_manager.h"
 #include "core/back_press_handler.h"
 #include "core/game_system.h"
+#include "core/lag_simulator.h"
+#include "core/states_manager.h"
 #include "core/setting_manager.h"
 #include "core/sound_manager.h"
 #include "core/startup_services.h"
-#include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "ui/popup_setup.h"
 
@@ -69,6 +70,11 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     // the topmost screen. Both keep themselves across scene loads.
     world.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
     world.CreateObject("BackPressHandler").AddComponent<BackPressHandler>();
+    // The development switch that makes the frame rate jump (setting LagSimulator);
+    // it sets the target back to 60 every frame while the setting is off.
+    GameObject& lag = world.CreateObject("LagSimulator");
+    lag.AddComponent<LagSimulator>();
+    world.KeepAcrossLoads(lag);
     // Notices, errors and questions in front of every screen; kept across scene loads.
     CreatePopupManager(engine);
 }

@@ -6,10 +6,12 @@
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
+#include "core/canvas_util.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_object.h"
 #include "notefield/long_note.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -24,14 +26,12 @@ constexpr float kFingerHeight = 0.2f;
 // A short note counts as passed once it is this far below the mouth line.
 constexpr float kPassedBelowMouth = 0.6f;
 
-AutoPlayer* g_instance = nullptr;
-
 }  // namespace
 
-AutoPlayer* AutoPlayer::Instance() { return g_instance; }
+AutoPlayer* AutoPlayer::Instance() { return LiveService<AutoPlayer>(); }
 
 void AutoPlayer::Awake() {
-    if (!g_instance) g_instance = this;
+    ProvideSelf(*this, m_provided);
 }
 
 void AutoPlayer::OnDisable() {
@@ -40,7 +40,7 @@ void AutoPlayer::OnDisable() {
 }
 
 void AutoPlayer::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 bool AutoPlayer::GameWaitsForTouch() const {
@@ -129,7 +129,7 @@ void AutoPlayer::Steer(Finger& finger, const CatMovement& cat, const EatableObje
     // screen pixels, the inverse of what the steering does with a drag.
     const float perCanvasUnit = GameplaySceneTesterSetting::TouchSensitivity() * CatMovement::convertFactor;
     if (perCanvasUnit <= 0) return;
-    const float canvasPerPixel = CatSwipeControl::CanvasUnitsPerPixel(GetEngine().GetInput().Screen());
+    const float canvasPerPixel = CanvasUtil::ScaleFactorFor(GetEngine().GetInput().Screen());
     const float pixels = error / perCanvasUnit / canvasPerPixel;
     if (pixels == 0) return;
     finger.position.x += pixels;

@@ -51,6 +51,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     struct Finger {
         int id = 0;
         bool down = false;

@@ -22,6 +22,7 @@
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
 #include "chart/note_theme_library.h"
+#include "core/canvas_util.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_collection.h"
 #include "notefield/eatable_generator.h"
@@ -148,7 +149,8 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     AutoPlayer* autoPlayer = nullptr;
     if (options.autoplay) autoPlayer = &world.CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
 
-    // One touch area per half of the screen.
+    // One touch area per half of the screen; the gameplay canvas measures their drags.
+    const CanvasUtil& canvas = world.CreateObject("GameplayCanvas").AddComponent<CanvasUtil>();
     GameObject& leftAreaObject = world.CreateObject("LeftTouchArea");
     GameObject& rightAreaObject = world.CreateObject("RightTouchArea");
     leftAreaObject.SetActive(false);
@@ -159,6 +161,8 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     rightArea.swipeType = CatSwipeControl::SwipeType::RIGHT;
     leftArea.otherSwipe = &rightArea;
     rightArea.otherSwipe = &leftArea;
+    leftArea.canvasUtil = &canvas;
+    rightArea.canvasUtil = &canvas;
     leftAreaObject.SetActive(true);
     rightAreaObject.SetActive(true);
 

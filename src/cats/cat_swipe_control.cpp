@@ -7,6 +7,7 @@
 
 #include "cats/cat_eatable_awareness.h"
 #include "cats/gameplay_scene_manager.h"
+#include "core/canvas_util.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
@@ -44,14 +45,12 @@ bool CatSwipeControl::IsPressed() const {
     return std::any_of(m_pointers.begin(), m_pointers.end(), [](const OwnedPointer& p) { return p.announced; });
 }
 
-void CatSwipeControl::OnEnable() {
-    m_stateChanged = StatesManager::OnGameStateChanged.Subscribe([this](GameState state) { OnGameStateChanged(state); });
-    m_catsFound = GameplaySceneManager::OnFindObjectsFinish.Subscribe([this] { GetCatTransform(); });
+void CatSwipeControl::Awake() {
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
+    ListenWhileEnabled(GameplaySceneManager::OnFindObjectsFinish, [this] { GetCatTransform(); });
 }
 
 void CatSwipeControl::OnDisable() {
-    m_stateChanged.Reset();
-    m_catsFound.Reset();
     m_placeRect.Stop();
     // Nothing of this half is heard while disabled: end every press now, so no
     // listener is left believing a finger (or key) is still down.
@@ -63,7 +62,9 @@ void CatSwipeControl::OnDisable() {
     m_absSumDeltaMove = 0;
 }
 
-float CatSwipeControl::ScaleFactor() const { return CanvasUnitsPerPixel(GetEngine().GetInput().Screen()); }
+float CatSwipeControl::ScaleFactor() const {
+    return canvasUtil ? canvasUtil->scaleFactor : CanvasUtil::ScaleFactorFor(GetEngine().GetInput().Screen());
+}
 
 bool CatSwipeControl::OnThisHalf(Vec2 screenPosition) const {
     const float middle = static_cast<float>(GetEngine().GetInput().Screen().width) * 0.5f;

@@ -26,6 +26,8 @@
 
 namespace mivo {
 
+class CanvasUtil;
+
 class Transform;
 
 class CatSwipeControl : public Component {
@@ -40,13 +42,6 @@ public:
     static constexpr float keyDragSpeed = 190.0f;
     // Stick travel (of 1) that counts as no push; the rest is rescaled to 0..1.
     static constexpr float stickDeadZone = 0.25f;
-    // The canvas the drags are measured in is this wide, whatever the screen.
-    static constexpr float referenceCanvasWidth = 1080.0f;
-    // Canvas units per screen pixel on a screen of this size: what a drag's delta
-    // is multiplied by (the built-in player divides by it to aim its fingers).
-    static float CanvasUnitsPerPixel(ScreenSize screen) {
-        return screen.width > 0 ? referenceCanvasWidth / static_cast<float>(screen.width) : 1.0f;
-    }
 
     static inline Event<> OnPointerLeftDown;
     static inline Event<> OnPointerRightDown;
@@ -62,6 +57,9 @@ public:
     // Set by the scene.
     SwipeType swipeType = SwipeType::LEFT;
     CatSwipeControl* otherSwipe = nullptr;
+    // The canvas' pixels-to-units factor (set in the scene). Without one, the
+    // factor of the reference 1080 x 1920 canvas for the current screen.
+    const CanvasUtil* canvasUtil = nullptr;
 
     // The mouse button is down. A mouse is one pointer and cannot hold both halves,
     // so where the game asks for both (to start, to go on, to play again) the mouse
@@ -76,7 +74,7 @@ public:
     bool IsPressed() const;
 
 protected:
-    void OnEnable() override;
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 
@@ -139,8 +137,6 @@ private:
     // Size of the tap rectangle in canvas units (about the cat's 1.6 x 2.0 world units).
     Vec2 m_catRectCanvasSize{260.0f, 300.0f};
     RoutineHandle m_placeRect;
-    Subscription m_stateChanged;
-    Subscription m_catsFound;
 };
 
 }  // namespace mivo

@@ -17,6 +17,8 @@
 #include "core/sound_manager.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
+#include "notefield/vfx_floor.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -29,15 +31,13 @@
 namespace mivo {
 namespace {
 
-GameplaySceneManager* g_instance = nullptr;
-
 // Above this InvincibleTime (seconds) no miss costs a life: the tuning panel's
 // invincible mode.
 constexpr float kInvincibleModeTime = 9.9f;
 
 }  // namespace
 
-GameplaySceneManager* GameplaySceneManager::Instance() { return g_instance; }
+GameplaySceneManager* GameplaySceneManager::Instance() { return LiveService<GameplaySceneManager>(); }
 
 bool GameplaySceneManager::IsTutorialSong() {
     const SongManager* catalogue = SongManager::Instance();
@@ -47,20 +47,20 @@ bool GameplaySceneManager::IsTutorialSong() {
 // --- Lifecycle -------------------------------------------------------------------------
 
 void GameplaySceneManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
 
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    hooks.resetGame = [this] { ResetGame(); };
     // The state machine asks this 2 s after a miss to choose between Continue and
     // ShowRevive. The tutorial never costs a life and never offers a revive, also
     // with no lives at all: there the answer is at least 1.
-    hooks.currentLifes = [this] { return IsTutorialSong() ? std::max(m_currentLifes, 1) : m_currentLifes; };
-    hooks.isTutorialRunning = [] { return IsTutorialSong(); };
+    m_livesAnswer = StatesManager::CurrentLifes.Provide(
+        [this] { return IsTutorialSong() ? std::max(m_currentLifes, 1) : m_currentLifes; });
+    m_tutorialAnswer = StatesManager::IsTutorialRunning.Provide([] { return IsTutorialSong(); });
+    m_missedNotes = VFXFloor::MissedNoteHandler.Provide([this](EatableObject& note) { ObjectHitFloor(note); });
 
+    ListenWhileEnabled(StatesManager::OnResetGame, [this] { ResetGame(); });
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(CatSwipeControl::OnPointerLeftDown, [this] { OnPointerDown(true); });
     ListenWhileEnabled(CatSwipeControl::OnPointerRightDown, [this] { OnPointerDown(false); });
@@ -77,7 +77,7 @@ void GameplaySceneManager::Awake() {
 void GameplaySceneManager::OnEnable() {}
 
 void GameplaySceneManager::Start() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     m_isPlaying = false;
     FindCats();
     FindSwipeControls();
@@ -118,12 +118,10 @@ void GameplaySceneManager::OnDisable() {
 }
 
 void GameplaySceneManager::OnDestroy() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    hooks.resetGame = {};
-    hooks.currentLifes = {};
-    hooks.isTutorialRunning = {};
+    m_provided.Reset();
+    m_livesAnswer.Reset();
+    m_tutorialAnswer.Reset();
+    m_missedNotes.Reset();
 }
 
 // --- Scene start -------------------------------------------------------------------------
@@ -413,7 +411,7 @@ void GameplaySceneManager::OnSwipeStop() {
     if (!characterGroup) return;
     // The group stands at +deltaX for the left cat and -deltaX for the right one.
     const bool toLeft = characterGroup->LocalPosition().x >= 0;
-    if (shopSwitchWithoutEvent) shopSwitchWithoutEvent(toLeft);
+    OnShopSwitchWithoutEvent.Raise(toLeft);
     MoveGroupToCat(toLeft, shopSwipeSettleSeconds);
 }
 
@@ -437,9 +435,7 @@ void GameplaySceneManager::MoveGroupToCat(bool isLeft, float duration) {
                      isLeft ? deltaX : -deltaX, duration, &group->Owner())
             .SetId(std::string(tweenIdShop))
             .SetRealTime()
-            .OnComplete([this, isLeft] {
-                if (shopShowArrowAnimation) shopShowArrowAnimation(isLeft);
-            });
+            .OnComplete([isLeft] { OnShopShowArrowAnimation.Raise(isLeft); });
     }
     if (leftShelfHighlight) leftShelfHighlight->SetActive(isLeft);
     if (rightShelfHighlight) rightShelfHighlight->SetActive(!isLeft);

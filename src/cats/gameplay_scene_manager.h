@@ -6,10 +6,10 @@
 // completion effect. The shop moves (cats and shelves to the shop position) are
 // ready for the shop screen: OnShopOpen / OnShopClose / the swipe handlers.
 //
-// While it lives it fills StatesManager::Hooks().resetGame, .currentLifes and
-// .isTutorialRunning (the current song is the tutorial song), and empties them
-// when it goes. In the tutorial a miss costs no life and always goes to Missed,
-// and .currentLifes answers at least 1, so the 2 s after it lead to Continue.
+// While it lives it answers StatesManager::CurrentLifes and IsTutorialRunning (the
+// current song is the tutorial song), and while enabled it hears OnResetGame. In
+// the tutorial a miss costs no life and always goes to Missed, and CurrentLifes
+// answers at least 1, so the 2 s after it lead to Continue.
 //
 // Lives are counted afresh (LifeCount, icons rebuilt) at scene start, ActionPhase,
 // Restart and ResetGame: the remote configuration may change LifeCount late.
@@ -92,11 +92,11 @@ public:
     Transform* leftTableContact = nullptr;
     float deltaX = 3.0f;  // half the sideways travel of characterGroup in the shop
     float deltaY = -3.862222f;
-    // The shop screen's side: switch its selection without raising its own switch
-    // event (SwitchToLeft(false) / SwitchToRight(false)), and play the arrow
-    // animation for a side. Empty: skipped.
-    std::function<void(bool isLeft)> shopSwitchWithoutEvent;
-    std::function<void(bool isLeft)> shopShowArrowAnimation;
+    // Heard by the shop screen: switch its selection to a side without raising its
+    // own switch event (SwitchToLeft(false) / SwitchToRight(false)), and play the
+    // arrow animation for a side.
+    static inline Event<bool> OnShopSwitchWithoutEvent;
+    static inline Event<bool> OnShopShowArrowAnimation;
 
     // The floor hands over a note that fell past the cats during Playing: impact
     // sound (when sound is on), the note's OnCollidingWithFLoor, then the lives rule.
@@ -150,6 +150,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
+    Subscription m_livesAnswer;
+    Subscription m_tutorialAnswer;
+    Subscription m_missedNotes;
     // Private members are the implementer's to change.
     void FindCats();
     void FindSwipeControls();

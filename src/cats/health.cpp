@@ -6,6 +6,7 @@
 #include "chart/gameplay_scene_tester_setting.h"
 #include "core/game_system.h"
 #include "core/states_manager.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -16,22 +17,19 @@
 namespace mivo {
 namespace {
 
-Health* g_instance = nullptr;
-
 constexpr float kShowFadeSeconds = 1.0f;
 
 std::string Flag(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-Health* Health::Instance() { return g_instance; }
+Health* Health::Instance() { return LiveService<Health>(); }
 
 void Health::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(GameplaySceneTesterSetting::OnFinishReadingValues, [this] { Setup(); });
 }
@@ -39,7 +37,7 @@ void Health::Awake() {
 void Health::Start() { Setup(); }
 
 void Health::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void Health::Update() {

@@ -52,6 +52,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     void Setup();
     void ShowHearts();
     void ShowHeart(SpriteRenderer* heart, bool full);

@@ -1,29 +1,23 @@
 #include "cats/impact_audio.h"
 
 #include "core/sound_manager.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
-namespace {
-
-ImpactAudio* g_instance = nullptr;
-
-}  // namespace
-
-ImpactAudio* ImpactAudio::Instance() { return g_instance; }
+ImpactAudio* ImpactAudio::Instance() { return LiveService<ImpactAudio>(); }
 
 void ImpactAudio::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
 }
 
 void ImpactAudio::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void ImpactAudio::PlayImpact() {

@@ -27,6 +27,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     bool m_missingLogged = false;
 };
 

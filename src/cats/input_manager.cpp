@@ -2,33 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/input.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
-namespace {
-
-InputManager* g_instance = nullptr;
-
-}  // namespace
-
-InputManager* InputManager::Instance() { return g_instance; }
+InputManager* InputManager::Instance() { return LiveService<InputManager>(); }
 
 void InputManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         PlatformLog::Info("InputManager: a second copy on '" + GetGameObject().Name() +
                           "' destroys its object; the first one assigns the touches");
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
 }
 
 void InputManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void InputManager::Update() { AssignTouches(); }

@@ -59,6 +59,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Runs the assignment once per frame, whoever asks first.
     void AssignTouches();
     std::optional<Touch> Resolve(const std::optional<int>& slot) const;

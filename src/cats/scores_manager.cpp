@@ -7,6 +7,8 @@
 #include "core/setting_manager.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
+#include "notefield/eatable_object.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -15,8 +17,6 @@
 
 namespace mivo {
 namespace {
-
-ScoresManager* g_instance = nullptr;
 
 // Best scores sit in the same store as the settings: the app installs the engine's
 // store there at start-up, tests an in-memory one.
@@ -34,14 +34,13 @@ MergeChoice KeepHigherScore(const StoredValue& fileValue, const StoredValue& ses
 
 }  // namespace
 
-ScoresManager* ScoresManager::Instance() { return g_instance; }
+ScoresManager* ScoresManager::Instance() { return LiveService<ScoresManager>(); }
 
 void ScoresManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GameObject& object = GetGameObject();
     if (object.Parent() == nullptr) {
         object.GetWorld().KeepAcrossLoads(object);
@@ -53,11 +52,14 @@ void ScoresManager::Awake() {
     }
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(GetEngine().Scenes().SceneLoaded, [this](const std::string&) { InitScoreCurrentSongZero(); });
+    ListenWhileEnabled(EatableObject::OnScoreEarned, [this](int points) { AddScoreCurrentSong(points); });
+    m_scoreAnswer = EatableObject::CurrentScore.Provide([this] { return m_score; });
     InitScoreCurrentSongZero();
 }
 
 void ScoresManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
+    m_scoreAnswer.Reset();
 }
 
 bool ScoresManager::AddScoreCurrentSong(int add) {

@@ -36,6 +36,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
+    Subscription m_scoreAnswer;
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
     // Complete / Failed: the best score of the current song (and the tutorial's songs).

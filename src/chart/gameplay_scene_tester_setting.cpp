@@ -7,6 +7,7 @@
 #include "core/log_level.h"
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -15,8 +16,6 @@
 
 namespace mivo {
 namespace {
-
-GameplaySceneTesterSetting* g_instance = nullptr;
 
 // The skin names the animation runtime knows, in CatSkin order.
 constexpr std::array<const char*, 6> kCatSkinNames = {"White_Cat",  "Brown_Cat", "Black_Cat",
@@ -42,7 +41,7 @@ GameplaySceneTesterSetting::ThemeColor ReadColor(SettingName name, const char* l
 
 }  // namespace
 
-GameplaySceneTesterSetting* GameplaySceneTesterSetting::Instance() { return g_instance; }
+GameplaySceneTesterSetting* GameplaySceneTesterSetting::Instance() { return LiveService<GameplaySceneTesterSetting>(); }
 
 // --- Store-backed values ---------------------------------------------------------
 
@@ -188,12 +187,10 @@ float GameplaySceneTesterSetting::GetSyncPositionY() const {
 // --- Lifecycle ---------------------------------------------------------------------
 
 void GameplaySceneTesterSetting::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         // The copy goes, but still reads its values, so a reader holding it by
         // mistake sees the same store as the live one.
         GetGameObject().GetWorld().Destroy(GetGameObject());
-    } else {
-        g_instance = this;
     }
     CopyStoredValues();
 }
@@ -212,7 +209,7 @@ void GameplaySceneTesterSetting::Start() {
 
 void GameplaySceneTesterSetting::OnDestroy() {
     // Gives up the place so the copy in a reloaded scene takes over.
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void GameplaySceneTesterSetting::CopyStoredValues() {

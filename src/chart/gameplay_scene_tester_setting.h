@@ -152,6 +152,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     void CopyStoredValues();
     void PlaceScreenPercentageObjects();
 

@@ -8,35 +8,29 @@
 #include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 
 namespace mivo {
 namespace {
 
-HelperNoteFormat* g_instance = nullptr;
-
 bool Holds(const std::vector<std::string>& labels, std::string_view label) {
     return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
 
-bool IsDying(const HelperNoteFormat& classifier) {
-    return classifier.DestroyRequested() || classifier.GetGameObject().DestroyRequested();
-}
-
 }  // namespace
 
-HelperNoteFormat* HelperNoteFormat::Instance() { return g_instance; }
+HelperNoteFormat* HelperNoteFormat::Instance() { return LiveService<HelperNoteFormat>(); }
 
 HelperNoteFormat::HelperNoteFormat() { RebuildAllValidNotes(); }
 
 void HelperNoteFormat::Awake() {
     RebuildAllValidNotes();
-    if (g_instance && g_instance != this && !IsDying(*g_instance)) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     // The chart reader outlives the gameplay scene; its cached chart's windows must
     // reach the classifier of a reloaded scene, or its mini notes turn short.
     SetMiniTimeLimits(Mivo_MidiLoader::MiniNoteTimes());
@@ -45,7 +39,7 @@ void HelperNoteFormat::Awake() {
 }
 
 void HelperNoteFormat::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void HelperNoteFormat::RebuildAllValidNotes() {

@@ -140,6 +140,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     void RebuildMiniSpans();
     void AddToMiniSpans(const MiniNoteTimeLimit& window);
 

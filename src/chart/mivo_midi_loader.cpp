@@ -10,6 +10,7 @@
 #include "chart/note_label_table.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -19,8 +20,6 @@
 
 namespace mivo {
 namespace {
-
-Mivo_MidiLoader* g_instance = nullptr;
 
 // The class-wide chart: one for the whole run of the app.
 struct LoadedChart {
@@ -151,7 +150,7 @@ Mivo_MidiLoader::ChartContent Mivo_MidiLoader::ReadChart(std::span<const std::ui
     return content;
 }
 
-Mivo_MidiLoader* Mivo_MidiLoader::Instance() { return g_instance; }
+Mivo_MidiLoader* Mivo_MidiLoader::Instance() { return LiveService<Mivo_MidiLoader>(); }
 
 const std::vector<NoteData>& Mivo_MidiLoader::GetNoteData() { return Chart().notes; }
 const std::string& Mivo_MidiLoader::LoadedSongId() { return Chart().loadedSongId; }
@@ -214,16 +213,15 @@ bool Mivo_MidiLoader::LoadSong(const SongInfo& song) {
 void Mivo_MidiLoader::ResetForTests() { ForgetChart(); }
 
 void Mivo_MidiLoader::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
 }
 
 void Mivo_MidiLoader::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 }  // namespace mivo

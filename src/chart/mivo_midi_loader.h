@@ -123,6 +123,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
 };
 
 }  // namespace mivo

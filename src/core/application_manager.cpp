@@ -2,47 +2,52 @@
 
 #include <string>
 
+#include "platform/engine/component_service.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 
 namespace mivo {
-namespace {
 
-ApplicationManager* g_instance = nullptr;
-int g_targetFrameRate = ApplicationManager::kDefaultFrameRate;
-
-}  // namespace
-
-int ApplicationManager::TargetFrameRate() { return g_targetFrameRate; }
+int ApplicationManager::TargetFrameRate() {
+    const Engine* engine = Engine::Current();
+    const int asked = engine ? engine->TargetFrameRate() : 0;
+    return asked > 0 ? asked : kDefaultFrameRate;
+}
 
 void ApplicationManager::SetTargetFrameRate(int framesPerSecond) {
     if (framesPerSecond < 1) {
         PlatformLog::Warning("ApplicationManager: target frame rate " + std::to_string(framesPerSecond) +
-                             " refused; it stays " + std::to_string(g_targetFrameRate));
+                             " refused; it stays " + std::to_string(TargetFrameRate()));
         return;
     }
-    g_targetFrameRate = framesPerSecond;
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        PlatformLog::Warning("ApplicationManager: target frame rate " + std::to_string(framesPerSecond) +
+                             " with no running engine; ignored");
+        return;
+    }
+    engine->SetTargetFrameRate(framesPerSecond);
 }
 
-ApplicationManager* ApplicationManager::Instance() { return g_instance; }
+ApplicationManager* ApplicationManager::Instance() { return LiveService<ApplicationManager>(); }
 
 void ApplicationManager::Awake() {
     SetTargetFrameRate(kDefaultFrameRate);
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
 }
 
 void ApplicationManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void ApplicationManager::OnApplicationFocus(bool hasFocus) {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     OnApplicationPause.Raise(!hasFocus);
 }
 

@@ -2,10 +2,11 @@
 // The app's frame-rate target and the forwarding of application pause to the
 // advertising service.
 //
-// TargetFrameRate() is the frame rate the game asks for. The window backend may
-// read it to pace its frames; until one does, it is advisory (the headless
-// backend runs fixed steps whatever it says). Set to 60 whenever an
-// ApplicationManager is created; the lag simulator moves it while it runs.
+// TargetFrameRate() is the frame rate the game asks the running engine for
+// (Engine::SetTargetFrameRate): the window backend holds it when it is below the
+// display's rate; the headless backend runs fixed steps whatever it says. Set to 60
+// whenever an ApplicationManager is created; the lag simulator moves it while it
+// runs. It belongs to the engine, so a new engine starts at 60 again.
 //
 // One live instance, kept across scene loads; a later copy destroys its own
 // object (after setting the frame rate, as the first one did).
@@ -34,6 +35,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
 };
 
 }  // namespace mivo

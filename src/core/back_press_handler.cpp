@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -14,8 +15,6 @@ std::vector<IBackPressListener*>& ListenerList() {
     static std::vector<IBackPressListener*> listeners;
     return listeners;
 }
-
-BackPressHandler* g_instance = nullptr;
 
 }  // namespace
 
@@ -35,25 +34,24 @@ const std::vector<IBackPressListener*>& BackPressHandler::Listeners() { return L
 
 void BackPressHandler::ClearListenersForTests() { ListenerList().clear(); }
 
-BackPressHandler* BackPressHandler::Instance() { return g_instance; }
+BackPressHandler* BackPressHandler::Instance() { return LiveService<BackPressHandler>(); }
 
 void BackPressHandler::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         PlatformLog::Warning("BackPressHandler: a second handler on '" + GetGameObject().Name() +
                              "' stays idle; the first one routes the back key");
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
 }
 
 void BackPressHandler::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void BackPressHandler::Update() {
-    if (!g_instance) g_instance = this;  // the routing one is gone: an idle copy takes over
-    if (g_instance != this) return;
+    // The routing one is gone: an idle copy takes over.
+    if (!ProvideSelf(*this, m_provided)) return;
     if (!GetEngine().GetInput().BackPressed()) return;
     auto& list = ListenerList();
     if (list.empty()) return;

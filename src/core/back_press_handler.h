@@ -44,6 +44,9 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
 };
 
 }  // namespace mivo

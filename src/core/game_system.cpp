@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/canvas_util.h"
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
 #include "core/setting_value.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -15,7 +17,6 @@
 namespace mivo {
 namespace {
 
-GameSystem* g_instance = nullptr;
 LogLevel g_configuredLevel = LogLevel::None;
 bool g_initialized = false;
 
@@ -47,7 +48,7 @@ void GameSystem::Log(std::string_view message, LogLevel level) {
     PlatformLog::Info(message);
 }
 
-GameSystem* GameSystem::Instance() { return g_instance; }
+GameSystem* GameSystem::Instance() { return LiveService<GameSystem>(); }
 
 LogLevel GameSystem::ConfiguredLogLevel() { return g_configuredLevel; }
 
@@ -65,11 +66,10 @@ bool GameSystem::IsEditor() {
 bool GameSystem::IsInitialized() { return g_initialized; }
 
 void GameSystem::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     SettingManager::SetDefault(SettingName::LogLevel, static_cast<int>(logLevel));
     LoadSettings();
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
@@ -78,7 +78,7 @@ void GameSystem::Awake() {
 void GameSystem::OnDestroy() {
     // Give up the instance so a later bootstrap (a new engine, a test) takes over
     // instead of finding a dead object.
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
     m_settingsChanged.Reset();
 }
 
@@ -120,7 +120,7 @@ void GameSystem::ComputeScreenFactors() {
     }
     const float width = static_cast<float>(screen.width);
     const float height = static_cast<float>(screen.height);
-    canvasScale = std::min(static_cast<float>(refWidth) / width, static_cast<float>(refHeight) / height);
+    canvasScale = CanvasUtil::ScaleFactorFor(screen, {static_cast<float>(refWidth), static_cast<float>(refHeight)});
     ratioScale = std::max(1.0f, (width / height) / kReferenceAspect);
 }
 

@@ -82,6 +82,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     void ComputeScreenFactors();
 
     Subscription m_settingsChanged;

@@ -16,9 +16,12 @@
 //   object across scene loads. A later T is neither remembered nor destroyed.
 //   Destroying the remembered one clears the memory; Instance() is then null.
 //
-// Both give the memory up in OnDestroy and again in their destructor, so a derived
-// class that overrides OnDestroy without calling the base cannot leave a dangling
-// instance behind. A derived Awake / OnDestroy should still call the base first.
+// The memory is the running engine's service registry (component_service.h): a
+// torn-down engine leaves nothing behind, and one whose object is being destroyed
+// is not handed out. Both give the memory up in OnDestroy and again in their
+// destructor, so a derived class that overrides OnDestroy without calling the base
+// cannot leave a dangling instance behind. A derived Awake / OnDestroy should
+// still call the base first.
 //
 // Main thread only. Instance() of SingletonComponent needs a running engine
 // (Engine::Current()) for the search and the creation; without one it asserts and
@@ -32,6 +35,7 @@
 #include <typeinfo>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -57,74 +61,59 @@ template <class T>
 class SingletonComponent : public Component {
 public:
     static T* Instance() {
-        if (s_instance && IsDying(*s_instance)) s_instance = nullptr;
-        if (s_instance) return static_cast<T*>(s_instance);
+        if (T* live = LiveService<T>()) return live;
         Engine* engine = Engine::Current();
         if (!engine) {
             PlatformLog::Error("SingletonComponent<" + SingletonTypeName<T>() + ">: no running engine");
             assert(false && "SingletonComponent::Instance needs a running engine");
             return nullptr;
         }
-        if (T* found = engine->GetWorld().template FindObjectOfType<T>()) {
-            s_instance = found;
-            return found;
+        T* chosen = engine->GetWorld().template FindObjectOfType<T>();
+        if (!chosen) {
+            GameObject& object = engine->GetWorld().CreateObject("[@" + SingletonTypeName<T>() + "]");
+            chosen = &object.template AddComponent<T>();
         }
-        GameObject& object = engine->GetWorld().CreateObject("[@" + SingletonTypeName<T>() + "]");
-        T& created = object.template AddComponent<T>();
-        s_instance = &created;  // also when its Awake did not run the base's
-        return &created;
+        // Also when its Awake did not run the base's.
+        SingletonComponent& base = *chosen;
+        ProvideSelf<T>(*chosen, base.m_provided);
+        return chosen;
     }
     // Lower-case alias, as some callers name it.
     static T* instance() { return Instance(); }
 
-    // True when an instance is remembered (no search, no creation).
-    static bool IsInstanceValid() { return s_instance != nullptr && !IsDying(*s_instance); }
+    // True when an instance is known (no search, no creation).
+    static bool IsInstanceValid() { return LiveService<T>() != nullptr; }
 
 protected:
     SingletonComponent() = default;
-    ~SingletonComponent() override { Forget(); }
 
-    void Awake() override {
-        if (!s_instance) s_instance = this;
-    }
-    void OnDestroy() override { Forget(); }
+    void Awake() override { ProvideSelf<T>(static_cast<T&>(*this), m_provided); }
+    void OnDestroy() override { m_provided.Reset(); }
 
 private:
-    static bool IsDying(const SingletonComponent& candidate) {
-        return candidate.DestroyRequested() || candidate.LifeState() == Life::Destroyed ||
-               candidate.GetGameObject().DestroyRequested();
-    }
-    void Forget() {
-        if (s_instance == this) s_instance = nullptr;
-    }
-
-    // Held as the base so the destructor can compare without a downcast.
-    static inline SingletonComponent* s_instance = nullptr;
+    // The registration in the engine's services; a member, so a derived class that
+    // skips OnDestroy still gives it up with its destructor.
+    Subscription m_provided;
 };
 
 template <class T>
 class Singleton : public Component {
 public:
-    static T* Instance() { return static_cast<T*>(s_instance); }
-    static bool IsInstanceValid() { return s_instance != nullptr; }
+    static T* Instance() { return LiveService<T>(); }
+    static bool IsInstanceValid() { return Instance() != nullptr; }
 
 protected:
     Singleton() = default;
-    ~Singleton() override { Forget(); }
 
     void Awake() override {
-        if (s_instance) return;  // a second one: neither remembered nor destroyed
-        s_instance = this;
+        // A second one: neither remembered nor destroyed.
+        if (!ProvideSelf<T>(static_cast<T&>(*this), m_provided)) return;
         GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
     }
-    void OnDestroy() override { Forget(); }
+    void OnDestroy() override { m_provided.Reset(); }
 
 private:
-    void Forget() {
-        if (s_instance == this) s_instance = nullptr;
-    }
-
-    static inline Singleton* s_instance = nullptr;
+    Subscription m_provided;
 };
 
 }  // namespace mivo

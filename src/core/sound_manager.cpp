@@ -3,6 +3,7 @@
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
 #include "platform/audio/audio_device.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -11,20 +12,13 @@
 #include "platform/ui/ui_system.h"
 
 namespace mivo {
-namespace {
-
-SoundManager* g_instance = nullptr;
-
-}  // namespace
-
-SoundManager* SoundManager::Instance() { return g_instance; }
+SoundManager* SoundManager::Instance() { return LiveService<SoundManager>(); }
 
 void SoundManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
     // The toolkit's buttons and toggles name their click sounds; they play here,
     // under the Sound setting like every other interface sound.
@@ -34,35 +28,35 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void SoundManager::PlaySound(const std::string& clip) {
-    if (g_instance) g_instance->Play(clip);
+    if (SoundManager* live = Instance()) live->Play(clip);
 }
 
 void SoundManager::PlayPurchasedSfx() {
-    if (g_instance) g_instance->Play(g_instance->sfxPurchased);
+    if (SoundManager* live = Instance()) live->Play(live->sfxPurchased);
 }
 
 void SoundManager::PlayEquipSfx() {
-    if (g_instance) g_instance->Play(g_instance->sfxEquip);
+    if (SoundManager* live = Instance()) live->Play(live->sfxEquip);
 }
 
 void SoundManager::PlayMeowSfx() {
-    if (g_instance) g_instance->Play(g_instance->sfxMeow);
+    if (SoundManager* live = Instance()) live->Play(live->sfxMeow);
 }
 
 void SoundManager::PlayNewItemSfx() {
-    if (g_instance) g_instance->Play(g_instance->sfxNewItem);
+    if (SoundManager* live = Instance()) live->Play(live->sfxNewItem);
 }
 
 void SoundManager::PlayNewSongSfx() {
-    if (g_instance) g_instance->Play(g_instance->sfxNewSong);
+    if (SoundManager* live = Instance()) live->Play(live->sfxNewSong);
 }
 
 void SoundManager::StopAllSounds() {
-    if (g_instance) g_instance->Stop();
+    if (SoundManager* live = Instance()) live->Stop();
 }
 
 void SoundManager::Play(const std::string& clip) {

@@ -50,6 +50,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     void Play(const std::string& clip);
     void Stop();
 

@@ -14,9 +14,7 @@
 namespace mivo {
 namespace {
 
-void SendFnEvent(std::string_view name) {
-    if (StatesManager::Hooks().sendFnEvent) StatesManager::Hooks().sendFnEvent(name);
-}
+void SendFnEvent(std::string_view name) { StatesManager::OnFnEvent.Raise(name); }
 
 void Initialize(StartupStep step) {
     if (StartupServices* services = StartupServices::Instance()) services->Initialize(step);
@@ -85,7 +83,7 @@ void SplashScene::OnServicesChecked(ServicesStatus status, std::weak_ptr<const b
     }
     Initialize(StartupStep::RemoteConfig);
     Initialize(StartupStep::Analytics);
-    if (StatesManager::Hooks().setAdsLocation) StatesManager::Hooks().setAdsLocation("loading");
+    StatesManager::OnAdsLocation.Raise("loading");
     SendFnEvent("fn_loading_start");
     if (!alive.expired()) splash->servicesAvailable = true;
     Initialize(StartupStep::Ads);

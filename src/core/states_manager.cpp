@@ -1,11 +1,13 @@
 #include "core/states_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/splash_scene.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -14,19 +16,13 @@
 namespace mivo {
 namespace {
 
-StatesManager* g_instance = nullptr;
 bool g_isReplayInActionPhase = false;
 
 std::string Name(GameState state) { return std::string(GameStateName(state)); }
 
 }  // namespace
 
-StatesManager* StatesManager::Instance() { return g_instance; }
-
-GameFlowHooks& StatesManager::Hooks() {
-    static GameFlowHooks hooks;
-    return hooks;
-}
+StatesManager* StatesManager::Instance() { return LiveService<StatesManager>(); }
 
 const StatesManager::StateMap& StatesManager::StatesMapFromKeyToValue() {
     using S = GameState;
@@ -64,18 +60,17 @@ bool StatesManager::IsInPreparationPhases() const {
 // --- Lifecycle -----------------------------------------------------------------------
 
 void StatesManager::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     GetGameObject().GetWorld().KeepAcrossLoads(GetGameObject());
     ListenWhileEnabled(GetEngine().Scenes().SceneLoaded,
                        [this](const std::string& sceneName) { OnSceneLoaded(sceneName); });
 }
 
 void StatesManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 // --- Changing state ------------------------------------------------------------------
@@ -150,27 +145,22 @@ void StatesManager::StartHomeToActionPhase() {
 // --- Requests --------------------------------------------------------------------------
 
 void StatesManager::ChangeToHome(bool resetGame) {
-    GameFlowHooks& hooks = Hooks();
-    if (hooks.setSongParams) {
-        const bool tutorial = hooks.isTutorialRunning && hooks.isTutorialRunning();
-        hooks.setSongParams("home", tutorial ? "tutorial" : "home");
-    }
-    if (hooks.setAdsLocation) hooks.setAdsLocation("home");
-    if (resetGame && hooks.resetGame) hooks.resetGame();
+    OnSongParams.Raise("home", IsTutorialRunning.AskOr(false) ? "tutorial" : "home");
+    OnAdsLocation.Raise("home");
+    if (resetGame) OnResetGame.Raise();
     ChangeGameState(GameState::Home);
 }
 
 void StatesManager::ChangeToActionPhase(bool restartGame) {
-    if (Hooks().sendFnEvent) Hooks().sendFnEvent("fn_song_ap");
+    OnFnEvent.Raise("fn_song_ap");
     g_isReplayInActionPhase = restartGame;
     ChangeGameState(GameState::ActionPhase);
 }
 
 void StatesManager::StartPlaying() {
     m_isGamePaused = false;
-    GameFlowHooks& hooks = Hooks();
-    if (hooks.setAdsLocation) hooks.setAdsLocation("gameplay");
-    if (hooks.enableNotes) hooks.enableNotes();
+    OnAdsLocation.Raise("gameplay");
+    OnEnableNotes.Raise();
     ChangeGameState(GameState::Playing);
 }
 
@@ -189,14 +179,14 @@ void StatesManager::ChangeToMissed() {
 }
 
 void StatesManager::MissedToContinueOrShowRevive() {
-    const GameFlowHooks& hooks = Hooks();
-    if (!hooks.currentLifes) {
+    const std::optional<int> lives = CurrentLifes.Ask();
+    if (!lives) {
         GameSystem::Log("No gameplay scene controller to count the lives left: going on to Continue",
                         LogLevel::Warning);
         ChangeGameState(GameState::Continue);
         return;
     }
-    ChangeGameState(hooks.currentLifes() <= 0 ? GameState::ShowRevive : GameState::Continue);
+    ChangeGameState(*lives <= 0 ? GameState::ShowRevive : GameState::Continue);
 }
 
 void StatesManager::ChangeToShowRevive() {
@@ -205,7 +195,7 @@ void StatesManager::ChangeToShowRevive() {
 }
 
 void StatesManager::ChangeToFailed() {
-    if (Hooks().songFail) Hooks().songFail();
+    OnSongFail.Raise();
     ChangeGameState(GameState::Failed);
 }
 
@@ -234,7 +224,7 @@ void StatesManager::LoadSongSelectionScene() {
 }
 
 void StatesManager::OnSongEnd() {
-    if (Hooks().songEnd) Hooks().songEnd();
+    OnSongEnded.Raise();
     ChangeGameState(GameState::Complete);
 }
 
@@ -291,8 +281,7 @@ void StatesManager::ResumeOnSuspended() {
 void StatesManager::FinishResumeOnSuspended() {
     GetEngine().GetTime().SetTimeScale(1);
     if (m_gameState == GameState::Playing) {
-        const GameFlowHooks& hooks = Hooks();
-        if (hooks.isSongEndPending && hooks.isSongEndPending()) {
+        if (IsSongEndPending.AskOr(false)) {
             // The last note is eaten and the end of the song is on its way; Paused
             // refuses Complete and the pause button is refused in this wait too, so
             // play goes on and the song's end arrives in Playing.

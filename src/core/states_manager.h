@@ -26,7 +26,6 @@
 // scene loads; a later copy destroys its own object. Main thread only.
 
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,33 +34,10 @@
 #include "core/game_state.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
+#include "platform/engine/provider_slot.h"
 #include "platform/routines/routine_handle.h"
 
 namespace mivo {
-
-// The state machine's calls into parts of the game that own the effect: each is
-// filled by its owner when that owner starts (and emptied when it goes); while a
-// hook is empty its step is skipped, except where a comment says otherwise.
-struct GameFlowHooks {
-    // Filled by the analytics service.
-    std::function<void(std::string_view songLocation, std::string_view playType)> setSongParams;
-    std::function<void(std::string_view adsLocation)> setAdsLocation;
-    std::function<void(std::string_view eventName)> sendFnEvent;
-    std::function<void()> songFail;
-    std::function<void()> songEnd;
-    // Filled by the tutorial: true while the tutorial song runs. Empty: false.
-    std::function<bool()> isTutorialRunning;
-    // Filled by the gameplay scene controller.
-    std::function<void()> resetGame;
-    // The lives left. Empty means there is no controller: the 2 s after a miss then
-    // log a Warning and go on to Continue, the course of a game with lives.
-    std::function<int()> currentLifes;
-    // Filled by the note collection: lets the notes move and be eaten.
-    std::function<void()> enableNotes;
-    // Filled by the song player: true between the last note and its OnSongEnd.
-    // Empty: false.
-    std::function<bool()> isSongEndPending;
-};
 
 class StatesManager : public Component {
 public:
@@ -94,7 +70,32 @@ public:
     // continues through Resume -> Playing).
     static inline Event<bool> OnAppSuspended;
 
-    static GameFlowHooks& Hooks();
+    // --- What the machine tells and asks the parts that own an effect --------------
+    // Any number of parts hear each event (ListenWhileEnabled). Each question has at
+    // most one provider, which keeps the Subscription Provide returned; the comment
+    // gives the machine's course while none provides.
+    //
+    // Heard by analytics: the song's location and play type when going Home; the
+    // ads location ("home", "gameplay"); funnel events ("fn_song_ap"); a failed and
+    // a completed song (before Failed and Complete are entered).
+    static inline Event<std::string_view, std::string_view> OnSongParams;
+    static inline Event<std::string_view> OnAdsLocation;
+    static inline Event<std::string_view> OnFnEvent;
+    static inline Event<> OnSongFail;
+    static inline Event<> OnSongEnded;
+    // Going Home from the screens' back and home actions: the gameplay scene
+    // controller resets the round.
+    static inline Event<> OnResetGame;
+    // Play starts: the note collection lets the notes move and be eaten.
+    static inline Event<> OnEnableNotes;
+    // The tutorial: true while the tutorial song runs. None: false.
+    static inline ProviderSlot<bool()> IsTutorialRunning{"StatesManager::IsTutorialRunning"};
+    // The gameplay scene controller: the lives left. None: the 2 s after a miss log
+    // a Warning and go on to Continue, the course of a game with lives.
+    static inline ProviderSlot<int()> CurrentLifes{"StatesManager::CurrentLifes"};
+    // The song player: true between the last note and its OnSongEnd. None: false.
+    static inline ProviderSlot<bool()> IsSongEndPending{"StatesManager::IsSongEndPending"};
+
 
     // The transition map: a change from a key is accepted only to a state listed
     // for it. All and None have no entry; no state lists itself.
@@ -159,6 +160,7 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Tests put the machine straight into any state to check the map pair by pair.
     friend struct StatesManagerTestPeer;
 

@@ -7,6 +7,7 @@
 #include "core/game_system.h"
 #include "core/states_manager.h"
 #include "notefield/eatable_object.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -16,8 +17,6 @@
 namespace mivo {
 
 namespace {
-
-EatableCollection* g_instance = nullptr;
 
 std::vector<EatableObject*> ChildNotes(const Transform& parent) {
     std::vector<EatableObject*> notes;
@@ -35,7 +34,7 @@ std::string CurrentStateName() {
 
 }  // namespace
 
-EatableCollection* EatableCollection::Instance() { return g_instance; }
+EatableCollection* EatableCollection::Instance() { return LiveService<EatableCollection>(); }
 
 float EatableCollection::LocalYFor(double chartSeconds, float syncY) const {
     return static_cast<float>(static_cast<double>(syncY) + (chartSeconds - m_baseClock) * m_songSpeed);
@@ -46,34 +45,29 @@ float EatableCollection::WorldYFor(double chartSeconds, float syncY, double cloc
 }
 
 void EatableCollection::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GameSystem::Log(GetGameObject().Name() + ": a second note set destroys itself", LogLevel::Warning);
         GetEngine().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
-    StatesManager::Hooks().enableNotes = [this] { Enable(); };
+    ListenWhileEnabled(StatesManager::OnEnableNotes, [this] { Enable(); });
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) { OnGameStateChanged(state); });
     ListenWhileEnabled(Mivo_SongPlayer::OnRewindFinished, [this] { DisableNotes(); });
 }
 
 void EatableCollection::OnEnable() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     Place();
 }
 
 void EatableCollection::Update() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     Place();
 }
 
 void EatableCollection::OnDisable() {}
 
-void EatableCollection::OnDestroy() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
-    StatesManager::Hooks().enableNotes = nullptr;
-}
+void EatableCollection::OnDestroy() { m_provided.Reset(); }
 
 void EatableCollection::Place() {
     // The clock stands still outside Playing, so reading it in every state keeps

@@ -19,7 +19,7 @@
 // State reactions: Home -> reset the notes; Restart -> reset the notes;
 // ActionPhase, Complete, Failed -> disable the notes; OnRewindFinished -> disable
 // the notes (skipped in Playing). The state machine's start-playing step calls
-// Enable() (through its enableNotes hook).
+// Enable() (it hears StatesManager::OnEnableNotes while enabled).
 //
 // One live instance (`Instance()`); a second one destroys its own object.
 // Created before the notes, so its Update runs before theirs in each frame.
@@ -67,6 +67,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Private members are the implementer's to change.
     void OnGameStateChanged(GameState state);
     void Place();

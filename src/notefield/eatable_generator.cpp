@@ -1,7 +1,6 @@
 #include "notefield/eatable_generator.h"
 
-#include "platform/engine/time.h"
-
+#include <optional>
 #include <string>
 
 #include "chart/mivo_midi_loader.h"
@@ -16,6 +15,7 @@
 #include "notefield/short_note.h"
 #include "notefield/short_note_pool.h"
 #include "notefield/sync_line.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
@@ -25,8 +25,6 @@
 namespace mivo {
 
 namespace {
-
-EatableGenerator* g_instance = nullptr;
 
 bool Playable(HelperNoteFormat::NoteFormat format) {
     return format.noteType != HelperNoteFormat::NoteType::None && format.noteLane != HelperNoteFormat::LaneType::None;
@@ -40,17 +38,16 @@ std::string ChartName() {
 
 }  // namespace
 
-EatableGenerator* EatableGenerator::Instance() { return g_instance; }
+EatableGenerator* EatableGenerator::Instance() { return LiveService<EatableGenerator>(); }
 
 // --- Lifecycle -------------------------------------------------------------------
 
 void EatableGenerator::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GameSystem::Log(GetGameObject().Name() + ": a second note generator destroys itself", LogLevel::Warning);
         GetEngine().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     ListenWhileEnabled(HelperNoteFormat::OnFinishSetup, [this] {
         GameSystem::Log(GetGameObject().Name() + " Note data is read", LogLevel::Debug);
         m_noteDataRead = true;
@@ -70,11 +67,11 @@ void EatableGenerator::Start() {
 }
 
 void EatableGenerator::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void EatableGenerator::Update() {
-    if (g_instance != this) return;
+    if (!HoldsService(*this)) return;
     if (m_noteDataRead && m_settingRead) GenerateChartNotes();
     TakeNotesFromPools();
 }

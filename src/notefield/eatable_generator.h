@@ -115,6 +115,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     struct BuiltNote {
         EatableObject* note = nullptr;
         std::weak_ptr<const bool> alive;

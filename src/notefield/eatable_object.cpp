@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cats/scores_manager.h"
 #include "core/game_system.h"
 #include "core/game_trace.h"
 #include "core/states_manager.h"
@@ -102,8 +101,7 @@ void EatableObject::SetupTheme() {
 }
 
 void EatableObject::OnCollidingWithCat(SpriteRenderer* catMouth) {
-    ScoresManager* scores = ScoresManager::Instance();
-    if (scores) scores->AddScoreCurrentSong(noteScore);
+    OnScoreEarned.Raise(noteScore);
     if (GameTrace::Enabled()) {
         // The eating cat: its mouth's side of the field, else the note's own side.
         bool left = m_catIndex == CatIndex::Left;
@@ -113,7 +111,7 @@ void EatableObject::OnCollidingWithCat(SpriteRenderer* catMouth) {
             .Field("noteMs", m_noteData.timeSinceMidiPlayed)
             .Field("clock", PlacedClock())
             .Field("cat", left ? "left" : "right")
-            .Field("score", scores ? scores->Score() : 0)
+            .Field("score", CurrentScore.AskOr(0))
             .Write();
     }
     CancelDelayedHitEffect();

@@ -23,6 +23,8 @@
 #include "chart/note_data.h"
 #include "chart/note_theme.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/provider_slot.h"
 #include "platform/routines/routine_handle.h"
 
 namespace mivo {
@@ -43,6 +45,12 @@ public:
     static constexpr const char* EATABLE_TAG = "Eatable";
     // World y below which a note has fallen past the cats.
     static constexpr float floorLineY = -3.5f;
+
+    // Points a note earned: eaten, or a step of a held long note. The score keeper
+    // adds them; the note field never names it.
+    static inline Event<int> OnScoreEarned;
+    // The score so far, for the trace lines. None provides: 0.
+    static inline ProviderSlot<int()> CurrentScore{"EatableObject::CurrentScore"};
 
     // --- Set by the template --------------------------------------------------
     int noteScore = 1;

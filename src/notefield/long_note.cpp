@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 
-#include "cats/scores_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "core/game_system.h"
 #include "core/game_trace.h"
@@ -547,14 +546,13 @@ void LongNote::ScoreContact(float deltaTime) {
 }
 
 void LongNote::AddScore(int points) const {
-    ScoresManager* scores = ScoresManager::Instance();
-    if (!scores) {
+    if (OnScoreEarned.ListenerCount() == 0) {
         GameSystem::Log("Long note " + std::to_string(m_noteData.index) + " scored " + std::to_string(points) +
                             " with no score keeper",
                         LogLevel::Warning);
         return;
     }
-    scores->AddScoreCurrentSong(points);
+    OnScoreEarned.Raise(points);
 }
 
 bool LongNote::MouthCentre(Vec2& out) const {
@@ -741,7 +739,6 @@ void LongNote::Trace(const char* event, const SpriteRenderer* catMouth) const {
     bool left = m_catIndex == CatIndex::Left;
     if (catMouth) left = catMouth->GetTransform().Position().x < 0;
     const EatableCollection* set = EatableCollection::Instance();
-    const ScoresManager* scores = ScoresManager::Instance();
     GameTrace::Event(event)
         .Field("index", m_noteData.index)
         .Field("noteMs", m_noteData.timeSinceMidiPlayed)
@@ -749,7 +746,7 @@ void LongNote::Trace(const char* event, const SpriteRenderer* catMouth) const {
         .Field("cat", left ? "left" : "right")
         .Field("long", true)
         .Field("held", static_cast<float>(m_timeInContactWithCat))
-        .Field("score", scores ? scores->Score() : 0)
+        .Field("score", CurrentScore.AskOr(0))
         .Write();
 }
 

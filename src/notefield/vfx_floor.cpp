@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "cats/gameplay_scene_manager.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/helper_note_format.h"
 #include "chart/note_theme.h"
 #include "core/game_system.h"
 #include "notefield/eatable_object.h"
 #include "notefield/long_note.h"
+#include "platform/engine/component_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -21,8 +21,6 @@
 namespace mivo {
 
 namespace {
-
-VFXFloor* g_instance = nullptr;
 
 using CatIndex = GameplaySceneTesterSetting::CatIndex;
 using ThemeColor = GameplaySceneTesterSetting::ThemeColor;
@@ -62,16 +60,15 @@ int ColourOf(const HelperNoteFormat::NoteFormat& format) {
 
 }  // namespace
 
-VFXFloor* VFXFloor::Instance() { return g_instance; }
+VFXFloor* VFXFloor::Instance() { return LiveService<VFXFloor>(); }
 
 void VFXFloor::Awake() {
-    if (g_instance && g_instance != this) {
+    if (!ProvideSelf(*this, m_provided)) {
         GameSystem::Log("Second VFXFloor destroys its own object " + GetGameObject().Name(), LogLevel::Warning);
         m_isDuplicate = true;
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
-    g_instance = this;
     ListenWhileEnabled(GameplaySceneTesterSetting::OnFinishReadingValues, [this] { OnFinishReadingValues(); });
 }
 
@@ -90,7 +87,7 @@ void VFXFloor::Start() {
 void VFXFloor::OnDisable() {}
 
 void VFXFloor::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    m_provided.Reset();
 }
 
 void VFXFloor::SetRandomSeed(std::uint32_t seed) { m_random.seed(seed); }
@@ -165,10 +162,7 @@ GameObject* VFXFloor::SpawnEffect(const Template* recipe, const char* kind, cons
 }
 
 void VFXFloor::HandOver(EatableObject& eatable) {
-    if (GameplaySceneManager* manager = GameplaySceneManager::Instance()) {
-        manager->ObjectHitFloor(eatable);
-        return;
-    }
+    if (MissedNoteHandler.Call(eatable)) return;
     // No controller to take a life: the note still leaves the field (and a marked
     // last note still ends the song) so the scene stays playable.
     GameSystem::Log("No gameplay scene controller for " + eatable.GetGameObject().Name() + " that hit the floor",

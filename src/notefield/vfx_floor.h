@@ -15,6 +15,7 @@
 #include <vector>
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/provider_slot.h"
 #include "platform/engine/template.h"
 
 namespace mivo {
@@ -38,6 +39,12 @@ public:
     static constexpr const char* kSplatObjectName = "Splat";
 
     static VFXFloor* Instance();
+
+    // Where a note that fell past the cats during play goes: the gameplay scene
+    // controller applies the lives rule and lets the note leave. None provides: an
+    // Error, and the note leaves the field by itself (a marked last note still ends
+    // the song) so the scene stays playable.
+    static inline ProviderSlot<void(EatableObject&)> MissedNoteHandler{"VFXFloor::MissedNoteHandler"};
 
     // Set by the scene.
     const Template* shortAnim = nullptr;
@@ -65,6 +72,7 @@ protected:
     void OnTriggerExit2D(Collider2D& other) override;
 
 private:
+    Subscription m_provided;  // its place in the engine's services: Instance()
     // Private members are the implementer's to change.
     void OnFinishReadingValues();
     void OnLongNoteHitFloor(LongNote& note, Vec2 point);
@@ -76,7 +84,7 @@ private:
     int PickRotation();
     GameObject* SpawnEffect(const Template* recipe, const char* kind, const std::string& sprite, int colour,
                             Vec2 at);
-    // To the scene controller's ObjectHitFloor (or straight to the note without one).
+    // To MissedNoteHandler (or straight to the note without one).
     void HandOver(EatableObject& eatable);
 
     // The theme's BrokenSprites: brown short, long, heavy, then pink.

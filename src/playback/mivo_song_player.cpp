@@ -72,13 +72,13 @@ void Mivo_SongPlayer::Awake() {
     ListenWhileEnabled(OnSongEnd, [] {
         if (StatesManager* machine = StatesManager::Instance()) machine->OnSongEnd();
     });
-    StatesManager::Hooks().isSongEndPending = [] { return IS_WATING_FOR_SONG_END(); };
+    m_songEndPendingProvided = StatesManager::IsSongEndPending.Provide([] { return IS_WATING_FOR_SONG_END(); });
     if (m_track.HasDevice()) AudioOffset::Apply(*m_track.Device());
 }
 
 void Mivo_SongPlayer::OnDestroy() {
     if (!IsLive()) return;
-    StatesManager::Hooks().isSongEndPending = nullptr;
+    m_songEndPendingProvided.Reset();
     m_loader.Abandon();  // an answer still on its way is dropped by the loader's expired token
     // The clip goes with the player: a player made by the next load of "Main"
     // starts with no clip and so loads the song again.

@@ -33,7 +33,7 @@
 //
 // One live instance, provided in the engine's services: the first one awoken;
 // another one awoken while it lives destroys its own object. Lives in the gameplay
-// scene "Main". While it lives it fills StatesManager::Hooks().isSongEndPending and
+// scene "Main". While it lives it provides StatesManager::IsSongEndPending and
 // relays its OnSongEnd to StatesManager::OnSongEnd. Main thread only.
 
 #include <array>
@@ -212,6 +212,7 @@ private:
     SongPreview m_preview;
     SongFlow m_flow;
     Subscription m_provided;
+    Subscription m_songEndPendingProvided;
 };
 
 }  // namespace mivo

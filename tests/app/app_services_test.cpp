@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "core/application_manager.h"
 #include "core/back_press_handler.h"
+#include "core/lag_simulator.h"
+#include "core/setting_name.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
@@ -35,6 +37,40 @@ TEST(AppServices, TheBackKeyHandlerAndTheApplicationManagerLiveFromTheFirstScene
     host->StepFrame();
     EXPECT_NE(BackPressHandler::Instance(), nullptr) << "kept across scene loads";
     EXPECT_NE(ApplicationManager::Instance(), nullptr);
+
+    host.reset();
+    SettingManager::UseStore(nullptr);
+    test_support::ClearGameSeams();
+}
+
+TEST(AppServices, TheProgramsFrameRateTargetReachesTheEngineAndTheLagSimulatorMovesIt) {
+    test_support::ResetGameStatics(LogLevel::None);
+    auto host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
+    Engine& engine = host->GetEngine();
+    engine.Scenes().Register("Empty", [](World&) {});
+    CommandLine options;
+    options.logLevel = "none";
+    StartAppServices(engine, options);
+    host->StepFrame();
+    EXPECT_EQ(engine.TargetFrameRate(), 60) << "the application manager's 60 is what the backend reads";
+
+    engine.Scenes().LoadScene("Empty");
+    host->StepFrame();
+    LagSimulator* lag = LagSimulator::IsInstanceValid() ? LagSimulator::Instance() : nullptr;
+    ASSERT_NE(lag, nullptr) << "made by the program and kept across scene loads, not on demand";
+    lag->n = 0.5f;
+    lag->d = 0.5f;
+    lag->SetSeed(3);
+    SettingManager::SetBool(SettingName::LagSimulator, true);
+    bool lagged = false;
+    for (int frame = 0; frame < 50 && !lagged; ++frame) {
+        host->StepFrame();
+        lagged = engine.TargetFrameRate() < 60;
+    }
+    EXPECT_TRUE(lagged) << "with the setting on, the target jumps below 60";
+    SettingManager::SetBool(SettingName::LagSimulator, false);
+    host->StepFrame();
+    EXPECT_EQ(engine.TargetFrameRate(), 60);
 
     host.reset();
     SettingManager::UseStore(nullptr);

@@ -179,7 +179,7 @@ TEST_F(Loading, TheFirstPlayerLivesACopyGoesAndTheHookFollowsTheLivePlayer) {
     EXPECT_EQ(Mivo_SongPlayer::Instance(), first);
     EXPECT_EQ(host->GetEngine().Services().Find<Mivo_SongPlayer>(), first) << "the engine's services hold it";
     EXPECT_EQ(host->GetEngine().GetWorld().FindByName("SecondPlayer"), nullptr);
-    EXPECT_TRUE(StatesManager::Hooks().isSongEndPending);
+    EXPECT_TRUE(StatesManager::IsSongEndPending.Provided());
 
     // A scene without a player: the machine stays, the hook is emptied.
     host->GetEngine().Scenes().Register("Other", [](World&) {});
@@ -187,7 +187,7 @@ TEST_F(Loading, TheFirstPlayerLivesACopyGoesAndTheHookFollowsTheLivePlayer) {
     host->StepFrame();
     EXPECT_EQ(Mivo_SongPlayer::Instance(), nullptr);
     EXPECT_FALSE(host->GetEngine().Services().Has<Mivo_SongPlayer>());
-    EXPECT_FALSE(StatesManager::Hooks().isSongEndPending);
+    EXPECT_FALSE(StatesManager::IsSongEndPending.Provided());
     EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "");
 }
 

@@ -29,8 +29,8 @@ TEST_P(SongEnd, ComesThreeSecondsAfterTheLastNoteUnlessAMissCancelsIt) {
     const double hit = Now();
     Player().OnLastNoteHit();
     EXPECT_TRUE(Mivo_SongPlayer::IS_WATING_FOR_SONG_END());
-    ASSERT_TRUE(StatesManager::Hooks().isSongEndPending);
-    EXPECT_TRUE(StatesManager::Hooks().isSongEndPending()) << "the state machine sees the pending end";
+    ASSERT_TRUE(StatesManager::IsSongEndPending.Provided());
+    EXPECT_TRUE(StatesManager::IsSongEndPending.AskOr(false)) << "the state machine sees the pending end";
 
     if (c.interruption != DuringWait::Nothing) {
         host->RunUntil(hit + c.interruptAfter);
@@ -58,7 +58,7 @@ TEST_P(SongEnd, ComesThreeSecondsAfterTheLastNoteUnlessAMissCancelsIt) {
         EXPECT_NE(State(), GameState::Complete);
     }
     EXPECT_FALSE(Mivo_SongPlayer::IS_WATING_FOR_SONG_END());
-    EXPECT_FALSE(StatesManager::Hooks().isSongEndPending());
+    EXPECT_FALSE(StatesManager::IsSongEndPending.AskOr(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,15 +1,14 @@
 #pragma once
 // The game keeps class-wide state between scenes: settings defaults, the
-// bootstrap's values and log level, the seams through which the state machine calls
-// parts that may not exist, the chart reader's song, a few
-// switches of the note field and the touch areas. Every fixture that runs game
-// parts starts from a fresh start and leaves no seam pointing into its scene.
+// bootstrap's values and log level, the chart reader's song, a few switches of the
+// note field and the touch areas. Every fixture that runs game parts starts from a
+// fresh start. The managers, the events' listeners and the slots' providers need no
+// reset: they go with the engine (and the components) a test tears down.
 #include "cats/cat_swipe_control.h"
 #include "chart/mivo_midi_loader.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "core/setting_manager.h"
-#include "core/states_manager.h"
 #include "notefield/eatable_move.h"
 
 namespace mivo::test_support {
@@ -20,7 +19,6 @@ inline void ResetGameStatics(LogLevel logLevel = LogLevel::Verbose) {
     SettingManager::ResetDefaultsForTests();
     GameSystem::ResetForTests();
     GameSystem::SetConfiguredLogLevel(logLevel);
-    StatesManager::Hooks() = {};
     Mivo_MidiLoader::ResetForTests();
     EatableMove::resync_count = 0;
     CatSwipeControl::isEnabled = true;
@@ -28,7 +26,6 @@ inline void ResetGameStatics(LogLevel logLevel = LogLevel::Verbose) {
 
 // Call last in TearDown, after the scene is gone.
 inline void ClearGameSeams() {
-    StatesManager::Hooks() = {};
     GameSystem::SetConfiguredLogLevel(LogLevel::None);
 }
 

@@ -84,6 +84,14 @@ public:
     // what must see the frame's input before the game does (the UI) listens here.
     Event<> BeforeUpdate;
 
+    // The frame rate the game asks the backend to hold (the app's frame-rate target,
+    // moved by the lag simulator); 0, the default, asks for nothing. The window
+    // backend holds a rate lower than its own (the display's refresh, or --fps),
+    // even when presenting waits for vsync; the headless backend runs its fixed
+    // step whatever is asked, so tests stay deterministic.
+    void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0; }
+    int TargetFrameRate() const { return m_targetFrameRate; }
+
     void RequestQuit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
 
@@ -102,6 +110,7 @@ private:
     std::unique_ptr<World> m_world;
     bool m_hasFocus = true;
     bool m_quitRequested = false;
+    int m_targetFrameRate = 0;
 };
 
 }  // namespace mivo

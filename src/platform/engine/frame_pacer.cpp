@@ -11,6 +11,13 @@ FramePacer::FramePacer(double intervalSeconds, bool forced) : m_interval(interva
     if (!(std::isfinite(m_interval) && m_interval > 0.0)) m_interval = 1.0 / 60.0;
 }
 
+void FramePacer::SetInterval(double intervalSeconds, bool forced) {
+    assert(std::isfinite(intervalSeconds) && intervalSeconds > 0.0 && "FramePacer needs a positive interval");
+    if (!(std::isfinite(intervalSeconds) && intervalSeconds > 0.0)) return;
+    m_interval = intervalSeconds;
+    m_forced = forced;
+}
+
 double FramePacer::AfterPresent(double presentBegan, double presentEnded) {
     const double took = std::isfinite(presentEnded - presentBegan) ? std::max(0.0, presentEnded - presentBegan) : 0.0;
     m_presentTimes[m_next] = took;

@@ -39,6 +39,12 @@ public:
     // Returns the seconds to sleep before the next frame starts (0: start now).
     double AfterPresent(double presentBegan, double presentEnded);
 
+    // A new interval (and forcing) from the next frame on, without restarting the
+    // schedule: the next deadline is one new interval after the last one. The game
+    // changes its target frame rate at any frame (a lag simulator does, every frame).
+    // A non-positive or non-finite interval is a caller bug: asserted, then ignored.
+    void SetInterval(double intervalSeconds, bool forced);
+
     double Interval() const { return m_interval; }
     // True when the recent present calls waited for vsync (see "blocking").
     bool PresentBlocks() const { return m_presentBlocks; }

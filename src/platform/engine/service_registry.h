@@ -7,7 +7,8 @@
 // The provider keeps the returned Subscription; when it goes (the provider is
 // destroyed, or resets it) the service is gone and Find answers null. Providing a
 // type that already has a live provider is a bug: it logs an Error, keeps the
-// first provider and answers an empty Subscription.
+// first provider and answers an empty Subscription. Components that provide
+// themselves use component_service.h, which also knows a dying provider.
 //
 // Because the registry belongs to an engine, a test that tears its engine down
 // leaves no provider behind for the next test: there is no static to reset.
@@ -30,6 +31,19 @@ public:
     template <class T>
     [[nodiscard]] Subscription Provide(T& provider) {
         return ProvideErased(std::type_index(typeid(T)), &provider, TypeLabel<T>());
+    }
+
+    // For a provider taking over from one on its way out (destroyed, its handle not
+    // yet reset): when `leaving` is the provider of T, `provider` takes its place
+    // and the old handle becomes harmless; otherwise this is Provide.
+    template <class T>
+    [[nodiscard]] Subscription ProvideInPlaceOf(T& provider, const T& leaving) {
+        const std::type_index type(typeid(T));
+        if (const auto found = m_state->providers.find(type);
+            found != m_state->providers.end() && found->second.provider == &leaving) {
+            m_state->providers.erase(found);
+        }
+        return ProvideErased(type, &provider, TypeLabel<T>());
     }
 
     template <class T>

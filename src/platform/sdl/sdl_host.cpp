@@ -320,7 +320,8 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const auto seconds = [frequency](Uint64 ticks) { return static_cast<double>(ticks) / frequency; };
     Uint64 last = SDL_GetPerformanceCounter();
-    FramePacer pacer(FrameInterval(), m_options.fps > 0);
+    const double ownInterval = FrameInterval();
+    FramePacer pacer(ownInterval, m_options.fps > 0);
     PresentLead presentLead;
     long long frames = 0;
     while (!m_closed && !m_engine->QuitRequested() && !StopRequest::Requested() &&
@@ -346,6 +347,11 @@ long long SdlHost::Run(long long maxFrames, const std::function<bool()>& stopWhe
         const Uint64 presented = SDL_GetPerformanceCounter();
         if (afterPresent) afterPresent();
         presentLead.AddFrame(seconds(now), seconds(presented));
+        // The game may ask for fewer frames than the display gives (the lag
+        // simulator does); a slower target is held even when presenting waits for vsync.
+        const int target = m_engine->TargetFrameRate();
+        const bool slower = target > 0 && 1.0 / target > ownInterval * (1.0 + 1e-6);
+        pacer.SetInterval(slower ? 1.0 / target : ownInterval, slower || m_options.fps > 0);
         const double sleep = pacer.AfterPresent(seconds(presentBegan), seconds(presented));
         if (sleep >= 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
         ++frames;

@@ -170,15 +170,15 @@ TEST_F(ScoreFixture, RestartAfterFailedGivesFullLives) {
     EXPECT_EQ(controller->LastMissedMidiTime(), 0);
 }
 
-TEST_F(ScoreFixture, ResetGameHookRestoresLivesAndIcons) {
+TEST_F(ScoreFixture, ResetGameRestoresLivesAndIcons) {
     SettingManager::SetInt(SettingName::LifeCount, 3);
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
     HitFloor(1000);
     ASSERT_NO_FATAL_FAILURE(BackToPlaying());
     HitFloor(2000);
     ASSERT_EQ(lifeManager->ActiveCount(), 1);
-    ASSERT_TRUE(StatesManager::Hooks().resetGame);
-    StatesManager::Hooks().resetGame();
+    ASSERT_EQ(StatesManager::OnResetGame.ListenerCount(), 1u);
+    StatesManager::OnResetGame.Raise();
     EXPECT_EQ(controller->CurrentLifes(), 3);
     EXPECT_EQ(lifeManager->ActiveCount(), 3);
 }
@@ -198,35 +198,35 @@ TEST_F(ScoreFixture, LastMissedChartTimeClearedByTheResetStates) {
 
 // --- Hooks ----------------------------------------------------------------------------------
 
-TEST_F(ScoreFixture, HooksFilledWhileTheControllerLivesAndEmptiedWhenItGoes) {
+TEST_F(ScoreFixture, TheControllerAnswersWhileItLivesAndTheMachineFallsBackWhenItGoes) {
     SettingManager::SetInt(SettingName::LifeCount, 3);
     ASSERT_NO_FATAL_FAILURE(ReachPlaying());
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    ASSERT_TRUE(hooks.resetGame);
-    ASSERT_TRUE(hooks.currentLifes);
-    ASSERT_TRUE(hooks.isTutorialRunning);
+    ASSERT_EQ(StatesManager::OnResetGame.ListenerCount(), 1u);
+    ASSERT_TRUE(StatesManager::CurrentLifes.Provided());
+    ASSERT_TRUE(StatesManager::IsTutorialRunning.Provided());
     HitFloor(1000);
-    EXPECT_EQ(hooks.currentLifes(), 2);
-    EXPECT_FALSE(hooks.isTutorialRunning());
+    EXPECT_EQ(StatesManager::CurrentLifes.AskOr(-1), 2);
+    EXPECT_FALSE(StatesManager::IsTutorialRunning.AskOr(true));
     UseSongs(Song("tutorial", true));
-    EXPECT_TRUE(hooks.isTutorialRunning());
+    EXPECT_TRUE(StatesManager::IsTutorialRunning.AskOr(false));
 
     GetEngine().Scenes().LoadScene("Other");
     Step();
     EXPECT_EQ(GameplaySceneManager::Instance(), nullptr);
-    EXPECT_FALSE(hooks.resetGame);
-    EXPECT_FALSE(hooks.currentLifes);
-    EXPECT_FALSE(hooks.isTutorialRunning);
+    EXPECT_EQ(StatesManager::OnResetGame.ListenerCount(), 0u);
+    EXPECT_FALSE(StatesManager::CurrentLifes.Provided());
+    EXPECT_FALSE(StatesManager::IsTutorialRunning.Provided());
 }
 
-TEST_F(ScoreFixture, SecondControllerDestroysItselfAndLeavesTheHooksToTheFirst) {
+TEST_F(ScoreFixture, SecondControllerDestroysItselfAndLeavesTheAnswersToTheFirst) {
     ASSERT_NO_FATAL_FAILURE(ReachActionPhase());
     GameObject& extra = GetEngine().GetWorld().CreateObject("SecondController");
     extra.AddComponent<GameplaySceneManager>();
     Step();
     EXPECT_EQ(GameplaySceneManager::Instance(), controller);
-    EXPECT_TRUE(StatesManager::Hooks().currentLifes);
     EXPECT_EQ(GetEngine().GetWorld().FindByName("SecondController"), nullptr);
+    EXPECT_EQ(StatesManager::CurrentLifes.AskOr(-1), controller->CurrentLifes()) << "the first one still answers";
+    EXPECT_EQ(StatesManager::OnResetGame.ListenerCount(), 1u);
 }
 
 }  // namespace

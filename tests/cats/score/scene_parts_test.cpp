@@ -302,8 +302,6 @@ protected:
             controller->rightShelfHighlight = rightHighlight;
             controller->leftTableContact = &contact.GetTransform();
             controller->deltaX = 3.0f;
-            controller->shopSwitchWithoutEvent = [this](bool isLeft) { switches.push_back(isLeft); };
-            controller->shopShowArrowAnimation = [this](bool isLeft) { arrows.push_back(isLeft); };
         };
     }
     float GroupX() const { return controller->characterGroup->LocalPosition().x; }
@@ -314,6 +312,11 @@ protected:
     GameObject* rightHighlight = nullptr;
     std::vector<bool> switches;
     std::vector<bool> arrows;
+    // What the shop screen hears.
+    Subscription heardSwitches =
+        GameplaySceneManager::OnShopSwitchWithoutEvent.Subscribe([this](bool isLeft) { switches.push_back(isLeft); });
+    Subscription heardArrows =
+        GameplaySceneManager::OnShopShowArrowAnimation.Subscribe([this](bool isLeft) { arrows.push_back(isLeft); });
 };
 
 TEST_F(ShopMoves, ShopHeightsComeFromTheCameraAndTheTableContact) {

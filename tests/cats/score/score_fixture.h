@@ -89,13 +89,12 @@ protected:
         UseSongs(Song("song_a"));
         world.CreateObject("SoundManager").AddComponent<SoundManager>();
         // Counts the StartPlaying calls that got through to the machine.
-        StatesManager::Hooks().enableNotes = [this] { ++startPlayingCalls; };
+        m_countStarts = StatesManager::OnEnableNotes.Subscribe([this] { ++startPlayingCalls; });
     }
 
     void TearDown() override {
         host.reset();
         SettingManager::UseStore(nullptr);
-        StatesManager::Hooks() = {};
         SettingManager::ResetDefaultsForTests();
         GameSystem::SetConfiguredLogLevel(LogLevel::None);
     }
@@ -238,6 +237,7 @@ protected:
     LifeManager* lifeManager = nullptr;
     GameObject* completedVfx = nullptr;
     int startPlayingCalls = 0;
+    Subscription m_countStarts;
 };
 
 }  // namespace mivo::score_test

@@ -48,6 +48,41 @@ INSTANTIATE_TEST_SUITE_P(
         LimitsCase{"NarrowLaneOffset", 1.0f, 1.0f, -3.875f, -1.125f, 1.125f, 3.875f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- Screen shapes ----------------------------------------------------------------
+
+struct ShapeCase {
+    const char* name;
+    ScreenSize screen;
+    // Screen pixels per canvas unit of the 1080 x 1920 reference on this screen.
+    float pixelsPerUnit;
+};
+
+class CatMovementShapeTest : public SteerFixture, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(CatMovementShapeTest, TheSameFingerTravelInCanvasUnitsMovesTheCatTheSameDistance) {
+    const ShapeCase& c = GetParam();
+    engine.GetInput().SetScreenSize(c.screen);
+    SettingManager::SetFloat(SettingName::LaneOffset, 0.2f);
+    SettingManager::SetFloat(SettingName::TouchSensitivity, 3.5f);
+    ASSERT_NO_FATAL_FAILURE(ReachPlayingAtHome());
+    const float before = leftCat->TargetX();
+
+    // 100 canvas units of finger travel: 100 x 0.0062 x 3.5 world units on every shape.
+    const Vec2 finger{c.screen.width * 0.25f, c.screen.height * 0.2f};
+    Down(1, finger);
+    Move(1, {finger.x + 100.0f * c.pixelsPerUnit, finger.y});
+    EXPECT_NEAR(leftCat->TargetX() - before, 2.17f, kEps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CatMovementShapeTest,
+    ::testing::Values(ShapeCase{"NineBySixteen", {540, 960}, 0.5f},
+                      // Taller than the reference: the height decides (2340 / 1920).
+                      ShapeCase{"NineByNineteenAndAHalf", {1080, 2340}, 1.21875f},
+                      // Wider than the reference: the width decides (1440 / 1080).
+                      ShapeCase{"ThreeByFour", {1440, 1920}, 4.0f / 3.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Drag -------------------------------------------------------------------------
 
 struct DragCase {

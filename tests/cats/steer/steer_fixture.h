@@ -16,6 +16,7 @@
 #include "support/game_statics.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
+#include "core/canvas_util.h"
 #include "core/setting_manager.h"
 #include "core/states/states_fixture.h"
 #include "platform/engine/engine.h"
@@ -120,6 +121,9 @@ protected:
         rightControl->swipeType = CatSwipeControl::SwipeType::RIGHT;
         leftControl->otherSwipe = rightControl;
         rightControl->otherSwipe = leftControl;
+        canvas = &world.CreateObject("GameplayCanvas").AddComponent<CanvasUtil>();
+        leftControl->canvasUtil = canvas;
+        rightControl->canvasUtil = canvas;
 
         leftCat = &BuildCat(world, "LeftCat", true);
         rightCat = &BuildCat(world, "RightCat", false);
@@ -187,6 +191,7 @@ protected:
     static constexpr Vec2 kRightFinger{405, 200};
 
     Camera* camera = nullptr;
+    CanvasUtil* canvas = nullptr;
     CatSwipeControl* leftControl = nullptr;
     CatSwipeControl* rightControl = nullptr;
     CatMovement* leftCat = nullptr;

@@ -19,8 +19,6 @@ using services_test::ServicesTest;
 
 class FrameRate : public ServicesTest {
 protected:
-    FrameRate() { ApplicationManager::SetTargetFrameRate(ApplicationManager::kDefaultFrameRate); }
-    ~FrameRate() override { ApplicationManager::SetTargetFrameRate(ApplicationManager::kDefaultFrameRate); }
 
     // Frames of exactly 0.25 s, so the accumulated time has no rounding error.
     void Step() { engine->RunFrame(0.25); }
@@ -88,6 +86,14 @@ TEST_F(FrameRate, EveryApplicationManagerSetsSixtyAndOnlyTheFirstStays) {
     EXPECT_EQ(ApplicationManager::Instance(), &first);
     EXPECT_EQ(GetWorld().FindByName("app copy"), nullptr);
     EXPECT_TRUE(first.GetGameObject().KeptAcrossLoads());
+}
+
+TEST_F(FrameRate, TheTargetIsTheRunningEnginesAndANewEngineStartsAtSixty) {
+    ApplicationManager::SetTargetFrameRate(24);
+    EXPECT_EQ(engine->TargetFrameRate(), 24) << "the backend reads what the game asked for";
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    EXPECT_EQ(ApplicationManager::TargetFrameRate(), 60) << "nothing of the last engine's target is left";
 }
 
 TEST_F(FrameRate, ANonPositiveTargetIsRefused) {

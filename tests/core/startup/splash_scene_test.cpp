@@ -68,10 +68,10 @@ protected:
                 threads.push_back(std::this_thread::get_id());
             }));
         }
-        StatesManager::Hooks().sendFnEvent = [this](std::string_view name) { started.push_back(std::string(name)); };
-        StatesManager::Hooks().setAdsLocation = [this](std::string_view where) {
-            started.push_back("ads location " + std::string(where));
-        };
+        provided.push_back(
+            StatesManager::OnFnEvent.Subscribe([this](std::string_view name) { started.push_back(std::string(name)); }));
+        provided.push_back(StatesManager::OnAdsLocation.Subscribe(
+            [this](std::string_view where) { started.push_back("ads location " + std::string(where)); }));
         engine->Scenes().Register(SplashScene::kSceneName, [this](World& w) {
             splash = &w.CreateObject("SplashScene").AddComponent<SplashScene>();
             splash->progressBar = &fill;

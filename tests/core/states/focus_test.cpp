@@ -33,10 +33,9 @@ void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 class FocusTest : public StatesFixture {
 protected:
     FocusTest()
-        : m_signals(StatesManager::OnAppSuspended.Subscribe([this](bool suspended) { signals.push_back(suspended); })) {
-        StatesManager::Hooks().currentLifes = [] { return 3; };
-        StatesManager::Hooks().isSongEndPending = [this] { return songEndPending; };
-    }
+        : m_signals(StatesManager::OnAppSuspended.Subscribe([this](bool suspended) { signals.push_back(suspended); })),
+          m_lives(StatesManager::CurrentLifes.Provide([] { return 3; })),
+          m_songEndPending(StatesManager::IsSongEndPending.Provide([this] { return songEndPending; })) {}
 
     void Reach(S state) {
         switch (state) {
@@ -64,6 +63,8 @@ protected:
 
 private:
     Subscription m_signals;
+    Subscription m_lives;
+    Subscription m_songEndPending;
 };
 
 class FocusTableTest : public FocusTest, public ::testing::WithParamInterface<FocusCase> {};

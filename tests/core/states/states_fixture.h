@@ -39,7 +39,6 @@ protected:
     static constexpr double kFrame = 1.0 / 60;
 
     StatesFixture() {
-        StatesManager::Hooks() = {};
         // The machine's lines are Warnings and Errors of the game log: let them all through.
         GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
         engine.Scenes().Register("Loading", {});
@@ -52,7 +51,6 @@ protected:
     }
     ~StatesFixture() override {
         GameSystem::SetConfiguredLogLevel(LogLevel::None);
-        StatesManager::Hooks() = {};
         engine.GetTime().SetTimeScale(1);
     }
 

@@ -79,8 +79,8 @@ TEST_F(TimedFlowTest, AMissLeadsTwoSecondsOfRealTimeLaterToContinueOrShowRevive)
         SCOPED_TRACE(c.name);
         engine.GetTime().SetTimeScale(1);
         StatesManagerTestPeer::PutInState(*machine, S::Playing, S::ActionPhase);
-        StatesManager::Hooks().currentLifes = {};
-        if (c.lives) StatesManager::Hooks().currentLifes = [n = *c.lives] { return n; };
+        Subscription lives;
+        if (c.lives) lives = StatesManager::CurrentLifes.Provide([n = *c.lives] { return n; });
         ScopedLogCapture log;
 
         machine->ChangeToMissed();
@@ -98,7 +98,7 @@ TEST_F(TimedFlowTest, AMissLeadsTwoSecondsOfRealTimeLaterToContinueOrShowRevive)
 
 TEST_F(TimedFlowTest, TheWaitAfterAMissRunsEvenWhenMissedWasRefused) {
     StatesManagerTestPeer::PutInState(*machine, S::Missed, S::Playing);
-    StatesManager::Hooks().currentLifes = [] { return 0; };
+    Subscription lives = StatesManager::CurrentLifes.Provide([] { return 0; });
     machine->ChangeToMissed();  // Missed -> Missed is refused
     EXPECT_TRUE(machine->IsGamePaused());
     RunSeconds(2.1);
@@ -160,7 +160,7 @@ TEST_F(TimedFlowTest, ReloadingMainDuringTheHomeLockRestartsTheLockWithOneMoveTo
 
 TEST_F(TimedFlowTest, OtherScenesGoHomeWithoutAResetAndTheLoadingAndStartUpScenesChangeNothing) {
     int resets = 0;
-    StatesManager::Hooks().resetGame = [&] { ++resets; };
+    Subscription counting = StatesManager::OnResetGame.Subscribe([&] { ++resets; });
     LoadScene("Loading");
     EXPECT_EQ(machine->GAMESTATE(), S::Loading);
     // The start-up scene comes before the game's flow: no Home, no ActionPhase after it.
@@ -188,22 +188,25 @@ TEST_F(TimedFlowTest, OneLiveMachineSurvivesSceneLoadsAndASecondCopyRemovesItsel
     EXPECT_EQ(StatesManager::Instance(), nullptr);
 }
 
-TEST_F(TimedFlowTest, RequestsCallTheGameThroughTheHooksInOrderAndSkipEmptyOnes) {
+TEST_F(TimedFlowTest, RequestsTellTheGameInOrderAndGoOnWithNobodyListening) {
     std::vector<std::string> calls;
-    GameFlowHooks& hooks = StatesManager::Hooks();
-    hooks.setSongParams = [&](std::string_view location, std::string_view playType) {
-        calls.push_back("songParams " + std::string(location) + " " + std::string(playType));
-    };
-    hooks.setAdsLocation = [&](std::string_view location) { calls.push_back("ads " + std::string(location)); };
-    hooks.resetGame = [&] { calls.push_back("reset"); };
-    hooks.sendFnEvent = [&](std::string_view name) { calls.push_back("fn " + std::string(name)); };
-    hooks.enableNotes = [&] { calls.push_back("notes"); };
-    hooks.songFail = [&] { calls.push_back("fail"); };
-    hooks.songEnd = [&] { calls.push_back("end"); };
+    std::vector<Subscription> listening;
+    listening.push_back(
+        StatesManager::OnSongParams.Subscribe([&](std::string_view location, std::string_view playType) {
+            calls.push_back("songParams " + std::string(location) + " " + std::string(playType));
+        }));
+    listening.push_back(StatesManager::OnAdsLocation.Subscribe(
+        [&](std::string_view location) { calls.push_back("ads " + std::string(location)); }));
+    listening.push_back(StatesManager::OnResetGame.Subscribe([&] { calls.push_back("reset"); }));
+    listening.push_back(
+        StatesManager::OnFnEvent.Subscribe([&](std::string_view name) { calls.push_back("fn " + std::string(name)); }));
+    listening.push_back(StatesManager::OnEnableNotes.Subscribe([&] { calls.push_back("notes"); }));
+    listening.push_back(StatesManager::OnSongFail.Subscribe([&] { calls.push_back("fail"); }));
+    listening.push_back(StatesManager::OnSongEnded.Subscribe([&] { calls.push_back("end"); }));
     bool tutorial = true;
-    hooks.isTutorialRunning = [&] { return tutorial; };
+    listening.push_back(StatesManager::IsTutorialRunning.Provide([&] { return tutorial; }));
     StateRecorder recorder;
-    // Every hook runs before the change is announced.
+    // Every part is told before the change is announced.
     Subscription mark = StatesManager::OnGameStateChanged.Subscribe(
         [&](S s) { calls.push_back("-> " + std::string(GameStateName(s))); });
 
@@ -242,8 +245,8 @@ TEST_F(TimedFlowTest, RequestsCallTheGameThroughTheHooksInOrderAndSkipEmptyOnes)
     machine->ChangeToActionPhase(false);
     EXPECT_FALSE(StatesManager::IsReplayInActionPhase());
 
-    // With no hooks at all the same requests still change the state.
-    StatesManager::Hooks() = {};
+    // With nobody listening the same requests still change the state.
+    listening.clear();
     StatesManagerTestPeer::PutInState(*machine, S::ShowRevive, S::Playing);
     machine->ChangeToFailed();
     EXPECT_EQ(machine->GAMESTATE(), S::Failed);

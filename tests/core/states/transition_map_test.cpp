@@ -116,7 +116,7 @@ TEST_F(TransitionMapTest, CompleteInTheGameplaySceneWarnsAndStillChanges) {
 // The normal course of a song, through the public requests only.
 TEST_F(TransitionMapTest, ASongRunsFromLoadingToTheNextSongThroughThePublicRequests) {
     StateRecorder recorder;
-    StatesManager::Hooks().currentLifes = [] { return 2; };
+    Subscription lives = StatesManager::CurrentLifes.Provide([] { return 2; });
     engine.GetTime().SetTimeScale(1);
     ASSERT_NO_FATAL_FAILURE(ReachActionPhase());
     machine->StartPlaying();

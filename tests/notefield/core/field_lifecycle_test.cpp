@@ -32,7 +32,7 @@ protected:
 
 TEST_F(FieldLifecycleTest, NotesAreOffInActionPhaseAndTheStartPlayingStepSwitchesThemOn) {
     ASSERT_NO_FATAL_FAILURE(StartWithChart({Short(1000), Short(2000)}));
-    ASSERT_TRUE(static_cast<bool>(StatesManager::Hooks().enableNotes)) << "filled while the note set lives";
+    ASSERT_EQ(StatesManager::OnEnableNotes.ListenerCount(), 1u) << "heard while the note set lives";
     for (EatableObject* note : FieldNotes()) {
         EXPECT_FALSE(note->IsActive());
         EXPECT_FALSE(Visible(*note));
@@ -47,7 +47,7 @@ TEST_F(FieldLifecycleTest, NotesAreOffInActionPhaseAndTheStartPlayingStepSwitche
     }
     host->GetEngine().GetWorld().Destroy(collection->GetGameObject());
     Step(kFrame);
-    EXPECT_FALSE(static_cast<bool>(StatesManager::Hooks().enableNotes)) << "emptied when the note set goes";
+    EXPECT_EQ(StatesManager::OnEnableNotes.ListenerCount(), 0u) << "no longer heard when the note set goes";
 }
 
 TEST_F(FieldLifecycleTest, RestartGivesPooledNotesBackDestroysTheOthersAndRebuildsTheChart) {

@@ -99,6 +99,23 @@ TEST(FramePacer, AForcedRateIsHeldEvenWithVsync) {
     EXPECT_NEAR(starts.back() - starts[1], 29.0 / 30, 1e-9);
 }
 
+TEST(FramePacer, ANewIntervalTakesOverFromTheNextFrameWithoutABurst) {
+    FramePacer pacer(1.0 / 60, false);
+    std::vector<double> starts;
+    double now = 0.0;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 30) pacer.SetInterval(1.0 / 20, true);  // the game asks for 20 frames a second
+        starts.push_back(now);
+        now += 0.002;  // work
+        const double began = now;
+        now += 0.0002;  // a present that does not wait
+        now += pacer.AfterPresent(began, now);
+    }
+    for (int i = 2; i <= 30; ++i) EXPECT_NEAR(starts[i] - starts[i - 1], 1.0 / 60, 1e-9) << i;
+    // The frame after the change already waits the new interval: no restart, no burst.
+    for (int i = 31; i < 60; ++i) EXPECT_NEAR(starts[i] - starts[i - 1], 1.0 / 20, 1e-9) << i;
+}
+
 TEST(FramePacer, RoundedDownSleepsDoNotSlowTheRate) {
     // The host sleeps whole milliseconds: 16 of the 16.7 asked. The deadlines make
     // the next sleeps longer, so 60 frames still take one second.

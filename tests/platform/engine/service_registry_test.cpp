@@ -50,6 +50,21 @@ TEST(ServiceRegistry, AStaleHandleLeavesTheNextProviderAlone) {
     EXPECT_EQ(registry.Find<Catalogue>(), &second);
 }
 
+TEST(ServiceRegistry, AProviderTakesThePlaceOfTheOneItNamesAsLeaving) {
+    ServiceRegistry registry;
+    Catalogue leaving, fresh, stranger;
+    Subscription old = registry.Provide(leaving);
+    Subscription taken = registry.ProvideInPlaceOf(fresh, leaving);
+    ASSERT_TRUE(taken.Active());
+    EXPECT_EQ(registry.Find<Catalogue>(), &fresh);
+    old.Reset();
+    EXPECT_EQ(registry.Find<Catalogue>(), &fresh) << "the leaving one's handle is stale";
+
+    Subscription refused = registry.ProvideInPlaceOf(stranger, leaving);
+    EXPECT_FALSE(refused.Active()) << "naming a provider that is not there is a plain second provide";
+    EXPECT_EQ(registry.Find<Catalogue>(), &fresh);
+}
+
 TEST(ServiceRegistry, EachEngineHasItsOwn) {
     Catalogue catalogue;
     Subscription provided;
