@@ -70,7 +70,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--gallery", [&] { options.gallery = true; }},
         {"--calibrate", [&] { options.calibrate = true; }},
         {"--no-splash", [&] { options.noSplash = true; }},
-        {"--ui-gallery", [&] { options.uiGallery = true; }},
     };
     const std::map<std::string, ValueHandler> valued = {
         {"--frames", [&](const std::string& v) { return ParseNumber(v, options.frames) && options.frames >= 0; }},
@@ -152,9 +151,8 @@ std::string CommandLineHelp() {
            "  --until-state STATE      stop when the game reaches STATE (e.g. ShowRevive)\n"
            "  --autoplay               the built-in player plays the song\n"
            "  --demo                   show the engine demo scene instead of the game\n"
-           "  --gallery                show every widget of the UI toolkit instead of the game\n"
+           "  --gallery                show every piece of the UI toolkit, on two pages, instead of the game\n"
            "  --calibrate              measure the audio offset (tap in time, then line up a bar)\n"
-           "  --ui-gallery             show every piece of the UI toolkit on one screen\n"
            "  --fps N                  hold the window at N frames per second (default: the display's)\n"
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"

@@ -37,10 +37,9 @@ struct CommandLine {
     std::string untilState;          // stop when the game enters this state ("Complete": --until-song-end)
     bool autoplay = false;           // the built-in player steers the cats
     bool demo = false;               // the engine demo scene instead of the game
-    bool gallery = false;            // the UI toolkit's widget gallery instead of the game
+    bool gallery = false;            // the UI toolkit's gallery (two pages) instead of the game
     std::string trace;               // empty: no trace; else one JSON line per game event here
     int fps = 0;                     // window frame rate to hold; 0: the display's refresh
-    bool uiGallery = false;          // the UI toolkit's gallery instead of the game
     bool calibrate = false;          // the audio offset calibration instead of the game
     std::string script;              // empty: none; else the steps of this file drive the run
     bool noSplash = false;           // start without the splash's loading time

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_gallery_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
@@ -140,6 +141,8 @@ private:
         UiNode& title = Row(column, "title row", 40, 110);
         UiText& heading = Label(title, "title", "Widget gallery", 84, UiRectTransform::Stretch(), UiTextAlign::Center);
         heading.font = UiText::kBoldFont;
+        UiButton& basics = Button(title, "to-basics", "Basics", {190, 70}, 810, kLilac);
+        m_toBasics = basics.OnClick.Subscribe([this] { GetEngine().Scenes().LoadScene(kUiGallerySceneName); });
 
         UiNode& fonts = Row(column, "fonts row", 160, 150);
         Label(fonts, "rounded", "Quicksand: Mivo Cats 1,234,567", 48, UiRectTransform::Row(1, 0, 70));
@@ -253,6 +256,7 @@ private:
     Subscription m_volume;
     Subscription m_level;
     Subscription m_jump;
+    Subscription m_toBasics;
 };
 
 void BuildGalleryScene(World& world) {

@@ -86,8 +86,8 @@ int RunGame(const CommandLine& options, RunReport* report) {
 
     // Before any window opens: a wrong folder or song id is a typing mistake to tell at once.
     const std::optional<std::string> songToCheck =
-        options.demo || options.gallery || options.uiGallery ? std::nullopt
-                                                            : std::optional<std::string>(options.song.value_or(""));
+        options.demo || options.gallery ? std::nullopt
+                                              : std::optional<std::string>(options.song.value_or(""));
     if (auto wrong = CheckAssetsAndSong(hostOptions.assetDir, songToCheck)) {
         std::fprintf(stderr, "mivocats: %s\n", wrong->c_str());
         return 2;
@@ -158,11 +158,10 @@ int RunGame(const CommandLine& options, RunReport* report) {
     // for no splash moves on after its first frame.
     SplashOptions splash;
     splash.nextScene = options.demo        ? kDemoSceneName
-                       : options.gallery   ? kGallerySceneName
-                       : options.uiGallery ? kUiGallerySceneName
+                       : options.gallery   ? kUiGallerySceneName
                        : options.calibrate ? kCalibrationSceneName
                                            : std::string(StatesManager::gameplayScene);
-    if (options.demo || options.gallery || options.uiGallery || options.calibrate || options.song ||
+    if (options.demo || options.gallery || options.calibrate || options.song ||
         options.noSplash) {
         splash.loadingSeconds = 0;
     }
@@ -223,7 +222,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     screenshots.ReportMissed(gameTime());
     const std::string state(StatesManager::Instance() ? GameStateName(CurrentState()) : "none");
     const char* ending = reachedEnd ? "done" : "stopped early";
-    if (options.demo || options.gallery || options.calibrate || options.uiGallery) {
+    if (options.demo || options.gallery || options.calibrate) {
         std::printf("mivocats: scene %s, %lld frames, %.2f s, %s\n", engine.Scenes().ActiveSceneName().c_str(), ran,
                     gameTime(), ending);
     } else {

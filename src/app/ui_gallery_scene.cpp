@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/gallery_scene.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -103,6 +104,10 @@ private:
         UiButton& off = Button(s, "disabled", "Off", kMint, UiRectTransform::At({0.5f, 1}, {0, -260}, {300, 130}));
         off.interactable = false;
         UiButton& open = Button(s, "open-popup", "Popup", kPink, UiRectTransform::At({0.5f, 1}, {330, -260}, {300, 130}));
+        // The gallery's second page: the larger widgets.
+        UiButton& widgets = Button(s, "to-widgets", "Widgets", kPink,
+                                   UiRectTransform::At({1, 1}, {-30, -430}, {220, 80}, {1, 1}));
+        m_subscriptions.push_back(widgets.OnClick.Subscribe([this] { GetEngine().Scenes().LoadScene(kGallerySceneName); }));
         UiText& clicks = Label(s, "clicks", "Clicks: 0", 48, UiRectTransform::Row(1, -380, 60));
         m_subscriptions.push_back(play.OnClick.Subscribe([this, &clicks] {
             clicks.text = "Clicks: " + std::to_string(++m_clicks);

@@ -3,7 +3,8 @@
 // buttons (one greyed), a toggle, sliced panels, horizontal, vertical and radial
 // fills moving in real time, wrapped and aligned text, outlined and shadowed
 // text, text the rounded font cannot show, a half-transparent canvas group and a
-// popup on a higher canvas. `mivocats --ui-gallery` opens it.
+// popup on a higher canvas. The first page of `mivocats --gallery`; its "Widgets"
+// button turns to the second (gallery_scene.h).
 
 namespace mivo {
 

@@ -80,13 +80,13 @@ TEST_F(ScriptedRun, TapsReachButtonsByIdAndByTheirTextAndACoveredOneIsRefused) {
                   "expect-text \"Clicks: 2\"\n"
                   "tap open-popup\n"
                   "expect-text \"A popup\"\n",
-                  {"--ui-gallery"}),
+                  {"--gallery"}),
               0)
         << err;
-    EXPECT_EQ(Run("wait 0.1\ntap open-popup\ntap play\n", {"--ui-gallery"}), 1);
+    EXPECT_EQ(Run("wait 0.1\ntap open-popup\ntap play\n", {"--gallery"}), 1);
     EXPECT_NE(err.find("line 3 (tap play): it is covered: a tap there reaches something else"), std::string::npos)
         << err;
-    EXPECT_EQ(Run("tap no_such_button\n", {"--ui-gallery"}), 1);
+    EXPECT_EQ(Run("tap no_such_button\n", {"--gallery"}), 1);
     EXPECT_NE(err.find("line 1 (tap no_such_button): no element 'no_such_button' is on screen"), std::string::npos)
         << err;
 }

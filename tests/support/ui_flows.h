@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "app/gallery_scene.h"
 #include "app/ui_gallery_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
@@ -70,6 +71,18 @@ inline void FlowUiGallery(GameDriver& game) {
     EXPECT_EQ(ui.Focused()->id, "popup-ok");
     game.PressKey(Key::Space);
     EXPECT_FALSE(game.UiTextVisible("A popup"));
+
+    // The second page and back, as a reader of the gallery turns them.
+    RegisterGalleryScene(engine);
+    const UiNode* toWidgets = ui.FindById("to-widgets");
+    ASSERT_NE(toWidgets, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return ui.TapPoint(*toWidgets).has_value(); }, 2.0))
+        << "the closed popup's backdrop lets the page be worked again";
+    ASSERT_TRUE(game.TapUi("Widgets"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible("Widget gallery"); }, 5.0));
+    EXPECT_FALSE(game.UiTextVisible("Clicks: 3")) << "the first page went with its scene";
+    ASSERT_TRUE(game.TapUi("Basics"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible("Clicks: 0"); }, 5.0));
     EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
     EXPECT_EQ(log.Count(LogSeverity::Warning), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
 }
