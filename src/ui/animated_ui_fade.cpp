@@ -14,7 +14,9 @@ void AnimatedUIFade::Appear(Action onComplete) {
         Run(onComplete);
         return;
     }
-    FadeAlpha(0, 1, appearDuration, appearDelay).OnComplete(std::move(onComplete));
+    TweenHandle fade = FadeAlpha(0, 1, appearDuration, appearDelay);
+    const TweenHandle beside = BesideAppear(appearDuration, appearDelay);
+    (beside.IsActive() ? beside : fade).OnComplete(std::move(onComplete));
 }
 
 void AnimatedUIFade::Disappear(Action onComplete) {
@@ -28,7 +30,9 @@ void AnimatedUIFade::Disappear(Action onComplete) {
         Run(onComplete);
         return;
     }
-    FadeAlpha(1, 0, disappearDuration, 0).OnComplete([this, onComplete = std::move(onComplete)] {
+    TweenHandle fade = FadeAlpha(1, 0, disappearDuration, 0);
+    const TweenHandle beside = BesideDisappear(disappearDuration);
+    (beside.IsActive() ? beside : fade).OnComplete([this, onComplete = std::move(onComplete)] {
         DeactivateIfWanted();
         Run(onComplete);
     });

@@ -22,6 +22,13 @@ public:
     void Appear(Action onComplete) override;
     void Disappear(Action onComplete) override;
     void SetDisappear() override;
+
+protected:
+    // A tween that runs beside the fade over the same time (the zoom's scale), or
+    // an empty handle. When given, it is created after the fade, so its completion
+    // comes last and both final values are written when onComplete runs.
+    virtual TweenHandle BesideAppear(float /*duration*/, double /*delay*/) { return {}; }
+    virtual TweenHandle BesideDisappear(float /*duration*/) { return {}; }
 };
 
 }  // namespace mivo

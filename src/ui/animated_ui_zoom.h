@@ -14,21 +14,24 @@
 //
 // The toolkit is flat, so the scales have two axes (a depth scale has no meaning).
 
-#include "ui/animated_ui.h"
+#include "ui/animated_ui_fade.h"
 
 namespace mivo {
 
-class AnimatedUIZoom : public AnimatedUI {
+// The fade, with the scale tweened beside it.
+class AnimatedUIZoom : public AnimatedUIFade {
 public:
-    using AnimatedUI::AnimatedUI;
-
-    void Appear(Action onComplete) override;
-    void Disappear(Action onComplete) override;
-    void SetDisappear() override;
+    using AnimatedUIFade::AnimatedUIFade;
 
     // Scene values: from nothing to full size by default.
     Vec2 startScale{0, 0};
     Vec2 endScale{1, 1};
+
+protected:
+    TweenHandle BesideAppear(float duration, double delay) override {
+        return ScaleBetween(startScale, endScale, duration, delay);
+    }
+    TweenHandle BesideDisappear(float duration) override { return ScaleBetween(endScale, startScale, duration, 0); }
 };
 
 }  // namespace mivo
