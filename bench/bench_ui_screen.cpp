@@ -102,9 +102,20 @@ void BM_UiBuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_UiBuildDrawList)->Unit(benchmark::kMillisecond);
 
-void BM_UiDrawSoftware(benchmark::State& state) {
+// The software renderer on an offscreen surface at the bench's size, as the
+// headless backend draws; `ok` is false (and the bench skipped) without one.
+struct SoftwareTarget {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~SoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+void BM_UiDrawSoftware(benchmark::State& state) {
+    SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -124,16 +135,14 @@ void BM_UiDrawSoftware(benchmark::State& state) {
         frame();  // rasterises the pictures and texts once, as the first frame of a screen does
         for (auto _ : state) frame();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_UiDrawSoftware)->Unit(benchmark::kMillisecond);
 
 // What the software renderer takes for a frame with nothing on it (clearing the
 // screen and the game area): the floor under BM_UiDrawSoftware.
 void BM_EmptyFrameSoftware(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SoftwareTarget target;
+    SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -148,8 +157,6 @@ void BM_EmptyFrameSoftware(benchmark::State& state) {
             SDL_RenderFlush(renderer);
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_EmptyFrameSoftware)->Unit(benchmark::kMillisecond);
 

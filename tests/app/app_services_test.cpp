@@ -19,14 +19,28 @@
 namespace mivo {
 namespace {
 
-TEST(AppServices, TheBackKeyHandlerAndTheApplicationManagerLiveFromTheFirstSceneOn) {
-    test_support::ResetGameStatics(LogLevel::None);
-    auto host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
+// A headless game with the program's app services and an empty scene to load.
+class AppServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::ResetGameStatics(LogLevel::None);
+        host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
+        host->GetEngine().Scenes().Register("Empty", [](World&) {});
+        CommandLine options;
+        options.logLevel = "none";
+        StartAppServices(host->GetEngine(), options);
+    }
+    void TearDown() override {
+        host.reset();
+        SettingManager::UseStore(nullptr);
+        test_support::ClearGameSeams();
+    }
+
+    std::unique_ptr<HeadlessHost> host;
+};
+
+TEST_F(AppServicesTest, TheBackKeyHandlerAndTheApplicationManagerLiveFromTheFirstSceneOn) {
     Engine& engine = host->GetEngine();
-    engine.Scenes().Register("Empty", [](World&) {});
-    CommandLine options;
-    options.logLevel = "none";
-    StartAppServices(engine, options);
     host->StepFrame();
     ASSERT_NE(BackPressHandler::Instance(), nullptr);
     ASSERT_NE(ApplicationManager::Instance(), nullptr);
@@ -37,20 +51,10 @@ TEST(AppServices, TheBackKeyHandlerAndTheApplicationManagerLiveFromTheFirstScene
     host->StepFrame();
     EXPECT_NE(BackPressHandler::Instance(), nullptr) << "kept across scene loads";
     EXPECT_NE(ApplicationManager::Instance(), nullptr);
-
-    host.reset();
-    SettingManager::UseStore(nullptr);
-    test_support::ClearGameSeams();
 }
 
-TEST(AppServices, TheProgramsFrameRateTargetReachesTheEngineAndTheLagSimulatorMovesIt) {
-    test_support::ResetGameStatics(LogLevel::None);
-    auto host = std::make_unique<HeadlessHost>(HostOptions{MIVO_TEST_ASSET_DIR, ""});
+TEST_F(AppServicesTest, TheProgramsFrameRateTargetReachesTheEngineAndTheLagSimulatorMovesIt) {
     Engine& engine = host->GetEngine();
-    engine.Scenes().Register("Empty", [](World&) {});
-    CommandLine options;
-    options.logLevel = "none";
-    StartAppServices(engine, options);
     host->StepFrame();
     EXPECT_EQ(engine.TargetFrameRate(), 60) << "the application manager's 60 is what the backend reads";
 
@@ -71,10 +75,6 @@ TEST(AppServices, TheProgramsFrameRateTargetReachesTheEngineAndTheLagSimulatorMo
     SettingManager::SetBool(SettingName::LagSimulator, false);
     host->StepFrame();
     EXPECT_EQ(engine.TargetFrameRate(), 60);
-
-    host.reset();
-    SettingManager::UseStore(nullptr);
-    test_support::ClearGameSeams();
 }
 
 }  // namespace
