@@ -77,6 +77,9 @@ struct AnimationEventInfo {
 class AnimationState {
 public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+    ~AnimationState();
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
 
     const SkeletonData& Data() const { return *m_data; }
 
@@ -84,6 +87,8 @@ public:
     // played. nullptr (and a Warning; the track unchanged) for an unknown or empty
     // name or a negative track.
     TrackEntry* SetAnimation(int track, std::string_view animation, bool loop);
+    // The same with this mix duration instead of the one SetMix / SetDefaultMix give.
+    TrackEntry* SetAnimation(int track, std::string_view animation, bool loop, float mixSeconds);
     // The track stops playing (no mix): what it wrote falls back to the setup
     // pose or the lower tracks on the next Apply.
     void ClearTrack(int track);
@@ -120,13 +125,21 @@ private:
     void UpdateTrack(int index, float dt);
     Track* TrackAt(int track);
 
+    // Moves an entry that is replaced or cleared here: listeners later in the same
+    // raise still read it. Emptied at the start of each Update.
+    void Retire(std::unique_ptr<TrackEntry> entry);
+
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Track> m_tracks;
+    std::vector<std::unique_ptr<TrackEntry>> m_retired;
     float m_defaultMix = 0;
     std::vector<std::pair<std::pair<std::string, std::string>, float>> m_mixes;
     // Bumped by every SetAnimation / ClearTrack, so a listener's change stops the
     // events of the entry it replaced.
     unsigned m_changes = 0;
+    // Scratch poses of a mix, kept to spare the allocations every frame.
+    struct MixScratch;
+    std::unique_ptr<MixScratch> m_scratch;
 };
 
 }  // namespace mivo

@@ -3,7 +3,7 @@
 // state of each layer, and plays each state's animation on the layer's track of
 // an AnimationState.
 //
-// Update(dt), once a frame before the AnimationState advances: per layer, the
+// Update(), once a frame before the AnimationState advances: per layer, the
 // first transition whose conditions hold fires (the layer's "fromAny" ones first,
 // then the current state's, each in file order); the triggers it tested are used
 // up. At most one transition per layer per frame, so a ring of always-true
@@ -76,7 +76,9 @@ public:
     // Subscription is dropped.
     [[nodiscard]] Subscription OnCall(const std::string& name, std::function<void()> handler);
 
-    void Update(float dt);
+    // SkeletonAnimation calls it every frame; how far a clip has played is read
+    // from the AnimationState, so it needs no time of its own.
+    void Update();
 
 private:
     struct Layer {

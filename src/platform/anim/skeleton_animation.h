@@ -16,7 +16,6 @@
 // nothing itself (the loader already named the broken file).
 
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "platform/anim/animation_state.h"
@@ -61,7 +60,6 @@ public:
     bool flipX = false;            // mirrors the skeleton around the object's origin
 
     void BuildMeshes(const RenderContext& context, std::vector<RenderMesh>& out) const override;
-    std::optional<Rect> CullBounds() const override;
 
 protected:
     void Update() override;
