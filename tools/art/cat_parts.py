@@ -121,8 +121,9 @@ MUZZLE = [(128, 136), (160, 138), (178, 152), (172, 174), (150, 188), (128, 190)
 EAR_L = "M36 104 C30 76 32 46 42 24 C46 15 54 13 61 18 C80 31 100 46 114 60 Z"
 EAR_L_IN = "M50 92 C46 70 48 50 54 36 C56 31 61 30 65 34 C78 45 90 56 100 68 Z"
 TAIL = [(76, 286), (40, 272), (22, 236), (30, 196)]  # joints, base to tip
-ARM_X = {"l": 104.0, "r": 152.0}
-SHOULDER_Y, PAW_Y = 222.0, 289.0
+ARM_X = {"l": 106.0, "r": 150.0}
+# The shoulders sit under the chin, so the top of a front leg hides behind the head.
+SHOULDER_Y, PAW_Y = 206.0, 289.0
 FOOT = {"l": (60.0, 292.0), "r": (196.0, 292.0)}
 
 
@@ -259,8 +260,8 @@ def draw_arm(s, side):
     p = Part(f"arm_{side}", (x - 18, SHOULDER_Y - 18, 36, PAW_Y - SHOULDER_Y + 22))
     leg = s["fur"] if s["pattern"] not in ("tuxedo",) else s["belly"]
     d = f"M{fmt(x)} {fmt(SHOULDER_Y - 4)} L{fmt(x)} {fmt(PAW_Y - 6)}"
-    p.path(d, stroke=s["line"], stroke_width="30", stroke_linecap="round")
-    p.path(d, stroke=leg, stroke_width="19", stroke_linecap="round")
+    p.path(d, stroke=s["line"], stroke_width="31", stroke_linecap="round")
+    p.path(d, stroke=leg, stroke_width="20", stroke_linecap="round")
     if s["pattern"] in ("tabby", "bold_tabby"):
         p.path(f"M{fmt(x - 8)} {fmt(SHOULDER_Y + 18)} L{fmt(x + 8)} {fmt(SHOULDER_Y + 16)}", stroke=s["dark"],
                stroke_width="5", stroke_linecap="round")
@@ -309,8 +310,10 @@ def draw_head(s):
     head_pts = sample_smooth(HEAD[::4])
     clipped(p, head_pts, ellipse_pts(128, 236, 150, 66), s["shade"])
     if pat == "points":
-        mask = p.radial(128, 138, 78, [(0, s["dark"], 0.95), (0.55, s["dark"], 0.75), (1, s["dark"], 0)])
-        p.poly(clip_convex(ellipse_pts(128, 138, 80, 62), head_pts), mask)
+        # A seal-point mask: solid round the nose, soft towards the eyes and cheeks.
+        mask = p.radial(128, 146, 64, [(0, s["dark"], 1), (0.5, s["dark"], 0.9), (0.8, s["dark"], 0.35),
+                                       (1, s["dark"], 0)])
+        p.poly(clip_convex(ellipse_pts(128, 146, 66, 52), head_pts), mask)
     elif pat == "calico":
         clipped(p, head_pts, wobbly_ring(72, 78, 38, [(30, 8, 30), (250, 6, 40)]), s["dark"])
         clipped(p, head_pts, wobbly_ring(196, 96, 30, [(160, 6, 30), (320, 6, 30)]), s["patch2"])

@@ -81,6 +81,12 @@ SLOTS = [
     ("foot_l", "foot_l", "foot", ["foot"]),
     ("foot_r", "foot_r", "foot", ["foot"]),
     ("neck_acc", "chest", "neck_acc", ["neck_acc"]),
+    # Front legs behind the head at rest; clips that raise a paw over the face
+    # bring it to the front with a draw-order key (front_paws).
+    ("arm_l", "arm_l", "arm", ["arm"]),
+    ("paw_l", "paw_l", "paw", ["paw"]),
+    ("arm_r", "arm_r", "arm", ["arm"]),
+    ("paw_r", "paw_r", "paw", ["paw"]),
     ("ear_l", "ear_l", "ear", ["ear"]),
     ("ear_r", "ear_r", "ear", ["ear"]),
     ("head", "head", "head", ["head"]),
@@ -95,10 +101,6 @@ SLOTS = [
     ("head_acc", "head_acc", "head_acc", ["head_acc"]),
     ("ear_acc", "ear_r", "ear_acc", ["ear_acc"]),
     ("sweat", "sweat", None, ["sweat"]),
-    ("arm_l", "arm_l", "arm", ["arm"]),
-    ("paw_l", "paw_l", "paw", ["paw"]),
-    ("arm_r", "arm_r", "arm", ["arm"]),
-    ("paw_r", "paw_r", "paw", ["paw"]),
     ("sparkle_l", "sparkle_l", None, ["sparkle"]),
     ("sparkle_r", "sparkle_r", None, ["sparkle"]),
 ]
@@ -172,6 +174,18 @@ def both(fn, slot_or_bone, pairs, mirror=None, **kw):
         pairs = [(p[0], mirror(p[1])) + tuple(p[2:]) for p in pairs]
     right = fn(f"{slot_or_bone}_r", pairs, **kw) if kw else fn(f"{slot_or_bone}_r", pairs)
     return [left, right]
+
+
+def front_paws(*slots_to_front, at=0.0, back_at=None):
+    """A draw-order channel: the given slots drawn last (over the face) from `at`, back at `back_at`."""
+    setup = [s[0] for s in SLOTS]
+    front = [s for s in setup if s not in slots_to_front] + list(slots_to_front)
+    k = [{"at": r4(at), "value": front}]
+    if at > 0:
+        k.insert(0, {"at": 0, "value": setup})
+    if back_at is not None:
+        k.append({"at": r4(back_at), "value": setup})
+    return {"drawOrder": k}
 
 
 def events(pairs):
@@ -342,8 +356,10 @@ def victory():
         move("cat", [(0, (0, 0)), (0.36, (0, up), EASE_OUT), (0.62, (0, 0), EASE_IN), (L, (0, 0))]),
         scale("hips", [(0, (1.06, 0.93)), (0.12, (0.96, 1.06)), (0.5, (0.98, 1.03)), (0.62, (1.08, 0.92)),
                        (L, (1.06, 0.93))]),
-        rot("arm_l", [(0, -150), (0.36, -165), (0.62, -140), (L, -150)]),
-        rot("arm_r", [(0, 150), (0.36, 165), (0.62, 140), (L, 150)]),
+        # Arms up in a V, the paws out beside the cheeks, never over the eyes.
+        rot("arm_l", [(0, -118), (0.36, -132), (0.62, -108), (L, -118)]),
+        rot("arm_r", [(0, 118), (0.36, 132), (0.62, 108), (L, 118)]),
+        rot("paw_l", [(0, 30)]), rot("paw_r", [(0, -30)]),
         rot("head", [(0, 0), (0.36, 4), (0.62, -2), (L, 0)]),
         rot("ear_l", [(0, -4), (0.36, 8), (L, -4)]), rot("ear_r", [(0, 4), (0.36, -8), (L, 4)]),
         show("eye_l", [(0, "eye_closed")]), show("eye_r", [(0, "eye_closed")]),
@@ -353,6 +369,7 @@ def victory():
         scale("sparkle_r", [(0, (1.1, 1.1)), (0.45, (0.4, 0.4)), (L, (1.1, 1.1))]),
         rot("sparkle_l", [(0, 0), (L, 90)], curve="linear"),
         rot("sparkle_r", [(0, 0), (L, -90)], curve="linear"),
+        front_paws("arm_l", "paw_l", "arm_r", "paw_r"),
     ]
 
 
@@ -386,6 +403,11 @@ def liem_chan_lau_mat():
     return L, [
         rot("arm_r", arm),
         rot("paw_r", [(0, 0), (lift, 20), (lick_end, 20), (lick_end + 0.3, 35), (wipe_end, 20), (L, 0)]),
+        # Foreshortened while the paw is at the mouth (it comes towards us), full
+        # length when it reaches up over the eye to wipe.
+        scale("arm_r", [(0, (1, 1)), (lift, (1, 0.72)), (lick_end, (1, 0.72)), (lick_end + 0.3, (1, 1)),
+                        (lick_end + 0.6, (1, 0.8)), (lick_end + 0.9, (1, 1)), (wipe_end, (1, 0.8)), (L, (1, 1))]),
+        front_paws("arm_r", "paw_r", at=0.12, back_at=L - 0.1),
         rot("head", head),
         move("head", [(0, (0, 0)), (lift, (2, -3)), (wipe_end, (2, -3)), (L, (0, 0))]),
         rot("ear_r", [(0, 0), (lick_end, 0), (lick_end + 0.3, -28), (lick_end + 0.6, -6), (lick_end + 0.9, -28),
@@ -442,6 +464,7 @@ def idle_paw_wave():
         show("eye_l", [(0, "eye_open"), (0.5, "eye_closed"), (1.9, "eye_open")]),
         show("eye_r", [(0, "eye_open"), (0.5, "eye_closed"), (1.9, "eye_open")]),
         show("mouth", [(0, "mouth_closed"), (0.4, "mouth_smile"), (1.9, "mouth_closed")]),
+        front_paws("arm_l", "paw_l", at=0.15, back_at=2.05),
     ]
 
 
