@@ -602,9 +602,11 @@ def draw_accessory(s, name):
         p = Part("head_acc", (90, 6, 76, 60))
         p.path("M96 56 C96 30 160 30 160 56 C150 62 106 62 96 56 Z", fill=a1, stroke=line, stroke_width="5",
                stroke_linejoin="round")
-        for x in (108, 120, 132, 144):
-            p.path(f"M{x} 38 L{x + 8} 58", stroke=a2, stroke_width="3", stroke_linecap="round")
-            p.path(f"M{x + 8} 38 L{x} 58", stroke=a2, stroke_width="3", stroke_linecap="round")
+        # The cap's scales: two rows of little arcs.
+        for row, (y, xs) in enumerate([(44, (106, 118, 130, 142)), (53, (100, 112, 124, 136, 148))]):
+            for x in xs:
+                p.path(f"M{x} {y} C{x + 2} {y + 5} {x + 8} {y + 5} {x + 10} {y}", stroke=a2, stroke_width="2.6",
+                       stroke_linecap="round")
         p.path("M128 32 C128 22 134 14 142 12", stroke=line, stroke_width="6", stroke_linecap="round")
         p.path("M128 32 C128 22 134 14 142 12", stroke=a1, stroke_width="2.5", stroke_linecap="round")
         p.add("ellipse", cx="108", cy="42", rx="6", ry="3", fill="#ffffff", fill_opacity="0.45",
