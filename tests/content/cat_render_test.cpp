@@ -39,7 +39,7 @@ namespace {
 // 9:16 shape; the sheet is the middle of it.
 constexpr int kWidth = 256, kHeight = 320;
 constexpr int kScreenWidth = 576, kScreenHeight = 1024;
-constexpr float kPixelsPerUnit = 160;
+constexpr float kSheetPixelsPerUnit = 160;
 const Color kBackground = Color::FromHex(0x2b1f3a);
 
 struct Rgba {
@@ -114,9 +114,9 @@ Difference Compare(const Rgba& a, const Rgba& b, int farAbove = 64) {
         for (int x = 0; x < kWidth; ++x) {
             const std::size_t i = (std::size_t(y) * kWidth + x) * 4;
             for (int c = 0; c < 3; ++c) sum += std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c]));
-            int nearest = 255;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
+            int nearest = WorstChannel(a, i, b, i);
+            for (int dy = -1; dy <= 1 && nearest > farAbove; ++dy) {
+                for (int dx = -1; dx <= 1 && nearest > farAbove; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
                     nearest = std::min(nearest, WorstChannel(a, i, b, (std::size_t(ny) * kWidth + nx) * 4));
@@ -138,10 +138,10 @@ TEST(CatRender, EveryCharacterIsDrawnByTheGameAsItsPreviewShowsIt) {
     HeadlessHost host(options);
     World& world = host.GetEngine().GetWorld();
     auto& camera = world.CreateObject("camera").AddComponent<Camera>();
-    camera.orthographicSize = kScreenHeight / (2 * kPixelsPerUnit);
+    camera.orthographicSize = kScreenHeight / (2 * kSheetPixelsPerUnit);
     camera.backgroundColor = kBackground;
     // The sheet's middle (128, 160) sits at the middle of the screen.
-    camera.GetTransform().SetLocalPosition({0, (168.0f - 160.0f) / kPixelsPerUnit});
+    camera.GetTransform().SetLocalPosition({0, (168.0f - 160.0f) / kSheetPixelsPerUnit});
     auto& cat = world.CreateObject("cat").AddComponent<SkeletonAnimation>();
     cat.SetData(LoadSkeletonFile(host.GetResources(), "art/cats/skeleton"));
     ASSERT_TRUE(cat.HasData());
