@@ -143,6 +143,14 @@ TEST_F(CatArt, EveryAnimationEachCatPlaysIsInTheSkeleton) {
         const int start = values.value("startAction", -1);
         EXPECT_TRUE(start >= 0 && start < static_cast<int>(actions.size())) << side << " startAction " << start;
     }
+    // The shop's previews idle with the same clips.
+    for (const char* field : {"animIdle", "animTail"}) {
+        const std::string name = rig["shop"].value(field, "");
+        EXPECT_GT(skeleton->AnimationDuration(name), 0.0f) << "shop " << field << " = '" << name << "'";
+    }
+    const auto shopActions = rig["shop"].value("animIdleActions", std::vector<std::string>{});
+    EXPECT_FALSE(shopActions.empty());
+    for (const std::string& name : shopActions) EXPECT_GT(skeleton->AnimationDuration(name), 0.0f) << "shop " << name;
     // Both cats idle, but not through the same action at the same moment.
     EXPECT_NE(rig["left"].value("startAction", -1), rig["right"].value("startAction", -1));
     EXPECT_NE(rig["left"].value("flipX", false), rig["right"].value("flipX", false));
