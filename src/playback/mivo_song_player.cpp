@@ -14,6 +14,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "playback/log_number.h"
+#include "services/ads/ads_events.h"
 
 namespace mivo {
 namespace {
@@ -72,6 +73,11 @@ void Mivo_SongPlayer::Awake() {
     ListenWhileEnabled(OnSongEnd, [] {
         if (StatesManager* machine = StatesManager::Instance()) machine->OnSongEnd();
     });
+    // The song stands still while an ad covers the screen.
+    ListenWhileEnabled(AdsEvents::FsAdShowSuccess, [this] { PauseForAd(); });
+    ListenWhileEnabled(AdsEvents::VideoAdShowSuccess, [this] { PauseForAd(); });
+    ListenWhileEnabled(AdsEvents::FsAdFinish, [this] { ResumeAfterAd(); });
+    ListenWhileEnabled(AdsEvents::VideoAdClosed, [this] { ResumeAfterAd(); });
     m_songEndPendingProvided = StatesManager::IsSongEndPending.Provide([] { return IS_WATING_FOR_SONG_END(); });
     if (m_track.HasDevice()) AudioOffset::Apply(*m_track.Device());
 }
