@@ -259,6 +259,7 @@ bool AdsManager::ShowRewardVideo(RewardType rewardType, Action reward) {
         return false;
     }
     m_rewardVideoCallback = std::move(reward);
+    m_rewardPending = true;
     m_rewardVideoIsLoading = false;
     m_videoShowing = true;
     AdsEvents::VideoAdShowReady.Raise();
@@ -275,14 +276,14 @@ void AdsManager::OnRewarded(const std::string& placement) {
     GameSystem::Log("RewardedVideoOnAdRewardedEvent " + placement, LogLevel::Warning);
     // One reward per show: the action is taken out as it runs, so a second
     // "rewarded" for the same show finds nothing.
-    Action reward = std::exchange(m_rewardVideoCallback, {});
-    if (!reward) {
+    if (!std::exchange(m_rewardPending, false)) {
         GameSystem::Log("RewardedVideoOnAdRewardedEvent with no reward waiting; nothing granted", LogLevel::Warning);
         return;
     }
+    Action reward = std::exchange(m_rewardVideoCallback, {});
     m_lastRewardVideoImpression = Now();
     AdsEvents::VideoAdFinish.Raise();
-    reward();
+    if (reward) reward();
 }
 
 void AdsManager::OnRewardedClosed() {
@@ -300,6 +301,7 @@ void AdsManager::OnRewardedShowFailed(const std::string& error) {
     GameSystem::Log("RewardedVideoOnAdShowFailedEvent: " + error, LogLevel::Error);
     m_videoShowing = false;
     m_rewardVideoCallback = {};
+    m_rewardPending = false;
     AdsEvents::VideoAdShowFailed.Raise();
 }
 

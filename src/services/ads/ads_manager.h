@@ -16,7 +16,8 @@
 // shown or the reward was granted at once (RemoveAds), false when none is
 // available: then the "Sorry" popup and one reload request at a time. The
 // reward runs only on the provider's "rewarded", at most once per show: the
-// stored action is cleared as it runs, so a second "rewarded" grants nothing. A
+// stored action is cleared as it runs, so a second "rewarded" grants nothing
+// (and raises no second VideoAdFinish). A
 // "rewarded" that arrives after its video closed (providers send it late) still
 // grants, once; a video closed early with no "rewarded" grants nothing. CurrentReward() is the type of the request in
 // hand from its first line on, so listeners of FsAdShowNotReady and friends see
@@ -148,6 +149,7 @@ private:
     RetryBackoff m_backoff;
 
     Action m_rewardVideoCallback;
+    bool m_rewardPending = false;  // this show has not been rewarded yet
     bool m_videoShowing = false;
     bool m_rewardVideoIsLoading = false;
     RewardType m_currentReward = RewardType::revive;
