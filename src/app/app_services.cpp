@@ -1,5 +1,6 @@
 #include "app/app_services.h"
 
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
@@ -15,6 +16,8 @@
 #include "core/sound_manager.h"
 #include "core/startup_services.h"
 #include "platform/engine/engine.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/house_ad_provider.h"
 #include "ui/popup_setup.h"
 
 namespace mivo {
@@ -77,6 +80,12 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.KeepAcrossLoads(lag);
     // Notices, errors and questions in front of every screen; kept across scene loads.
     CreatePopupManager(engine);
+    // Ads, on our own cards; the splash starts them once the platform services answered.
+    GameObject& adsObject = world.CreateObject("AdsManager");
+    world.KeepAcrossLoads(adsObject);
+    auto& ads = adsObject.AddComponent<AdsManager>();
+    ads.UseProvider(std::make_unique<HouseAdProvider>(engine));
+    startup.ProvideFor(StartupStep::Ads, adsObject, [&ads] { ads.Initialize(); });
 }
 
 }  // namespace mivo
