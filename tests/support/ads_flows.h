@@ -44,10 +44,10 @@ inline void FlowAdsGallery(GameDriver& game) {
     game.RunFor(1.0);
     ASSERT_TRUE(game.TapUi("Skip"));
     ASSERT_TRUE(game.TapUi("Watch for a reward"));
-    game.RunFor(4.0);
+    game.RunFor(1.0);
     game.PressBack();
     EXPECT_FALSE(AdShowing(game));
-    game.RunFor(2.0);
+    game.RunFor(0.2);
     EXPECT_TRUE(game.UiTextVisible("Rewards granted: 1"));
     EXPECT_TRUE(game.UiTextVisible("Video closed"));
 
