@@ -54,6 +54,7 @@ inline void FlowAdsGallery(GameDriver& game) {
     // The interstitial: no way out for 3 s, then its close button (and Enter).
     ASSERT_TRUE(game.TapUi("Show interstitial"));
     EXPECT_TRUE(game.UiTextVisible("Interstitial showing"));
+    EXPECT_TRUE(game.UiTextVisible("Close in 3"));
     game.RunFor(1.0);
     game.PressBack();
     EXPECT_TRUE(AdShowing(game)) << "the back key does not close it before its button shows";

@@ -144,6 +144,8 @@ bool HouseAdCard::Open(Kind kind, const HouseAdCreative& creative, Handlers hand
     m_headline->text = creative.headline;
     m_line->text = creative.line;
     if (m_actionLabel) m_actionLabel->text = creative.action;
+    // Over the ring for a reward; where the close button will appear for an interstitial.
+    m_countdown->rect = UiRectTransform::Row(0, kind == Kind::Rewarded ? 300.0f : 185.0f, 70, 50);
     m_canvas->SetActive(true);
     BackPressHandler::AddListener(this);
     Refresh();
@@ -176,11 +178,16 @@ void HouseAdCard::Refresh() {
     m_continue->SetActive(rewarded && m_earned);
     m_action->SetActive(interstitial);
     m_ring->Parent()->SetActive(rewarded && !m_earned);
-    m_countdown->SetActive(rewarded);
+    const auto wholeSeconds = [](double left) { return std::to_string(static_cast<int>(std::ceil(left))); };
     if (rewarded) {
         const double left = kRewardSeconds - m_seconds;
         m_ring->fillAmount = static_cast<float>(left > 0 ? left / kRewardSeconds : 0);
-        m_countdown->text = m_earned ? "Reward earned!" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left)));
+        m_countdown->text = m_earned ? "Reward earned!" : "Reward in " + wholeSeconds(left);
+        m_countdown->SetActive(true);
+    } else {
+        // The player sees when the way out comes.
+        m_countdown->text = "Close in " + wholeSeconds(kCloseAfterSeconds - m_seconds);
+        m_countdown->SetActive(interstitial && m_seconds < kCloseAfterSeconds);
     }
 }
 

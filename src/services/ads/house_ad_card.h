@@ -3,8 +3,9 @@
 // else (popups included): a dark backdrop that takes every pointer, and a card
 // with the art, the headline, the line and the card's button.
 //
-//   Interstitial  the close button appears after kCloseAfterSeconds; until
-//                 then the ad cannot be closed (neither the back key nor Enter).
+//   Interstitial  the close button appears after kCloseAfterSeconds ("Close in
+//                 3" counts down to it); until then the ad cannot be closed
+//                 (neither the back key nor Enter).
 //   Rewarded      a kRewardSeconds countdown ("Reward in 5", a ring emptying);
 //                 when it reaches 0 the reward is earned ("Reward earned!") and
 //                 "Continue" closes. "Skip", the back key (Escape, pad B) or
