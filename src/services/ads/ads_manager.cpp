@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "playback/mivo_song_player.h"
+#include "services/remote_config.h"
 #include "ui/popup_manager.h"
 
 namespace mivo {
@@ -13,7 +14,7 @@ namespace {
 
 bool RemoveAds() { return SettingManager::GetBool(SettingName::RemoveAds); }
 
-float CappingDefault(std::string_view key) { return InterstitialCappings::DefaultOf(key).value_or(0.0f); }
+float RemoteFloat(std::string_view key) { return RemoteConfig::GetFloatConfig(key); }
 
 float LiveSongPlayedSeconds() {
     const Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
@@ -22,7 +23,7 @@ float LiveSongPlayedSeconds() {
 
 }  // namespace
 
-AdsManager::AdsManager() : remoteFloat(CappingDefault), songPlayedSeconds(LiveSongPlayedSeconds) {}
+AdsManager::AdsManager() : remoteFloat(RemoteFloat), songPlayedSeconds(LiveSongPlayedSeconds) {}
 
 AdsManager::~AdsManager() = default;
 
