@@ -180,7 +180,8 @@ void AdsManager::OnInterstitialReady() {
 }
 
 void AdsManager::OnInterstitialLoadFailed(const std::string& error) {
-    GameSystem::Log("InterstitialAdLoadFailedEvent: " + error, LogLevel::Error);
+    // Routine for any network (no fill, a dropped connection): it is tried again.
+    GameSystem::Log("InterstitialAdLoadFailedEvent: " + error, LogLevel::Warning);
     m_interstitialLoading = false;
     AdsEvents::FsAdRequestFailed.Raise();
     ScheduleInterstitialRetry("load failed");
@@ -189,7 +190,7 @@ void AdsManager::OnInterstitialLoadFailed(const std::string& error) {
 void AdsManager::OnInterstitialOpened() { GameSystem::Log("InterstitialAdOpenedEvent", LogLevel::Debug); }
 
 void AdsManager::OnInterstitialShowSucceeded() {
-    GameSystem::Log("InterstitialAdShowSucceededEvent", LogLevel::Warning);
+    GameSystem::Log("InterstitialAdShowSucceededEvent", LogLevel::Debug);
     AdsEvents::FsAdShowSuccess.Raise();
     if (Action started = std::exchange(m_fsStartedCallback, {})) started();
 }
@@ -251,11 +252,11 @@ bool AdsManager::ShowRewardVideo(RewardType rewardType, Action reward) {
             GameSystem::Log("RewardedVideo is not available and there is no popup to say so", LogLevel::Warning);
         }
         if (m_rewardVideoIsLoading) {
-            GameSystem::Log("RewardedVideo is not available: Still waiting for reloaded", LogLevel::Error);
+            GameSystem::Log("RewardedVideo is not available: Still waiting for reloaded", LogLevel::Warning);
         } else {
             m_rewardVideoIsLoading = true;
             if (m_provider && m_initialized) m_provider->LoadRewardedVideo();
-            GameSystem::Log("RewardedVideo is not available: Start Reloading", LogLevel::Error);
+            GameSystem::Log("RewardedVideo is not available: Start Reloading", LogLevel::Warning);
         }
         return false;
     }
@@ -269,12 +270,12 @@ bool AdsManager::ShowRewardVideo(RewardType rewardType, Action reward) {
 }
 
 void AdsManager::OnRewardedOpened() {
-    GameSystem::Log("RewardedVideoOnAdOpenedEvent", LogLevel::Warning);
+    GameSystem::Log("RewardedVideoOnAdOpenedEvent", LogLevel::Debug);
     AdsEvents::VideoAdShowSuccess.Raise();
 }
 
 void AdsManager::OnRewarded(const std::string& placement) {
-    GameSystem::Log("RewardedVideoOnAdRewardedEvent " + placement, LogLevel::Warning);
+    GameSystem::Log("RewardedVideoOnAdRewardedEvent " + placement, LogLevel::Debug);
     // One reward per show: the action is taken out as it runs, so a second
     // "rewarded" for the same show finds nothing.
     if (!std::exchange(m_rewardPending, false)) {
@@ -307,7 +308,7 @@ void AdsManager::OnRewardedShowFailed(const std::string& error) {
 }
 
 void AdsManager::OnRewardedClicked(const std::string& placement) {
-    GameSystem::Log("RewardedVideoOnAdClickedEvent " + placement, LogLevel::Warning);
+    GameSystem::Log("RewardedVideoOnAdClickedEvent " + placement, LogLevel::Debug);
     AdsEvents::VideoAdClick.Raise();
 }
 
@@ -318,7 +319,7 @@ void AdsManager::OnRewardedAvailable() {
 
 void AdsManager::OnRewardedUnavailable() {
     m_rewardVideoIsLoading = false;
-    GameSystem::Log("RewardedVideoOnAdUnavailable", LogLevel::Error);
+    GameSystem::Log("RewardedVideoOnAdUnavailable", LogLevel::Warning);
 }
 
 void AdsManager::OnImpression(const AdImpression& impression) { AdsEvents::OnImpression.Raise(impression); }
