@@ -253,10 +253,13 @@ bool AdsManager::ShowRewardVideo(RewardType rewardType, Action reward) {
         }
         if (m_rewardVideoIsLoading) {
             GameSystem::Log("RewardedVideo is not available: Still waiting for reloaded", LogLevel::Warning);
-        } else {
+        } else if (m_provider && m_initialized) {
             m_rewardVideoIsLoading = true;
-            if (m_provider && m_initialized) m_provider->LoadRewardedVideo();
+            m_provider->LoadRewardedVideo();
             GameSystem::Log("RewardedVideo is not available: Start Reloading", LogLevel::Warning);
+        } else {
+            // Nothing to ask yet; a request once the ads have started asks again.
+            GameSystem::Log("RewardedVideo is not available: ads not started", LogLevel::Warning);
         }
         return false;
     }
