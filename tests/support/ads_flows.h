@@ -60,8 +60,7 @@ inline void FlowAdsGallery(GameDriver& game) {
     EXPECT_TRUE(AdShowing(game)) << "the back key does not close it before its button shows";
     EXPECT_FALSE(game.UiTextVisible("Close"));
     ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible("Close"); }, 3.0));
-    // The first Enter may only show the keyboard's focus (on the one button that closes).
-    for (int press = 0; press < 2 && AdShowing(game); ++press) game.PressKey(Key::Enter);
+    game.PressKey(Key::Enter);
     EXPECT_FALSE(AdShowing(game));
     EXPECT_TRUE(game.UiTextVisible("Interstitial finished"));
 }
@@ -82,7 +81,9 @@ inline void FlowRewardedAdFreezesTheSong(GameDriver& game) {
     EXPECT_NEAR(game.SongClock(), frozenAt, 0.05) << "the song stands still under the ad";
     EXPECT_EQ(game.State(), GameState::Playing);
     ASSERT_TRUE(game.RunUntil([&] { return rewards == 1 && game.UiTextVisible("Continue"); }, 4.0));
-    ASSERT_TRUE(game.TapUi("Continue"));
+    // The pad this time: A closes it as Enter does, with no focus shown first.
+    game.PressKey(Key::PadA);
+    EXPECT_FALSE(AdShowing(game));
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > frozenAt + 0.5; }, 3.0))
         << "the song goes on once the ad has gone";
     EXPECT_EQ(rewards, 1);

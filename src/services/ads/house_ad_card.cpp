@@ -158,8 +158,12 @@ void HouseAdCard::Update() {
     m_seconds += GetEngine().GetTime().UnscaledDeltaTime();
     if (m_kind == Kind::Rewarded && !m_earned && m_seconds >= kRewardSeconds) Earn();
     const Input& input = GetEngine().GetInput();
-    if (input.KeyPressed(Key::Enter) && !input.KeyClaimed(Key::Enter)) {
+    // Enter and the pad's A close the ad once it may close, also when the focus
+    // is not shown (the UI would only show it on the first press).
+    for (Key key : {Key::Enter, Key::PadA}) {
+        if (!input.KeyPressed(key) || input.KeyClaimed(key)) continue;
         if (UiButton* closing = ClosingButton()) closing->OnClick.Raise();
+        break;
     }
     if (m_kind != Kind::None) Refresh();
 }

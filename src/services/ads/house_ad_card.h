@@ -11,9 +11,9 @@
 //                 "Continue" closes. "Skip", the back key (Escape, pad B) or
 //                 closing in any way before that closes without a reward.
 //
-// Touch and mouse press the buttons; Enter presses the one that closes (when it
-// shows); the arrows and the pad move the focus between the buttons and A
-// presses. Timing is real time: the card counts down while the game's time
+// Touch and mouse press the buttons; Enter and the pad's A press the one that
+// closes (when it shows); the arrows and the d-pad move the focus between the
+// buttons. Timing is real time: the card counts down while the game's time
 // scale is 0.
 //
 // Node ids, for scripts and tests: "house-ad/backdrop", "house-ad/card",
