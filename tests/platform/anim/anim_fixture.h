@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/skeleton_data.h"
+#include "platform/anim/animator_loader.h"
 #include "platform/anim/skeleton_loader.h"
 
 namespace mivo::anim_test {
@@ -69,6 +70,50 @@ inline nlohmann::json FixtureJson() {
     })");
 }
 
+// A state machine over that skeleton:
+//   Idle (still, looping) -- Go --> Turn (linear_turn, once) -- after one play --> Idle
+//   Idle -- Happy --> Wag (tail_wag, twice as fast) -- Happy is false --> Idle
+//   Idle -- Chew --> Chewing (bites: its clip raises "bite" and "blink")
+//   from any state: Mood == 2 --> Sad (turn_half); Mood above 2 and Go --> Idle
+inline nlohmann::json AnimatorFixtureJson() {
+    return nlohmann::json::parse(R"({
+      "mivoAnimator": 1,
+      "parameters": [
+        {"name": "Go", "type": "trigger"},
+        {"name": "Chew", "type": "trigger"},
+        {"name": "Happy", "type": "bool"},
+        {"name": "Mood", "type": "int", "default": 1}
+      ],
+      "layers": [{
+        "name": "body", "track": 0, "start": "Idle",
+        "states": [
+          {"name": "Idle", "animation": "still", "transitions": [
+            {"to": "Turn", "when": ["Go"], "mix": 0.5},
+            {"to": "Wag", "when": ["Happy"]},
+            {"to": "Chewing", "when": ["Chew"]}]},
+          {"name": "Turn", "animation": "linear_turn", "loop": false, "transitions": [
+            {"to": "Idle", "afterPlays": 1}]},
+          {"name": "Wag", "animation": "tail_wag", "speed": 2, "transitions": [
+            {"to": "Idle", "when": [{"param": "Happy", "is": false}]}]},
+          {"name": "Chewing", "animation": "bites", "transitions": [
+            {"to": "Idle", "when": ["Go"]}]},
+          {"name": "Sad", "animation": "turn_half"},
+          {"name": "Blank"}
+        ],
+        "fromAny": [
+          {"to": "Sad", "when": [{"param": "Mood", "equals": 2}]},
+          {"to": "Idle", "when": [{"param": "Mood", "above": 2}, "Go"]}
+        ]
+      }]
+    })");
+}
+
 inline std::shared_ptr<const SkeletonData> Fixture() { return LoadSkeletonData(FixtureJson(), "test/arm"); }
 
+}  // namespace mivo::anim_test
+
+namespace mivo::anim_test {
+inline std::shared_ptr<const AnimatorData> AnimatorFixture() {
+    return LoadAnimatorData(AnimatorFixtureJson(), "test/arm_animator");
+}
 }  // namespace mivo::anim_test

@@ -204,12 +204,31 @@ TEST_F(SkeletonDrawing, SettingASkinReturnsTheSlotsToTheSetupPose) {
     EXPECT_EQ(Meshes(arm).at(1).picture, "test/ginger_open");
 }
 
+TEST_F(SkeletonDrawing, ItsAnimatorChoosesTheClipsEachFrameBeforeTimeAdvances) {
+    SkeletonAnimation& arm = AddSkeleton({0, 0});
+    Animator* animator = arm.UseAnimator(anim_test::AnimatorFixture());
+    ASSERT_NE(animator, nullptr);
+    animator->SetTrigger("Go");
+    // The first frame moves to Turn (mixing 0.5 s from still) and plays 0.25 s of
+    // it; after the second the mix is over and linear_turn is halfway, 90 + 45.
+    engine.RunFrame(0.25);
+    engine.RunFrame(0.25);
+    EXPECT_TRUE(animator->IsInState("Turn"));
+    EXPECT_FLOAT_EQ(arm.GetSkeleton().FindBone("upper")->rotation, 135);
+    // A new skeleton drops the animator that belonged to the old one.
+    arm.SetData(anim_test::Fixture());
+    EXPECT_EQ(arm.GetAnimator(), nullptr);
+}
+
 TEST_F(SkeletonDrawing, WithoutDataItDrawsNothingAndAnswersZero) {
     GameObject& o = world.CreateObject("empty");
     auto& empty = o.AddComponent<SkeletonAnimation>();
     EXPECT_TRUE(Meshes(empty).empty());
     EXPECT_FLOAT_EQ(empty.AnimationDuration("idle"), 0);
     ScopedLogCapture log;
+    EXPECT_EQ(empty.UseAnimator(anim_test::AnimatorFixture()), nullptr);
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 1u);
+    log.Clear();
     EXPECT_EQ(empty.State().SetAnimation(0, "idle", true), nullptr);
     engine.RunFrame(0.1);
     EXPECT_EQ(log.Count(LogSeverity::Warning), 1u);
