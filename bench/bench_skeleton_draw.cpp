@@ -7,6 +7,10 @@
 // The cats are made here (bones in a body, spine, head, legs and tail; every bone
 // turning on a Bezier curve, eyes blinking, a tinted shadow), pictured with the
 // still cats' parts. MIVO_SKELETON_BENCH_PNG=file.png saves the last frame drawn.
+//   BM_PoseAndDrawShippedCatsSoftware  the same frame with the game's own cat
+//                                skeleton (art/cats/skeleton), idling with its tail;
+//                                skipped when the asset folder has none.
+// MIVO_BENCH_ASSET_DIR points the benches at another asset folder.
 
 #include <benchmark/benchmark.h>
 
@@ -109,21 +113,33 @@ json CatSkeleton(const std::string& art) {
             {"animations", {{"idle", {{"length", 2.4}, {"channels", channels}}}}}};
 }
 
+const char* AssetDir() {
+    const char* dir = std::getenv("MIVO_BENCH_ASSET_DIR");
+    return dir ? dir : MIVO_BUILD_ASSET_DIR;
+}
+
 struct TwoCats {
-    TwoCats() {
+    // The bench's own cats of 40 bones, or (shipped) the game's cat skeleton.
+    explicit TwoCats(const mivo::Resources* shipped = nullptr) {
         engine.GetInput().SetScreenSize({kWidth, kHeight});
         mivo::GameObject& cam = engine.GetWorld().CreateObject("camera");
         cam.AddComponent<mivo::Camera>().isMain = true;
         const char* sides[] = {"left", "right"};
         for (int i = 0; i < 2; ++i) {
-            const auto data = mivo::LoadSkeletonData(CatSkeleton(std::string("art/cats/") + sides[i] + "/"),
-                                                     std::string("bench/cat_") + sides[i]);
+            const auto data = shipped ? mivo::LoadSkeletonFile(*shipped, "art/cats/skeleton")
+                                      : mivo::LoadSkeletonData(CatSkeleton(std::string("art/cats/") + sides[i] + "/"),
+                                                               std::string("bench/cat_") + sides[i]);
             mivo::GameObject& object = engine.GetWorld().CreateObject(sides[i]);
             object.GetTransform().SetPosition({i == 0 ? -1.3f : 1.3f, -3.5f});
             cats[i] = &object.AddComponent<mivo::SkeletonAnimation>();
             cats[i]->SetData(data);
             cats[i]->flipX = i == 1;
-            cats[i]->State().SetAnimation(0, "idle", true);
+            if (shipped) {
+                cats[i]->State().SetAnimation(0, "Idle_Start", true);
+                cats[i]->State().SetAnimation(1, "Tail", true);
+            } else {
+                cats[i]->State().SetAnimation(0, "idle", true);
+            }
         }
     }
     int Bones() const { return static_cast<int>(cats[0]->Data().bones.size()); }
@@ -152,16 +168,22 @@ void BM_BuildTwoCats(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTwoCats)->Unit(benchmark::kMicrosecond);
 
-void BM_PoseAndDrawTwoCatsSoftware(benchmark::State& state) {
+// One frame: the world's update (the cats' animations), the draw list, the
+// software renderer, every drawing finished.
+void DrawFrames(benchmark::State& state, const mivo::Resources* shipped) {
     mivo::bench::SoftwareTarget target(kWidth, kHeight);
     if (!target.renderer) {
         state.SkipWithError("no software renderer");
         return;
     }
-    mivo::Resources resources(MIVO_BUILD_ASSET_DIR);
+    mivo::Resources resources(AssetDir());
+    if (shipped && !resources.Exists("art/cats/skeleton")) {
+        state.SkipWithError("no art/cats/skeleton in the asset folder");
+        return;
+    }
     mivo::SdlRenderDevice device(target.renderer, resources);
     device.SetGameArea({0, 0, kWidth, kHeight});
-    TwoCats scene;
+    TwoCats scene(shipped ? &resources : nullptr);
     mivo::DrawList list;
     const auto frame = [&] {
         scene.engine.RunFrame(1.0 / 60);
@@ -175,7 +197,15 @@ void BM_PoseAndDrawTwoCatsSoftware(benchmark::State& state) {
     state.counters["draw items"] = static_cast<double>(list.items.size());
     if (const char* png = std::getenv("MIVO_SKELETON_BENCH_PNG")) device.SavePng(png);
 }
+
+void BM_PoseAndDrawTwoCatsSoftware(benchmark::State& state) { DrawFrames(state, nullptr); }
 BENCHMARK(BM_PoseAndDrawTwoCatsSoftware)->Unit(benchmark::kMicrosecond);
+
+void BM_PoseAndDrawShippedCatsSoftware(benchmark::State& state) {
+    const mivo::Resources resources(AssetDir());
+    DrawFrames(state, &resources);
+}
+BENCHMARK(BM_PoseAndDrawShippedCatsSoftware)->Unit(benchmark::kMicrosecond);
 
 // The same frame with no cats: what clearing the screen costs on its own, the
 // floor under BM_PoseAndDrawTwoCatsSoftware.
@@ -185,7 +215,7 @@ void BM_EmptyFrameSoftware(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    mivo::Resources resources(MIVO_BUILD_ASSET_DIR);
+    mivo::Resources resources(AssetDir());
     mivo::SdlRenderDevice device(target.renderer, resources);
     device.SetGameArea({0, 0, kWidth, kHeight});
     mivo::DrawList list;
