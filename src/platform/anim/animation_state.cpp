@@ -204,7 +204,9 @@ void AnimationState::UpdateTrack(int index, float dt) {
     };
 
     if (entry.loop && duration > 0) {
-        const double first = std::floor(double(p0) / duration);
+        // One loop back as well: a key at the very end of a loop lies outside the
+        // frame that stops exactly on the loop's end, and belongs to this one.
+        const double first = std::max(0.0, std::floor(double(p0) / duration) - 1);
         const double last = std::min(std::floor(double(p1) / duration), first + kMaxLoopsPerUpdate);
         for (double loopIndex = first; loopIndex <= last; ++loopIndex) {
             const double base = loopIndex * duration;
@@ -217,10 +219,11 @@ void AnimationState::UpdateTrack(int index, float dt) {
         }
         return;
     }
+    if (track.completed) return;  // every key lies at or before the end it reached
     for (const EventKey& key : animation.events) {
         if (key.time >= p0 && key.time < p1 && !raise(key)) return;
     }
-    if (!track.completed && p1 >= duration) {
+    if (p1 >= duration) {
         track.completed = true;
         // A key at the very end lies outside [p0, p1) on the frame that reaches it.
         for (const EventKey& key : animation.events) {
