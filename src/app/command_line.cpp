@@ -96,6 +96,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
+        // An empty address turns the upload off for this run, whatever the build says.
+        {"--analytics-url",
+         [&](const std::string& v) {
+             options.analyticsUrl = v;
+             return v.empty() || v.starts_with("http://") || v.starts_with("https://");
+         }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
     };
@@ -108,6 +114,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", "WIDTHxHEIGHT from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
                        std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide)},
         {"--until-state", "a game state such as Complete, Failed or ShowRevive"},
+        {"--analytics-url", "an http:// or https:// address, or nothing"},
         {"--fps", "frames per second from " + std::to_string(kMinFps) + " to " + std::to_string(kMaxFps)},
     };
 
@@ -157,6 +164,8 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
            "                           see the README); a failed step ends the run with status 1\n"
+           "  --analytics-url URL      upload analytics events to URL (http or https; empty: no upload;\n"
+           "                           default: the build's MIVO_ANALYTICS_URL, usually none)\n"
            "  --no-splash              start without the start-up screen's 2 s (--song and the\n"
            "                           demo, gallery and calibration scenes never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"
