@@ -1,0 +1,129 @@
+// The analytics file: one readable JSON line per event, in logging order,
+// written off the main thread and rotated before it outgrows its size.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/main_thread_queue.h"
+#include "platform/log/platform_log.h"
+#include "services/analytics/analytics_json.h"
+#include "services/analytics/json_lines_file_sink.h"
+#include "support/temp_folder.h"
+
+namespace mivo::test_support {
+namespace {
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+AnalyticsEvent Numbered(std::int64_t sequence) {
+    AnalyticsEvent event;
+    event.sequence = sequence;
+    event.realTime = 1.5 * static_cast<double>(sequence);
+    event.name = "song_start";
+    event.parameters.Add("connection", "online").Add("song_name", "Caf\xC3\xA9 \"Cat\"\n").AddInt("rating", 5);
+    event.parameters.AddNumber("value", 0.25);
+    return event;
+}
+
+TEST(AnalyticsJson, AnEventComesBackAsItWasWrittenWithItsParametersInOrder) {
+    AnalyticsEvent event = Numbered(12);
+    event.parameters.Add("a_last", "z").Add("0_first_by_name", "y");
+    const std::optional<AnalyticsEvent> back = EventFromJson(EventToJson(event));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, event);
+}
+
+TEST(AnalyticsJson, ALineIsOneReadableObject) {
+    EXPECT_EQ(EventToJson(Numbered(3)),
+              R"({"seq":3,"t":4.5,"event":"song_start","params":{"connection":"online",)"
+              R"("song_name":"Café \"Cat\"\n","rating":5,"value":0.25}})");
+}
+
+TEST(AnalyticsJson, TextThatIsNotAnEventIsRefusedWithTheReason) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "not a JSON object"},
+        {"[1,2]", "not a JSON object"},
+        {R"({"t":1,"event":"x","params":{}})", "\"seq\""},
+        {R"({"seq":1.5,"t":1,"event":"x","params":{}})", "\"seq\""},
+        {R"({"seq":1,"event":"x","params":{}})", "\"t\""},
+        {R"({"seq":1,"t":1,"event":7,"params":{}})", "\"event\""},
+        {R"({"seq":1,"t":1,"event":"x","params":[]})", "\"params\""},
+        {R"({"seq":1,"t":1,"event":"x","params":{"a":[1]}})", "parameter \"a\""},
+        {R"({"seq":1,"t":1,"event":"x","params":{"a":null}})", "parameter \"a\""},
+    };
+    for (const auto& [text, reason] : cases) {
+        std::string problem;
+        EXPECT_FALSE(EventFromJson(text, &problem).has_value()) << text;
+        EXPECT_NE(problem.find(reason), std::string::npos) << text << " -> " << problem;
+    }
+}
+
+TEST(JsonLinesFileSink, WritesOneLinePerEventInOrder) {
+    TempFolder folder;
+    MainThreadQueue mainThread;
+    const auto path = folder.Path() / JsonLinesFileSink::kFileName;
+    {
+        JsonLinesFileSink sink(path.string(), mainThread.Poster());
+        for (int i = 1; i <= 200; ++i) EXPECT_TRUE(sink.Take(Numbered(i)));
+        sink.Flush();
+        const std::vector<std::string> lines = ReadLines(path);
+        ASSERT_EQ(lines.size(), 200u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::optional<AnalyticsEvent> event = EventFromJson(lines[i]);
+            ASSERT_TRUE(event.has_value()) << lines[i];
+            EXPECT_EQ(*event, Numbered(static_cast<std::int64_t>(i) + 1));
+        }
+        EXPECT_TRUE(sink.Take(Numbered(201)));
+    }
+    EXPECT_EQ(ReadLines(path).size(), 201u) << "what was queued when the sink went is in the file";
+}
+
+TEST(JsonLinesFileSink, RotatesBeforeTheFileOutgrowsItsSize) {
+    TempFolder folder;
+    MainThreadQueue mainThread;
+    const auto path = folder.Path() / JsonLinesFileSink::kFileName;
+    const std::size_t lineBytes = EventToJson(Numbered(100)).size() + 1;
+    const std::size_t limit = lineBytes * 10;
+    JsonLinesFileSink sink(path.string(), mainThread.Poster(), limit);
+    for (int i = 100; i < 125; ++i) {
+        sink.Take(Numbered(i));
+        sink.Flush();  // one line per write, so the cut falls between lines
+    }
+    const std::vector<std::string> current = ReadLines(path);
+    const std::vector<std::string> older = ReadLines(path.string() + ".1");
+    EXPECT_LE(std::filesystem::file_size(path), limit);
+    EXPECT_EQ(older.size(), 10u);
+    EXPECT_EQ(current.size(), 5u);
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(EventFromJson(older.front())->sequence, 110);
+    EXPECT_EQ(EventFromJson(current.back())->sequence, 124);
+}
+
+TEST(JsonLinesFileSink, AFileThatCannotBeWrittenIsToldOnceOnTheMainThread) {
+    TempFolder folder;
+    MainThreadQueue mainThread;
+    // A folder where the file should be: it cannot be opened for appending.
+    const auto path = folder.Path() / "taken";
+    std::filesystem::create_directories(path);
+    ScopedLogCapture log;
+    JsonLinesFileSink sink(path.string(), mainThread.Poster());
+    for (int i = 1; i <= 3; ++i) {
+        sink.Take(Numbered(i));
+        sink.Flush();
+    }
+    EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << "nothing is logged from the writer's thread";
+    mainThread.Drain();
+    EXPECT_EQ(log.Count(LogSeverity::Error), 1u);
+    EXPECT_TRUE(log.Contains(path.string()));
+}
+
+}  // namespace
+}  // namespace mivo::test_support
