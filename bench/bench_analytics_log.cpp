@@ -1,0 +1,83 @@
+// What logging an analytics event costs the main thread with the file sink:
+// the manager stamps and cuts the event and the sink queues it; the JSON line
+// is made and written on the sink's own thread. Target: under 5 us per event
+// with 9 parameters.
+//   LogEvent/9 parameters  a ready set of 9 text parameters (the copy counted)
+//   SongStart              the song event: 9 song parameters built, the event
+//                          counted in the store, then logged
+// Run: build/bench/bench_analytics_log
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "catalogue/song_info.h"
+#include "core/game_system.h"
+#include "core/setting_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/key_value_store.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/json_lines_file_sink.h"
+
+namespace mivo {
+namespace {
+
+class AnalyticsBench {
+public:
+    AnalyticsBench()
+        : m_folder(std::filesystem::temp_directory_path() / ("mivo-bench-analytics-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_folder);
+        SettingManager::UseStore(m_store.get());
+        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        GameObject& object = m_engine->GetWorld().CreateObject("AnalyticsManager");
+        analytics = &object.AddComponent<AnalyticsManager>();
+        auto sink = std::make_unique<JsonLinesFileSink>((m_folder / JsonLinesFileSink::kFileName).string(),
+                                                        m_engine->MainThread().Poster());
+        file = sink.get();
+        analytics->AddSink(std::move(sink));
+        analytics->Initialize();
+        analytics->SetSongInfo(SongInfo(3, "strawberry_whiskers", "Strawberry Whiskers", "strawberry_whiskers",
+                                        "Audio/strawberry_whiskers.ogg", "", "Free", 12.0f, false, false));
+    }
+    ~AnalyticsBench() {
+        m_engine.reset();
+        SettingManager::UseStore(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+
+    AnalyticsManager* analytics = nullptr;
+    JsonLinesFileSink* file = nullptr;
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<KeyValueStore> m_store = KeyValueStore::OpenInMemory();
+    std::unique_ptr<Engine> m_engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, m_store.get()});
+};
+
+void BM_LogEventNineParameters(benchmark::State& state) {
+    AnalyticsBench bench;
+    const AnalyticsParameters params = {
+        {"connection", "online"},          {"accumulated_count", "12"},     {"song_ktn_id", "strawberry_whiskers"},
+        {"song_name", "Strawberry Whiskers"}, {"song_mode", "normal"},      {"song_order", "3"},
+        {"song_unlock_type", "default"},   {"song_play_type", "home"},      {"location", "home"},
+    };
+    for (auto _ : state) bench.analytics->LogEvent("song_start", params);
+    state.SetItemsProcessed(state.iterations());
+    bench.file->Flush();
+}
+BENCHMARK(BM_LogEventNineParameters)->Name("LogEvent/9 parameters");
+
+void BM_SongStart(benchmark::State& state) {
+    AnalyticsBench bench;
+    for (auto _ : state) bench.analytics->SongStart();
+    state.SetItemsProcessed(state.iterations());
+    bench.file->Flush();
+}
+BENCHMARK(BM_SongStart)->Name("SongStart");
+
+}  // namespace
+}  // namespace mivo
