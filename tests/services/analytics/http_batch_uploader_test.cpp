@@ -26,7 +26,7 @@ using test::HttpAnswer;
 using test::HttpRequestSeen;
 using test::LocalHttpServer;
 
-AnalyticsEvent Numbered(std::int64_t sequence) {
+AnalyticsEvent QueuedEvent(std::int64_t sequence) {
     AnalyticsEvent event;
     event.sequence = sequence;
     event.name = "song_start";
@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(Upload, EveryEventArrivesOnceInOrderInBatches) {
-    for (int i = 1; i <= 120; ++i) uploader->Take(Numbered(i));
+    for (int i = 1; i <= 120; ++i) uploader->Take(QueuedEvent(i));
     FramesUntilSent();
     EXPECT_EQ(uploader->QueuedCount(), 0u);
     const auto batches = BatchesSeen(server);
@@ -112,10 +112,10 @@ TEST_F(Upload, EveryEventArrivesOnceInOrderInBatches) {
 }
 
 TEST_F(Upload, EventsTakenWhileABatchIsOnItsWayGoInTheNextOne) {
-    for (int i = 1; i <= 3; ++i) uploader->Take(Numbered(i));
+    for (int i = 1; i <= 3; ++i) uploader->Take(QueuedEvent(i));
     uploader->Update(0);
     ASSERT_TRUE(uploader->Sending());
-    for (int i = 4; i <= 5; ++i) uploader->Take(Numbered(i));
+    for (int i = 4; i <= 5; ++i) uploader->Take(QueuedEvent(i));
     uploader->WaitForTransferForTesting();
     mainThread.Drain();
     Frame(0.1);
@@ -124,7 +124,7 @@ TEST_F(Upload, EventsTakenWhileABatchIsOnItsWayGoInTheNextOne) {
 
 TEST_F(Upload, AServerThatIsAwayIsTriedAgainWithBackOffAndGetsEachEventOnceWhenBack) {
     server.Stop();
-    for (int i = 1; i <= 5; ++i) uploader->Take(Numbered(i));
+    for (int i = 1; i <= 5; ++i) uploader->Take(QueuedEvent(i));
     struct Step {
         double now;
         bool tries;         // a transfer starts in this frame
@@ -160,7 +160,7 @@ TEST_F(Upload, AnErrorAnswerKeepsTheBatchForTheNextTry) {
     server.ServeWith("/events", [&calls](const HttpRequestSeen&) {
         return ++calls == 1 ? HttpAnswer{.status = 500, .body = "busy"} : HttpAnswer{.status = 204};
     });
-    for (int i = 1; i <= 4; ++i) uploader->Take(Numbered(i));
+    for (int i = 1; i <= 4; ++i) uploader->Take(QueuedEvent(i));
     Frame(0);
     EXPECT_EQ(uploader->QueuedCount(), 4u);
     EXPECT_TRUE(log.Contains("HTTP 500"));
@@ -184,11 +184,11 @@ TEST_F(Upload, EventsOutliveAKilledGameAndAreSentOnceWhenTheServerIsBack) {
         auto gameStore = KeyValueStore::Open(storePath);
         MainThreadQueue gameThread;
         auto* gameUploader = new HttpBatchUploader(url, *gameStore, gameThread.Poster(), Http());
-        for (int i = 1; i <= 30; ++i) gameUploader->Take(Numbered(i));
+        for (int i = 1; i <= 30; ++i) gameUploader->Take(QueuedEvent(i));
         gameUploader->Update(0);
         gameUploader->WaitForTransferForTesting();
         gameThread.Drain();
-        for (int i = 31; i <= 40; ++i) gameUploader->Take(Numbered(i));
+        for (int i = 31; i <= 40; ++i) gameUploader->Take(QueuedEvent(i));
         gameUploader->Update(0.5);
         _exit(0);
     }
@@ -210,7 +210,7 @@ TEST_F(Upload, EventsOutliveAKilledGameAndAreSentOnceWhenTheServerIsBack) {
 }
 
 TEST_F(Upload, AnAnswerForAnUploaderThatIsGoneIsDropped) {
-    uploader->Take(Numbered(1));
+    uploader->Take(QueuedEvent(1));
     uploader->Update(0);
     uploader->WaitForTransferForTesting();
     uploader.reset();  // the answer is posted but not yet applied

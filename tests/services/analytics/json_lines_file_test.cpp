@@ -23,7 +23,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     return lines;
 }
 
-AnalyticsEvent Numbered(std::int64_t sequence) {
+AnalyticsEvent SampleEvent(std::int64_t sequence) {
     AnalyticsEvent event;
     event.sequence = sequence;
     event.realTime = 1.5 * static_cast<double>(sequence);
@@ -34,7 +34,7 @@ AnalyticsEvent Numbered(std::int64_t sequence) {
 }
 
 TEST(AnalyticsJson, AnEventComesBackAsItWasWrittenWithItsParametersInOrder) {
-    AnalyticsEvent event = Numbered(12);
+    AnalyticsEvent event = SampleEvent(12);
     event.parameters.Add("a_last", "z").Add("0_first_by_name", "y");
     const std::optional<AnalyticsEvent> back = EventFromJson(EventToJson(event));
     ASSERT_TRUE(back.has_value());
@@ -42,7 +42,7 @@ TEST(AnalyticsJson, AnEventComesBackAsItWasWrittenWithItsParametersInOrder) {
 }
 
 TEST(AnalyticsJson, ALineIsOneReadableObject) {
-    EXPECT_EQ(EventToJson(Numbered(3)),
+    EXPECT_EQ(EventToJson(SampleEvent(3)),
               R"({"seq":3,"t":4.5,"event":"song_start","params":{"connection":"online",)"
               R"("song_name":"Café \"Cat\"\n","rating":5,"value":0.25}})");
 }
@@ -72,16 +72,16 @@ TEST(JsonLinesFileSink, WritesOneLinePerEventInOrder) {
     const auto path = folder.Path() / JsonLinesFileSink::kFileName;
     {
         JsonLinesFileSink sink(path.string(), mainThread.Poster());
-        for (int i = 1; i <= 200; ++i) EXPECT_TRUE(sink.Take(Numbered(i)));
+        for (int i = 1; i <= 200; ++i) EXPECT_TRUE(sink.Take(SampleEvent(i)));
         sink.Flush();
         const std::vector<std::string> lines = ReadLines(path);
         ASSERT_EQ(lines.size(), 200u);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::optional<AnalyticsEvent> event = EventFromJson(lines[i]);
             ASSERT_TRUE(event.has_value()) << lines[i];
-            EXPECT_EQ(*event, Numbered(static_cast<std::int64_t>(i) + 1));
+            EXPECT_EQ(*event, SampleEvent(static_cast<std::int64_t>(i) + 1));
         }
-        EXPECT_TRUE(sink.Take(Numbered(201)));
+        EXPECT_TRUE(sink.Take(SampleEvent(201)));
     }
     EXPECT_EQ(ReadLines(path).size(), 201u) << "what was queued when the sink went is in the file";
 }
@@ -90,11 +90,11 @@ TEST(JsonLinesFileSink, RotatesBeforeTheFileOutgrowsItsSize) {
     TempFolder folder;
     MainThreadQueue mainThread;
     const auto path = folder.Path() / JsonLinesFileSink::kFileName;
-    const std::size_t lineBytes = EventToJson(Numbered(100)).size() + 1;
+    const std::size_t lineBytes = EventToJson(SampleEvent(100)).size() + 1;
     const std::size_t limit = lineBytes * 10;
     JsonLinesFileSink sink(path.string(), mainThread.Poster(), limit);
     for (int i = 100; i < 125; ++i) {
-        sink.Take(Numbered(i));
+        sink.Take(SampleEvent(i));
         sink.Flush();  // one line per write, so the cut falls between lines
     }
     const std::vector<std::string> current = ReadLines(path);
@@ -116,7 +116,7 @@ TEST(JsonLinesFileSink, AFileThatCannotBeWrittenIsToldOnceOnTheMainThread) {
     ScopedLogCapture log;
     JsonLinesFileSink sink(path.string(), mainThread.Poster());
     for (int i = 1; i <= 3; ++i) {
-        sink.Take(Numbered(i));
+        sink.Take(SampleEvent(i));
         sink.Flush();
     }
     EXPECT_EQ(log.Count(LogSeverity::Error), 0u) << "nothing is logged from the writer's thread";
