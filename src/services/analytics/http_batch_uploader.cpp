@@ -17,8 +17,14 @@ HttpBatchUploader::HttpBatchUploader(std::string url, KeyValueStore& store, Main
 }
 
 HttpBatchUploader::~HttpBatchUploader() {
+    {
+        std::unique_lock lock(m_transferMutex);
+        m_transferEnded.wait_for(lock, kShutdownGrace, [&] { return !m_transferRunning; });
+    }
     m_cancel = true;
     if (m_transfer.joinable()) m_transfer.join();
+    // The frame that would have applied it never comes.
+    ApplyAnswer();
     if (m_unsaved) m_store.Save();
 }
 
@@ -68,11 +74,16 @@ void HttpBatchUploader::SendOldest(double /*now*/) {
     HttpOptions options = m_http;
     options.cancel = &m_cancel;
     m_transfer = std::thread([this, url = m_url, body = BatchToJson(texts), sequences = std::move(sequences), options,
-                              alive = std::weak_ptr<bool>(m_alive), poster = m_poster] {
+                              alive = std::weak_ptr<bool>(m_alive), poster = m_poster]() mutable {
         HttpResult result = HttpClient::PostJson(url, body, options);
-        poster.Post([this, alive, sequences, result = std::move(result)] {
-            if (alive.expired()) return;
-            OnAnswer(sequences, result);
+        {
+            std::lock_guard lock(m_transferMutex);
+            m_answer = Answer{std::move(sequences), std::move(result)};
+        }
+        // Posted before the transfer counts as ended, so whoever waited for its
+        // end finds the answer in the queue. The destructor joins this thread.
+        poster.Post([this, alive] {
+            if (!alive.expired()) ApplyAnswer();
         });
         {
             std::lock_guard lock(m_transferMutex);
@@ -82,10 +93,20 @@ void HttpBatchUploader::SendOldest(double /*now*/) {
     });
 }
 
-void HttpBatchUploader::OnAnswer(const std::vector<std::int64_t>& sequences, const HttpResult& result) {
+void HttpBatchUploader::ApplyAnswer() {
+    std::optional<Answer> answer;
+    {
+        std::lock_guard lock(m_transferMutex);
+        answer.swap(m_answer);
+    }
+    if (answer) OnAnswer(*answer);
+}
+
+void HttpBatchUploader::OnAnswer(const Answer& answer) {
+    const HttpResult& result = answer.result;
     m_inFlight = false;
     if (result.Succeeded()) {
-        m_queue.Remove(sequences);
+        m_queue.Remove(answer.sequences);
         m_store.Save();
         if (m_backoff.Failures() > 0) {
             PlatformLog::Info("Analytics upload: " + m_url + " answers again; " + std::to_string(m_queue.Size()) +

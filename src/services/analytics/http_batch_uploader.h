@@ -14,15 +14,19 @@
 // Threads: Take and Update run on the main thread and alone touch the store (a
 // frame's new events are saved once, in that frame's Update). The transfer
 // runs on a worker thread of this uploader; its answer comes back through the
-// main-thread queue. The destructor cancels a transfer in flight and waits for
-// its thread; what it carried stays queued for the next run.
+// main-thread queue. The destructor gives a transfer in flight up to
+// kShutdownGrace to answer (an answer that came is applied then, so a batch the
+// server took is not sent again by the next run), then cancels it; what a
+// cancelled transfer carried stays queued for the next run.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +44,7 @@ class KeyValueStore;
 class HttpBatchUploader : public AnalyticsSink {
 public:
     static constexpr std::size_t kBatchSize = 50;
+    static constexpr std::chrono::milliseconds kShutdownGrace{1000};
 
     HttpBatchUploader(std::string url, KeyValueStore& store, MainThreadPoster poster, HttpOptions http = {});
     ~HttpBatchUploader() override;
@@ -65,7 +70,13 @@ public:
 
 private:
     void SendOldest(double now);
-    void OnAnswer(const std::vector<std::int64_t>& sequences, const HttpResult& result);
+    struct Answer {
+        std::vector<std::int64_t> sequences;
+        HttpResult result;
+    };
+    // Applies the transfer's answer if it is still waiting (main thread).
+    void ApplyAnswer();
+    void OnAnswer(const Answer& answer);
 
     const std::string m_url;
     KeyValueStore& m_store;
@@ -82,6 +93,7 @@ private:
     std::mutex m_transferMutex;
     std::condition_variable m_transferEnded;
     bool m_transferRunning = false;
+    std::optional<Answer> m_answer;  // the transfer's answer, until applied
     std::thread m_transfer;
 };
 

@@ -209,13 +209,30 @@ TEST_F(Upload, EventsOutliveAKilledGameAndAreSentOnceWhenTheServerIsBack) {
     EXPECT_EQ(AllSeen(server), OneTo(40));
 }
 
-TEST_F(Upload, AnAnswerForAnUploaderThatIsGoneIsDropped) {
-    uploader->Take(QueuedEvent(1));
-    uploader->Update(0);
-    uploader->WaitForTransferForTesting();
-    uploader.reset();  // the answer is posted but not yet applied
-    EXPECT_EQ(mainThread.Drain(), 1u) << "it runs, and touches nothing of the uploader";
-    EXPECT_EQ(server.Requests().size(), 1u);
+TEST_F(Upload, AnAnswerThatCameAsTheGameClosesIsAppliedAndALateOneLeavesTheBatchQueued) {
+    struct Case {
+        const char* label;
+        std::chrono::milliseconds answerDelay;
+        std::size_t queuedNextRun;
+    };
+    const std::vector<Case> cases = {
+        {"answered within the grace", std::chrono::milliseconds(0), 0},
+        {"answered a little later, still within it", std::chrono::milliseconds(150), 0},
+        {"no answer within it: cancelled, kept", HttpBatchUploader::kShutdownGrace * 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.Serve("/events", HttpAnswer{.status = 200, .body = "{}", .delay = c.answerDelay});
+        for (int i = 1; i <= 3; ++i) uploader->Take(QueuedEvent(i));
+        uploader->Update(clock += 1.0);
+        ASSERT_TRUE(uploader->Sending());
+        uploader.reset();  // the game closes with the batch on its way
+        mainThread.Drain();  // the answer's closure finds the uploader gone and does nothing
+        OpenStore();
+        EXPECT_EQ(uploader->QueuedCount(), c.queuedNextRun);
+        uploader->Discard();
+        uploader->Update(clock += 1.0);
+    }
 }
 
 // The manager with the upload: events kept across a restart of the game, and
