@@ -216,8 +216,9 @@ AnalyticsParameters AnalyticsManager::BuildSongParams(SongEvent counter, const S
     return params;
 }
 
-AnalyticsParameters AnalyticsManager::GetResultData() {
-    const PlayFacts facts = Facts();
+AnalyticsParameters AnalyticsManager::GetResultData() { return ResultData(Facts()); }
+
+AnalyticsParameters AnalyticsManager::ResultData(const PlayFacts& facts) {
     const bool hasNote = facts.lastEatenNote.has_value();
     AnalyticsParameters params;
     params.Add("song_playtime", OneDecimal(facts.playedSeconds));
@@ -278,7 +279,7 @@ void AnalyticsManager::Deliver(const AnalyticsEvent& event, std::optional<FnEven
     for (const auto& sink : m_sinks) taken = sink->Take(event) || taken;
     if (!funnel) return;
     if (!taken) {
-        GameSystem::Log("Analytics: no sink took " + event.name + "; it is sent again by a later run",
+        GameSystem::Log("Analytics: no sink took " + event.name + "; it stays unsent until it happens again",
                         LogLevel::Debug);
         return;
     }
@@ -305,26 +306,22 @@ void AnalyticsManager::SongEnd() {
 
 void AnalyticsManager::SongResult() {
     if (!IsEnabled()) return;
-    const AnalyticsParameters result = GetResultData();
+    const PlayFacts facts = Facts();
+    const AnalyticsParameters result = ResultData(facts);
     AnalyticsParameters params = BuildSongParams(SongEvent::song_result);
     params.Append(result);
     LogEvent(Name(SongEvent::song_result), std::move(params));
     if (IsTutorial()) SendFnEvent(FnEvent::fn_song_result, result);
-    if (Facts().playedSeconds >= ME_RESULT_TRIGGER_TIME) {
-        const PlayFacts facts = Facts();
-        AnalyticsParameters me = BuildSongParams(SongEvent::me_result);
-        me.Add("song_playtime", result.Text("song_playtime"));
-        me.Add("song_last_note", result.Text("song_last_note"));
-        me.Add("song_playtime_midi", result.Text("song_playtime_midi"));
-        me.Add("currency_earned", "0");
-        me.Add("song_progress", result.Text("song_progress"));
-        me.Add("song_score", result.Text("song_score"));
-        if (facts.lastEatenNote && DebugLinesWritten()) {
-            GameSystem::Log("Added Last note Me Result event Node data = " + facts.lastEatenNote->ToString(),
-                            LogLevel::Debug);
-        }
-        LogEvent(Name(SongEvent::me_result), std::move(me));
+    if (facts.playedSeconds < ME_RESULT_TRIGGER_TIME) return;
+    AnalyticsParameters me = BuildSongParams(SongEvent::me_result);
+    for (const char* name : {"song_playtime", "song_last_note", "song_playtime_midi"}) me.Add(name, result.Text(name));
+    me.Add("currency_earned", "0");
+    for (const char* name : {"song_progress", "song_score"}) me.Add(name, result.Text(name));
+    if (facts.lastEatenNote && DebugLinesWritten()) {
+        GameSystem::Log("Added Last note Me Result event Node data = " + facts.lastEatenNote->ToString(),
+                        LogLevel::Debug);
     }
+    LogEvent(Name(SongEvent::me_result), std::move(me));
 }
 
 void AnalyticsManager::SongFail() {

@@ -170,6 +170,7 @@ private:
     std::string ConnectionText() const;
     bool IsTutorial() const;
     PlayFacts Facts() const;
+    static AnalyticsParameters ResultData(const PlayFacts& facts);
     void Send(std::string_view eventName, AnalyticsParameters parameters, std::optional<FnEvent> funnel);
     void Deliver(const AnalyticsEvent& event, std::optional<FnEvent> funnel);
     void SubscribeOnceReady();
