@@ -165,9 +165,23 @@ void Mivo_SongPlayer::StopDelayedRoutines() {
 
 void Mivo_SongPlayer::PauseForAd() {
     GetEngine().GetTime().SetTimeScale(0.0f);
+    // A song in play holds its place under the ad and goes on after it; a
+    // preview in the song list just stops.
+    const StatesManager* states = StatesManager::Instance();
+    if (states && states->GAMESTATE() == GameState::Playing && !m_pausedForAd) {
+        m_preview.Cancel();
+        PauseSong();
+        m_pausedForAd = true;
+        return;
+    }
     StopPreview();
 }
 
-void Mivo_SongPlayer::ResumeAfterAd() { GetEngine().GetTime().SetTimeScale(1.0f); }
+void Mivo_SongPlayer::ResumeAfterAd() {
+    GetEngine().GetTime().SetTimeScale(1.0f);
+    if (!std::exchange(m_pausedForAd, false)) return;
+    const StatesManager* states = StatesManager::Instance();
+    if (states && states->GAMESTATE() == GameState::Playing) UnPauseSong();
+}
 
 }  // namespace mivo

@@ -43,11 +43,11 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "services/http/http_client.h"
+#include "services/remote_config_fetch.h"
 #include "services/remote_value.h"
 
 namespace mivo {
 
-class RemoteConfigFetch;
 class SongTuningHandOver;
 
 class RemoteConfig : public Component {
@@ -75,6 +75,9 @@ public:
     // The last good document with its source and fetch time (one JSON text).
     static constexpr const char* CACHE_KEY = "remote_config_cache";
     static constexpr std::int64_t kCacheExpirySeconds = 7 * 24 * 60 * 60;
+
+    RemoteConfig();
+    ~RemoteConfig() override;
 
     // The live one of the running engine, or null.
     static RemoteConfig* Instance();
@@ -116,14 +119,19 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RegisterDefaults();
-    void Activate(std::optional<std::string> fetchedDocument, const std::string& why);
+    struct CachedDocumentText {
+        std::string source;
+        std::int64_t fetchedAt = 0;
+        std::string text;
+    };
+    void OnFetched(RemoteFetchOutcome outcome);
+    void Activate(std::optional<nlohmann::json> document);
     void ApplyRemoteConfig();
+    std::optional<CachedDocumentText> CachedDocument() const;
     std::optional<std::string> FreshCachedDocument() const;
-    std::optional<std::string> CachedDocument() const;
     void WriteCache(const std::string& document);
     const RemoteValue* Active(std::string_view key) const;
-    static const RemoteValue* Lookup(std::string_view key, const char* getter);
+    static const RemoteValue* Lookup(std::string_view key);
 
     Subscription m_provided;
     std::string m_source;

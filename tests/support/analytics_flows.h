@@ -4,6 +4,7 @@
 // player saw (the song, the score) in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,17 +52,20 @@ inline void FlowAnalyticsOfAPlayedSong(GameDriver& game, const std::string& data
     game.RunFor(SettingManager::GetFloat(SettingName::StartDelay) + 0.5);
 
     const std::vector<AnalyticsEvent> events = AnalyticsFileEvents(dataDir);
-    // The start-up's two steps come when the platform's check answers, which
-    // may be after the song started; the song's own events come in its order.
-    std::vector<std::string> names;
-    int loadingSteps = 0;
+    // The start-up's two steps and the first interstitial's loading come when
+    // the platform's check answers, which may be after the song started; the
+    // song's own events come in its order.
+    std::vector<std::string> songNames;
+    std::vector<std::string> startUpNames;
     for (const AnalyticsEvent& event : events) {
-        if (event.name == "fn_loading_end" || event.name == "fn_loading_start") ++loadingSteps;
-        else names.push_back(event.name);
+        const bool startUp = event.name.starts_with("fn_loading_") || event.name.starts_with("fullads_request");
+        (startUp ? startUpNames : songNames).push_back(event.name);
     }
-    EXPECT_EQ(loadingSteps, 2);
-    EXPECT_EQ(names, (std::vector<std::string>{"fn_song_ap", "song_ap", "song_start", "song_end", "song_result",
-                                               "song_start"}));
+    EXPECT_EQ(songNames, (std::vector<std::string>{"fn_song_ap", "song_ap", "song_start", "song_end", "song_result",
+                                                   "song_start"}));
+    std::sort(startUpNames.begin(), startUpNames.end());
+    EXPECT_EQ(startUpNames, (std::vector<std::string>{"fn_loading_end", "fn_loading_start", "fullads_request",
+                                                      "fullads_request_success"}));
     for (std::size_t i = 1; i < events.size(); ++i) {
         EXPECT_EQ(events[i].sequence, events[i - 1].sequence + 1) << "one line per event, none lost or repeated";
         EXPECT_GE(events[i].realTime, events[i - 1].realTime);

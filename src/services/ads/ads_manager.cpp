@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "playback/mivo_song_player.h"
+#include "services/remote_config.h"
 #include "ui/popup_manager.h"
 
 namespace mivo {
@@ -13,7 +14,7 @@ namespace {
 
 bool RemoveAds() { return SettingManager::GetBool(SettingName::RemoveAds); }
 
-float CappingDefault(std::string_view key) { return InterstitialCappings::DefaultOf(key).value_or(0.0f); }
+float RemoteFloat(std::string_view key) { return RemoteConfig::GetFloatConfig(key); }
 
 float LiveSongPlayedSeconds() {
     const Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
@@ -22,7 +23,7 @@ float LiveSongPlayedSeconds() {
 
 }  // namespace
 
-AdsManager::AdsManager() : remoteFloat(CappingDefault), songPlayedSeconds(LiveSongPlayedSeconds) {}
+AdsManager::AdsManager() : remoteFloat(RemoteFloat), songPlayedSeconds(LiveSongPlayedSeconds) {}
 
 AdsManager::~AdsManager() = default;
 
@@ -179,7 +180,8 @@ void AdsManager::OnInterstitialReady() {
 }
 
 void AdsManager::OnInterstitialLoadFailed(const std::string& error) {
-    GameSystem::Log("InterstitialAdLoadFailedEvent: " + error, LogLevel::Error);
+    // Routine for any network (no fill, a dropped connection): it is tried again.
+    GameSystem::Log("InterstitialAdLoadFailedEvent: " + error, LogLevel::Warning);
     m_interstitialLoading = false;
     AdsEvents::FsAdRequestFailed.Raise();
     ScheduleInterstitialRetry("load failed");
@@ -188,7 +190,7 @@ void AdsManager::OnInterstitialLoadFailed(const std::string& error) {
 void AdsManager::OnInterstitialOpened() { GameSystem::Log("InterstitialAdOpenedEvent", LogLevel::Debug); }
 
 void AdsManager::OnInterstitialShowSucceeded() {
-    GameSystem::Log("InterstitialAdShowSucceededEvent", LogLevel::Warning);
+    GameSystem::Log("InterstitialAdShowSucceededEvent", LogLevel::Debug);
     AdsEvents::FsAdShowSuccess.Raise();
     if (Action started = std::exchange(m_fsStartedCallback, {})) started();
 }
@@ -250,11 +252,14 @@ bool AdsManager::ShowRewardVideo(RewardType rewardType, Action reward) {
             GameSystem::Log("RewardedVideo is not available and there is no popup to say so", LogLevel::Warning);
         }
         if (m_rewardVideoIsLoading) {
-            GameSystem::Log("RewardedVideo is not available: Still waiting for reloaded", LogLevel::Error);
-        } else {
+            GameSystem::Log("RewardedVideo is not available: Still waiting for reloaded", LogLevel::Warning);
+        } else if (m_provider && m_initialized) {
             m_rewardVideoIsLoading = true;
-            if (m_provider && m_initialized) m_provider->LoadRewardedVideo();
-            GameSystem::Log("RewardedVideo is not available: Start Reloading", LogLevel::Error);
+            m_provider->LoadRewardedVideo();
+            GameSystem::Log("RewardedVideo is not available: Start Reloading", LogLevel::Warning);
+        } else {
+            // Nothing to ask yet; a request once the ads have started asks again.
+            GameSystem::Log("RewardedVideo is not available: ads not started", LogLevel::Warning);
         }
         return false;
     }
@@ -268,12 +273,12 @@ bool AdsManager::ShowRewardVideo(RewardType rewardType, Action reward) {
 }
 
 void AdsManager::OnRewardedOpened() {
-    GameSystem::Log("RewardedVideoOnAdOpenedEvent", LogLevel::Warning);
+    GameSystem::Log("RewardedVideoOnAdOpenedEvent", LogLevel::Debug);
     AdsEvents::VideoAdShowSuccess.Raise();
 }
 
 void AdsManager::OnRewarded(const std::string& placement) {
-    GameSystem::Log("RewardedVideoOnAdRewardedEvent " + placement, LogLevel::Warning);
+    GameSystem::Log("RewardedVideoOnAdRewardedEvent " + placement, LogLevel::Debug);
     // One reward per show: the action is taken out as it runs, so a second
     // "rewarded" for the same show finds nothing.
     if (!std::exchange(m_rewardPending, false)) {
@@ -306,7 +311,7 @@ void AdsManager::OnRewardedShowFailed(const std::string& error) {
 }
 
 void AdsManager::OnRewardedClicked(const std::string& placement) {
-    GameSystem::Log("RewardedVideoOnAdClickedEvent " + placement, LogLevel::Warning);
+    GameSystem::Log("RewardedVideoOnAdClickedEvent " + placement, LogLevel::Debug);
     AdsEvents::VideoAdClick.Raise();
 }
 
@@ -317,7 +322,7 @@ void AdsManager::OnRewardedAvailable() {
 
 void AdsManager::OnRewardedUnavailable() {
     m_rewardVideoIsLoading = false;
-    GameSystem::Log("RewardedVideoOnAdUnavailable", LogLevel::Error);
+    GameSystem::Log("RewardedVideoOnAdUnavailable", LogLevel::Warning);
 }
 
 void AdsManager::OnImpression(const AdImpression& impression) { AdsEvents::OnImpression.Raise(impression); }

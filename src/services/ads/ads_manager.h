@@ -70,8 +70,8 @@ public:
     // Seams with the game's own sources as defaults; tests hand in fakes.
     // Seconds since the app started (default: the engine's real time).
     std::function<double()> clock;
-    // A remote value by key (default: the remote configuration's float, or the
-    // capping's default while there is none).
+    // A remote value by key (default: RemoteConfig::GetFloatConfig, which answers
+    // the registered defaults before the remote values came, or without any).
     std::function<float(std::string_view key)> remoteFloat;
     // Seconds played of the current song (default: the live song player's, 0 without one).
     std::function<float()> songPlayedSeconds;

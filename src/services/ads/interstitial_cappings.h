@@ -1,6 +1,8 @@
 #pragma once
 // When an interstitial may follow a song: three time cappings, each a number of
-// seconds from the remote configuration, checked in this order after RemoveAds:
+// seconds from the remote configuration (which range-checks them; a value that
+// still is no number of seconds falls back to the default below), checked in
+// this order after RemoveAds:
 //   fs_capping_from_last_rw     since the last rewarded video was rewarded or closed (10)
 //   fs_capping_from_last_fs     since the last interstitial closed                    (15)
 //   fs_capping_from_song_start  seconds played of the current song                   (10)
@@ -12,12 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "services/remote_config.h"
+
 namespace mivo {
 
 struct InterstitialCappings {
-    static constexpr const char* kFromLastRewarded = "fs_capping_from_last_rw";
-    static constexpr const char* kFromLastInterstitial = "fs_capping_from_last_fs";
-    static constexpr const char* kFromSongStart = "fs_capping_from_song_start";
+    static constexpr const char* kFromLastRewarded = RemoteConfig::FS_CAPPING_LAST_RW;
+    static constexpr const char* kFromLastInterstitial = RemoteConfig::FS_CAPPING_LAST_FS;
+    static constexpr const char* kFromSongStart = RemoteConfig::FS_CAPPING_SONG_START;
 
     float fromLastRewarded = 10;
     float fromLastInterstitial = 15;

@@ -113,6 +113,20 @@ TEST_F(AdsTest, WithNoVideoOnlyTheFirstRequestAsksForAReloadAndNoRewardEverRuns)
     EXPECT_EQ(script->rewardedLoadCalls, 2);
 }
 
+TEST_F(AdsTest, BeforeTheAdsStartNoVideoIsOfferedAndTheFirstRequestAfterAsksForOne) {
+    script->rewardedAvailable = false;
+    for (int request = 0; request < 2; ++request) {
+        EXPECT_FALSE(ads->ShowRewardVideo(RewardType::revive, [] { ADD_FAILURE() << "no ads yet"; }));
+    }
+    EXPECT_EQ(events.Take(), (Strings{"VideoAdShowNotReady", "VideoAdShowNotReady"}));
+    EXPECT_EQ(script->rewardedLoadCalls, 0);
+    EXPECT_FALSE(ads->RewardVideoIsLoading()) << "no request went out, so none is awaited";
+    ads->Initialize();
+    Frame();
+    EXPECT_FALSE(ads->ShowRewardVideo(RewardType::revive, {}));
+    EXPECT_EQ(script->rewardedLoadCalls, 1);
+}
+
 TEST_F(AdsTest, TheRewardTypeIsKnownBeforeTheAvailabilityCheck) {
     script->rewardedAvailable = false;
     ads->Initialize();
