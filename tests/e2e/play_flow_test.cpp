@@ -80,6 +80,7 @@ TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 TEST_F(HeadlessFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRewardedAd(*game, assets.DataDir()); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -13,6 +13,7 @@
 #include "services/analytics/analytics_json.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/json_lines_file_sink.h"
+#include "support/ads_flows.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
 #include "support/play_flows.h"
@@ -82,6 +83,40 @@ inline void FlowAnalyticsOfAPlayedSong(GameDriver& game, const std::string& data
     EXPECT_GT(played, FlowSongAssets::kLastNoteSeconds);
     EXPECT_LT(played, FlowSongAssets::kLastNoteSeconds + 6.0);
     EXPECT_EQ(events.back().parameters.Text("accumulated_count"), "2") << "the replay is the second start";
+}
+
+// A rewarded ad watched to its end on the gallery's Ads page: the ads
+// manager's events and the paid impression reach the file, in order, with the
+// reward and the revenue as a number.
+inline void FlowAnalyticsOfAWatchedRewardedAd(GameDriver& game, const std::string& dataDir) {
+    ASSERT_NO_FATAL_FAILURE(OpenAdsGallery(game));
+    const std::size_t before = AnalyticsFileEvents(dataDir).size();
+    ASSERT_TRUE(game.TapUi("Watch for a reward"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible("Reward earned!"); }, 7.0));
+    ASSERT_TRUE(game.TapUi("Continue"));
+
+    std::vector<AnalyticsEvent> events = AnalyticsFileEvents(dataDir);
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(before));
+    // Only the ad's own: the state machine goes on with its rounds beside the gallery.
+    std::erase_if(events, [](const AnalyticsEvent& e) {
+        return !e.name.starts_with("videoads_") && !e.name.starts_with("ad_impression");
+    });
+    std::vector<std::string> names;
+    for (const AnalyticsEvent& event : events) names.push_back(event.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"videoads_show_ready", "videoads_show", "ad_impression",
+                                               "ad_impression_rix", "videoads_finish"}));
+    for (const AnalyticsEvent& event : events) {
+        if (!event.name.starts_with("videoads_")) continue;
+        EXPECT_FALSE(event.parameters.Text("reward").empty()) << event.name << " names the reward in hand";
+        EXPECT_EQ(event.parameters.Text("mediation"), AdsEvents::MEDIATION_NETWORK);
+    }
+    const auto impression =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "ad_impression"; });
+    ASSERT_NE(impression, events.end());
+    const AnalyticsValue* value = impression->parameters.Find("value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(std::holds_alternative<double>(*value)) << "revenue stays a number";
+    EXPECT_EQ(impression->parameters.Text("ad_format"), "rewarded_video");
 }
 
 }  // namespace mivo::test_support
