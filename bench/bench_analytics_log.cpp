@@ -5,6 +5,12 @@
 //   LogEvent/9 parameters  a ready set of 9 text parameters (the copy counted)
 //   SongStart              the song event: 9 song parameters built, the event
 //                          counted in the store, then logged
+//   LogEvent/9 parameters, file and upload
+//                          the same with the upload on as well: the event is
+//                          also kept in the store as JSON (saved once a frame,
+//                          not measured here; no transfer starts). Past 5000
+//                          queued events each one also drops the oldest, as
+//                          here after the first 5000 iterations.
 // Run: build/bench/bench_analytics_log
 
 #include <benchmark/benchmark.h>
@@ -18,8 +24,10 @@
 #include "core/setting_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/log/platform_log.h"
 #include "platform/store/key_value_store.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/http_batch_uploader.h"
 #include "services/analytics/json_lines_file_sink.h"
 
 namespace mivo {
@@ -27,17 +35,24 @@ namespace {
 
 class AnalyticsBench {
 public:
-    AnalyticsBench()
+    explicit AnalyticsBench(bool upload = false)
         : m_folder(std::filesystem::temp_directory_path() / ("mivo-bench-analytics-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(m_folder);
         SettingManager::UseStore(m_store.get());
         GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        // The upload's queue overflows here on purpose (no frame sends it): no line per run.
+        PlatformLog::SetLowestSeverity(LogSeverity::Error);
         GameObject& object = m_engine->GetWorld().CreateObject("AnalyticsManager");
         analytics = &object.AddComponent<AnalyticsManager>();
         auto sink = std::make_unique<JsonLinesFileSink>((m_folder / JsonLinesFileSink::kFileName).string(),
                                                         m_engine->MainThread().Poster());
         file = sink.get();
         analytics->AddSink(std::move(sink));
+        if (upload) {
+            // A closed port: nothing is sent, as no frame runs.
+            analytics->AddSink(std::make_unique<HttpBatchUploader>("http://127.0.0.1:9/events", *m_store,
+                                                                   m_engine->MainThread().Poster()));
+        }
         analytics->Initialize();
         analytics->SetSongInfo(SongInfo(3, "strawberry_whiskers", "Strawberry Whiskers", "strawberry_whiskers",
                                         "Audio/strawberry_whiskers.ogg", "", "Free", 12.0f, false, false));
@@ -58,18 +73,23 @@ private:
     std::unique_ptr<Engine> m_engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, m_store.get()});
 };
 
-void BM_LogEventNineParameters(benchmark::State& state) {
-    AnalyticsBench bench;
-    const AnalyticsParameters params = {
+const AnalyticsParameters& NineParameters() {
+    static const AnalyticsParameters params = {
         {"connection", "online"},          {"accumulated_count", "12"},     {"song_ktn_id", "strawberry_whiskers"},
         {"song_name", "Strawberry Whiskers"}, {"song_mode", "normal"},      {"song_order", "3"},
         {"song_unlock_type", "default"},   {"song_play_type", "home"},      {"location", "home"},
     };
-    for (auto _ : state) bench.analytics->LogEvent("song_start", params);
+    return params;
+}
+
+void BM_LogEventNineParameters(benchmark::State& state) {
+    AnalyticsBench bench(state.range(0) != 0);
+    for (auto _ : state) bench.analytics->LogEvent("song_start", NineParameters());
     state.SetItemsProcessed(state.iterations());
     bench.file->Flush();
 }
-BENCHMARK(BM_LogEventNineParameters)->Name("LogEvent/9 parameters");
+BENCHMARK(BM_LogEventNineParameters)->Name("LogEvent/9 parameters")->Arg(0);
+BENCHMARK(BM_LogEventNineParameters)->Name("LogEvent/9 parameters, file and upload")->Arg(1);
 
 void BM_SongStart(benchmark::State& state) {
     AnalyticsBench bench;
