@@ -8,9 +8,10 @@
 //   LogEvent/9 parameters, file and upload
 //                          the same with the upload on as well: the event is
 //                          also kept in the store as JSON (saved once a frame,
-//                          not measured here; no transfer starts). Past 5000
-//                          queued events each one also drops the oldest, as
-//                          here after the first 5000 iterations.
+//                          not measured here; no transfer starts). The queue
+//                          is emptied and the store saved (untimed) every 4096
+//                          events, so the figure is that of a queue under its
+//                          5000-event cap.
 // Run: build/bench/bench_analytics_log
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,6 @@
 #include "core/setting_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/log/platform_log.h"
 #include "platform/store/key_value_store.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/http_batch_uploader.h"
@@ -40,8 +40,6 @@ public:
         std::filesystem::create_directories(m_folder);
         SettingManager::UseStore(m_store.get());
         GameSystem::SetConfiguredLogLevel(LogLevel::None);
-        // The upload's queue overflows here on purpose (no frame sends it): no line per run.
-        PlatformLog::SetLowestSeverity(LogSeverity::Error);
         GameObject& object = m_engine->GetWorld().CreateObject("AnalyticsManager");
         analytics = &object.AddComponent<AnalyticsManager>();
         auto sink = std::make_unique<JsonLinesFileSink>((m_folder / JsonLinesFileSink::kFileName).string(),
@@ -50,8 +48,10 @@ public:
         analytics->AddSink(std::move(sink));
         if (upload) {
             // A closed port: nothing is sent, as no frame runs.
-            analytics->AddSink(std::make_unique<HttpBatchUploader>("http://127.0.0.1:9/events", *m_store,
-                                                                   m_engine->MainThread().Poster()));
+            auto uploader = std::make_unique<HttpBatchUploader>("http://127.0.0.1:9/events", *m_store,
+                                                                m_engine->MainThread().Poster());
+            this->upload = uploader.get();
+            analytics->AddSink(std::move(uploader));
         }
         analytics->Initialize();
         analytics->SetSongInfo(SongInfo(3, "strawberry_whiskers", "Strawberry Whiskers", "strawberry_whiskers",
@@ -64,8 +64,11 @@ public:
         std::filesystem::remove_all(m_folder, ec);
     }
 
+    KeyValueStore& Store() { return *m_store; }
+
     AnalyticsManager* analytics = nullptr;
     JsonLinesFileSink* file = nullptr;
+    HttpBatchUploader* upload = nullptr;
 
 private:
     std::filesystem::path m_folder;
@@ -84,7 +87,16 @@ const AnalyticsParameters& NineParameters() {
 
 void BM_LogEventNineParameters(benchmark::State& state) {
     AnalyticsBench bench(state.range(0) != 0);
-    for (auto _ : state) bench.analytics->LogEvent("song_start", NineParameters());
+    std::size_t logged = 0;
+    for (auto _ : state) {
+        bench.analytics->LogEvent("song_start", NineParameters());
+        if (bench.upload && ++logged % 4096 == 0) {
+            state.PauseTiming();
+            bench.upload->Discard();
+            bench.Store().Save();  // as the frames would, so the store's pending set stays a frame's
+            state.ResumeTiming();
+        }
+    }
     state.SetItemsProcessed(state.iterations());
     bench.file->Flush();
 }

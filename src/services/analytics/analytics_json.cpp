@@ -1,23 +1,122 @@
 #include "services/analytics/analytics_json.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace mivo {
 
 using Json = nlohmann::ordered_json;
 
-std::string EventToJson(const AnalyticsEvent& event) {
-    Json params = Json::object();
-    for (const AnalyticsParameter& item : event.parameters.Items()) {
-        std::visit([&](const auto& value) { params[item.name] = value; }, item.value);
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `at`, 0 when there is none
+// (the same rules the JSON reader applies: no overlong forms, no surrogates).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else return 0;
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
     }
-    Json object = Json::object();
-    object["seq"] = event.sequence;
-    object["t"] = event.realTime;
-    object["event"] = event.name;
-    object["params"] = std::move(params);
-    // Replace, not throw, on text that is not UTF-8 (a file name from the disk).
-    return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return length;
+}
+
+// Written by hand rather than through a JSON tree: the upload keeps every event
+// as this text, on the main thread, and a tree costs several times as much.
+void AppendString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text, at);
+            // Not UTF-8 (a file name from the disk): the replacement character.
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                ++at;
+            } else {
+                out.append(text.substr(at, length));
+                at += length;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+        ++at;
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, std::int64_t number) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, written.ptr);
+}
+
+void AppendNumber(std::string& out, double number) {
+    // JSON has no NaN or infinity; a provider's broken figure becomes 0.
+    if (!std::isfinite(number)) number = 0;
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    const std::string_view text(digits, static_cast<std::size_t>(written.ptr - digits));
+    out += text;
+    // Keeps a whole revenue a real number when it is read back.
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+}  // namespace
+
+std::string EventToJson(const AnalyticsEvent& event) {
+    std::string out;
+    out.reserve(64 + event.name.size() + event.parameters.Size() * 40);
+    out += "{\"seq\":";
+    AppendNumber(out, event.sequence);
+    out += ",\"t\":";
+    AppendNumber(out, event.realTime);
+    out += ",\"event\":";
+    AppendString(out, event.name);
+    out += ",\"params\":{";
+    bool first = true;
+    for (const AnalyticsParameter& item : event.parameters.Items()) {
+        if (!first) out += ',';
+        first = false;
+        AppendString(out, item.name);
+        out += ':';
+        if (const auto* text = std::get_if<std::string>(&item.value)) AppendString(out, *text);
+        else if (const auto* whole = std::get_if<std::int64_t>(&item.value)) AppendNumber(out, *whole);
+        else AppendNumber(out, std::get<double>(item.value));
+    }
+    out += "}}";
+    return out;
 }
 
 std::optional<AnalyticsEvent> EventFromJson(std::string_view text, std::string* problem) {

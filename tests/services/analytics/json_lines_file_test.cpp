@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,40 @@ TEST(AnalyticsJson, ALineIsOneReadableObject) {
     EXPECT_EQ(EventToJson(SampleEvent(3)),
               R"({"seq":3,"t":4.5,"event":"song_start","params":{"connection":"online",)"
               R"("song_name":"Café \"Cat\"\n","rating":5,"value":0.25}})");
+}
+
+TEST(AnalyticsJson, AwkwardValuesStayReadable) {
+    struct Case {
+        const char* label;
+        AnalyticsValue value;
+        std::string written;     // the value as it appears in the line
+        AnalyticsValue readBack;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"control characters", std::string("a\x01\tb"), R"("a\u0001\tb")", std::string("a\x01\tb")},
+        {"a backslash and a quote", std::string("\\\""), R"("\\\"")", std::string("\\\"")},
+        {"bytes that are not UTF-8", std::string("ab\xFF\xC3"), "\"ab\xEF\xBF\xBD\xEF\xBF\xBD\"",
+         std::string("ab\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"an overlong form", std::string("\xC0\xAF"), "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", std::string("\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"a four-byte letter", std::string("\xF0\x9F\x90\xB1"), "\"\xF0\x9F\x90\xB1\"", std::string("\xF0\x9F\x90\xB1")},
+        {"a whole revenue stays a real number", 2.0, "2.0", 2.0},
+        {"a tiny revenue", 1.5e-7, "1.5e-07", 1.5e-7},
+        {"a revenue that is not a number", nan, "0.0", 0.0},
+        {"a negative whole number", std::int64_t{-42}, "-42", std::int64_t{-42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AnalyticsEvent event;
+        event.name = "e";
+        event.parameters.Items().push_back({"v", c.value});
+        const std::string line = EventToJson(event);
+        EXPECT_NE(line.find("\"v\":" + c.written + "}"), std::string::npos) << line;
+        const std::optional<AnalyticsEvent> back = EventFromJson(line);
+        ASSERT_TRUE(back.has_value()) << line;
+        ASSERT_EQ(back->parameters.Size(), 1u);
+        EXPECT_EQ(back->parameters.Items()[0].value, c.readBack);
+    }
 }
 
 TEST(AnalyticsJson, TextThatIsNotAnEventIsRefusedWithTheReason) {
