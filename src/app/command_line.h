@@ -44,6 +44,7 @@ struct CommandLine {
     std::string script;              // empty: none; else the steps of this file drive the run
     bool noSplash = false;           // start without the splash's loading time
     std::optional<std::string> remoteConfig;  // URL or file of the remote values; unset: the build's address
+    std::optional<std::string> analyticsUrl;  // where analytics events are uploaded; unset: the build's address
     int width = 540;
     int height = 960;
     bool sizeAsked = false;  // --size given: the window keeps it even when the screen is smaller

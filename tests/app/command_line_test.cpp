@@ -77,6 +77,7 @@ TEST(CommandLine, RefusalsSayWhatIsAccepted) {
         {{"--screenshot", "1e6:a.png"}, "from 0 to 3600"},
         {{"--screenshot", "5:a.jpg"}, "FILE.png"},
         {{"--log-level", "loud"}, "none, debug, warning, error or verbose"},
+        {{"--analytics-url", "ftp://example.org/events"}, "an http:// or https:// address"},
     };
     for (const auto& [args, limits] : cases) {
         const CommandLineResult result = ParseCommandLine(args);
@@ -111,6 +112,24 @@ TEST(CommandLine, FrameRateAndCalibration) {
     }
     EXPECT_NE(ParseCommandLine({"--fps", "5"}).error.find("from 10 to 1000"), std::string::npos);
     EXPECT_FALSE(ParseCommandLine({"--calibrate=yes"}).options);
+}
+
+TEST(CommandLine, TheAnalyticsAddressIsGivenEmptiedOrLeftToTheBuild) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> url;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt},
+        {{"--analytics-url", "http://127.0.0.1:8080/events"}, "http://127.0.0.1:8080/events"},
+        {{"--analytics-url=https://stats.example.org/v1"}, "https://stats.example.org/v1"},
+        {{"--analytics-url="}, ""},  // no upload in this run, whatever the build says
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.options) << result.error;
+        EXPECT_EQ(result.options->analyticsUrl, c.url);
+    }
 }
 
 }  // namespace

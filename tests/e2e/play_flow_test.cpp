@@ -9,6 +9,7 @@
 #include "platform/headless/headless_host.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
+#include "support/analytics_flows.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -78,6 +79,8 @@ TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(HeadlessFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRewardedAd(*game, assets.DataDir()); }
 
 }  // namespace
 }  // namespace mivo::test_support

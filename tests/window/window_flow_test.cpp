@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
+#include "support/analytics_flows.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -77,6 +78,7 @@ TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(WindowFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(WindowFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
 
 }  // namespace
 }  // namespace mivo::test_support
