@@ -111,6 +111,9 @@ public:
     // start: a second call logs a Warning and does nothing.
     void Initialize();
 
+    // A fetch's thread is still at work (its outcome comes in a later frame).
+    bool Fetching() const { return m_fetch && !m_fetch->Finished(); }
+
     // The registered defaults in registration order.
     const std::vector<std::pair<std::string, RemoteValue>>& Defaults() const { return m_defaults; }
 

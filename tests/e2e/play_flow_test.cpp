@@ -9,6 +9,7 @@
 #include "platform/headless/headless_host.h"
 #include "support/game_statics.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -75,6 +76,8 @@ TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKey
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 #include "core/states_manager.h"
 #include "platform/log/platform_log.h"
@@ -273,44 +271,23 @@ TEST_F(RemoteConfigStart, ADamagedCacheIsIgnoredWithAWarning) {
 
 // --- Frames while fetching ------------------------------------------------------------------
 
-// A server that holds its answer until the test lets it go.
-struct HeldAnswer {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool go = false;
-    void Release() {
-        {
-            std::lock_guard lock(mutex);
-            go = true;
-        }
-        released.notify_all();
-    }
-    std::function<HttpAnswer(const test::HttpRequestSeen&)> Answer(std::string body) {
-        return [this, body](const test::HttpRequestSeen&) {
-            std::unique_lock lock(mutex);
-            released.wait(lock, [this] { return go; });
-            return HttpAnswer{.body = body};
-        };
-    }
-};
-
 TEST_F(RemoteConfigStart, FramesGoOnWhileTheServerTakesItsTime) {
-    HeldAnswer held;
-    server.ServeWith("/config", held.Answer(R"({"max_life": 1})"));
+    test::AnswerGate gate;
+    server.ServeWith("/config", gate.Answer({.body = R"({"max_life": 1})"}));
     config->UseSource(server.Url("/config"));
     config->Initialize();
     while (server.RequestCount("/config") == 0) Frame();
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_FALSE(RemoteConfig::IsReady()) << "half a second of frames ran while the answer was held";
     EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 3);
-    held.Release();
+    gate.Open();
     ASSERT_TRUE(RunUntilReady());
     EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 1);
 }
 
 TEST_F(RemoteConfigStart, TheGameEndingMidFetchCancelsIt) {
-    HeldAnswer held;
-    server.ServeWith("/config", held.Answer(R"({"max_life": 1})"));
+    test::AnswerGate gate;
+    server.ServeWith("/config", gate.Answer({.body = R"({"max_life": 1})"}));
     HttpOptions patient;
     patient.timeout = 60s;  // a fetch that is not cancelled holds this test for a minute
     config->UseHttpOptions(patient);
@@ -320,7 +297,7 @@ TEST_F(RemoteConfigStart, TheGameEndingMidFetchCancelsIt) {
     const auto before = std::chrono::steady_clock::now();
     engine.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
-    held.Release();
+    gate.Open();
     EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 3);
     EXPECT_FALSE(store->HasKey(RemoteConfig::CACHE_KEY));
 }
