@@ -231,6 +231,12 @@ void RemoteConfig::Initialize() {
         Activate(std::nullopt);
         return;
     }
+    if (!IsRemoteAddress(m_source)) {
+        // A local document is read at once, on every start, so a person editing it
+        // sees each change; it is small (capped) and the start-up screen is showing.
+        OnFetched(ReadRemoteFile(m_source, m_httpOptions.maxBodyBytes));
+        return;
+    }
     if (const std::optional<std::string> fresh = FreshCachedDocument()) {
         RemoteFetchOutcome cached = ParseRemoteDocument(*fresh);
         if (cached.document) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "core/states_manager.h"
 #include "platform/log/platform_log.h"
 #include "remote_config_fixture.h"
 #include "support/states_manager_test_peer.h"
+#include "support/temp_folder.h"
 
 namespace mivo::test_support {
 namespace {
@@ -368,6 +371,63 @@ TEST_F(RemoteConfigSongEnd, LeavingAPausedSongForHomeStartsTheNextOneWithTheHeld
     });
     ASSERT_TRUE(StatesManagerTestPeer::Request(*states, GameState::Home));
     EXPECT_EQ(livesSeenAtHome, 2) << "parts that reset at Home already read the new lives";
+}
+
+}  // namespace
+}  // namespace mivo::test_support
+
+namespace mivo::test_support {
+namespace {
+
+// --- A local document -------------------------------------------------------------------
+
+class RemoteConfigFile : public RemoteConfigStart {
+protected:
+    std::string Write(const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path;
+    }
+    void StartFromFile(const std::string& source) {
+        config->UseSource(source);
+        config->Initialize();
+        EXPECT_TRUE(RemoteConfig::IsReady()) << "a file is read at once";
+    }
+    TempFolder folder;
+    std::string path = (folder.Path() / "remote.json").string();
+};
+
+TEST_F(RemoteConfigFile, IsReadOnEveryStartEvenWithAFreshCache) {
+    StartFromFile(Write(R"({"max_life": 1})"));
+    EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 1);
+    Restart();
+    StartFromFile(Write(R"({"max_life": 2})"));
+    EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 2) << "the edited file, not the cached one";
+    Restart();
+    StartFromFile("file://" + Write(R"({"max_life": 0})"));
+    EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 0);
+}
+
+TEST_F(RemoteConfigFile, ABrokenOrMissingFileFallsBackToItsLastGoodDocument) {
+    StartFromFile(Write(R"({"gameplay_speed": 9.5})"));
+    const struct {
+        const char* name;
+        std::function<void()> breakIt;
+        const char* problem;
+    } cases[] = {
+        {"not JSON", [&] { Write("{\"gameplay_speed\": "); }, "is not JSON"},
+        {"above the cap", [&] { Write("{\"song_control\": \"" + std::string(kMegabyte, 'x') + "\"}"); },
+         "larger than 1048576 bytes"},
+        {"gone", [&] { std::filesystem::remove(path); }, "no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        c.breakIt();
+        ScopedLogCapture log;
+        StartFromFile(path);
+        EXPECT_FLOAT_EQ(SettingManager::GetFloat(SettingName::MoveSpeed), 9.5f);
+        EXPECT_TRUE(log.Contains(c.problem)) << testing::PrintToString(log.Lines());
+    }
 }
 
 }  // namespace
