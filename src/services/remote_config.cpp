@@ -45,6 +45,13 @@ DefaultList BuildDefaults() {
     };
 }
 
+// A long text (the song control list can be most of a megabyte) is logged by its start.
+std::string Shown(std::string text) {
+    constexpr std::size_t kLoggedLength = 200;
+    if (text.size() <= kLoggedLength) return text;
+    return text.substr(0, kLoggedLength) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 std::string AgeText(std::int64_t seconds) {
@@ -281,7 +288,7 @@ void RemoteConfig::Activate(std::optional<nlohmann::json> document) {
             }
             RemoteValueCheck check = CheckRemoteValue(*rule, value);
             if (!check.value) {
-                PlatformLog::Warning("RemoteConfig: " + Quoted(key) + " = " + value.dump() + " " + check.problem +
+                PlatformLog::Warning("RemoteConfig: " + Quoted(key) + " = " + Shown(value.dump()) + " " + check.problem +
                                      "; it keeps " + RemoteValueText(*FindIn(m_defaults, key)));
                 continue;
             }
@@ -296,7 +303,7 @@ void RemoteConfig::Activate(std::optional<nlohmann::json> document) {
 
 void RemoteConfig::ApplyRemoteConfig() {
     PlatformLog::Info("ApplyRemoteConfig");
-    for (const auto& [key, unused] : m_defaults) PlatformLog::Info(key + "=" + GetStringConfig(key));
+    for (const auto& [key, unused] : m_defaults) PlatformLog::Info(key + "=" + Shown(GetStringConfig(key)));
 
     m_handOver->SetDefault(SettingName::MoveSpeed, GetFloatConfig(GAME_SPEED));
     m_handOver->SetDefault(SettingName::LifeCount, GetIntConfig(MAX_LIFE));
@@ -359,9 +366,9 @@ std::optional<std::string> RemoteConfig::FreshCachedDocument() const {
 
 void RemoteConfig::WriteCache(const std::string& document) {
     const nlohmann::json cache = {{"source", m_source}, {"fetched_at", m_now()}, {"document", document}};
-    KeyValueStore& store = SettingManager::Store();
-    store.SetString(CACHE_KEY, cache.dump());
-    store.Save();
+    // Saved with the content direction when the values are applied, in the same frame:
+    // one commit, not two.
+    SettingManager::Store().SetString(CACHE_KEY, cache.dump());
 }
 
 }  // namespace mivo
