@@ -169,11 +169,12 @@ const RemoteValue* RemoteConfig::Lookup(std::string_view key) {
 namespace {
 
 template <class T, class Convert>
-T ReadAs(std::string_view key, const RemoteValue* value, const char* getter, Convert convert, T fallback) {
+T ReadAs(std::string_view key, const RemoteValue* value, const char* getter, const char* kind, Convert convert,
+         T fallback) {
     if (value) {
         if (const auto converted = convert(*value)) return static_cast<T>(*converted);
     }
-    std::string error = value ? "the value " + RemoteValueText(*value) + " cannot be read so" : "no such key";
+    std::string error = value ? "the value " + Shown(RemoteValueText(*value)) + " cannot be read as " + kind : "no such key";
     PlatformLog::Error(std::string("RemoteConfig ") + getter + " Exception:" + std::string(key) + " error=" + error);
     if (const std::optional<RemoteValue> registered = RemoteConfig::GetDefault(key)) {
         if (const auto converted = convert(*registered)) return static_cast<T>(*converted);
@@ -192,21 +193,21 @@ int RemoteConfig::GetIntConfig(std::string_view key) {
         }
         return whole;
     };
-    return ReadAs<int>(key, Lookup(key), "GetInt", narrowed, 0);
+    return ReadAs<int>(key, Lookup(key), "GetInt", "a 32-bit whole number", narrowed, 0);
 }
 
 float RemoteConfig::GetFloatConfig(std::string_view key) {
-    return ReadAs<float>(key, Lookup(key), "GetFloat", AsNumber, 0.0f);
+    return ReadAs<float>(key, Lookup(key), "GetFloat", "a number", AsNumber, 0.0f);
 }
 
 std::string RemoteConfig::GetStringConfig(std::string_view key) {
     return ReadAs<std::string>(
-        key, Lookup(key), "GetString", [](const RemoteValue& value) { return std::optional(AsText(value)); },
+        key, Lookup(key), "GetString", "a text", [](const RemoteValue& value) { return std::optional(AsText(value)); },
         std::string());
 }
 
 bool RemoteConfig::GetBoolConfig(std::string_view key) {
-    return ReadAs<bool>(key, Lookup(key), "GetBool", AsTruth, false);
+    return ReadAs<bool>(key, Lookup(key), "GetBool", "a truth value", AsTruth, false);
 }
 
 std::optional<RemoteValue> RemoteConfig::GetDefault(std::string_view key) {

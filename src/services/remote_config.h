@@ -116,9 +116,6 @@ public:
     // A fetch's thread is still at work (its outcome comes in a later frame).
     bool Fetching() const { return m_fetch && !m_fetch->Finished(); }
 
-    // The registered defaults in registration order.
-    const std::vector<std::pair<std::string, RemoteValue>>& Defaults() const { return m_defaults; }
-
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/log/platform_log.h"
 #include "platform/store/key_value_store.h"
 #include "services/remote_config.h"
 #include "support/game_statics.h"
@@ -73,6 +74,8 @@ protected:
         ASSERT_TRUE(RunUntilReady());
     }
 
+    // Every start logs its values; the tests that read lines capture their own.
+    ScopedLogCapture quiet;
     std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
     std::unique_ptr<Engine> engine;
     RemoteConfig* config = nullptr;
