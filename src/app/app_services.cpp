@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
@@ -17,6 +18,8 @@
 #include "core/startup_services.h"
 #include "platform/engine/engine.h"
 #include "platform/resources/resources.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/house_ad_provider.h"
 #include "services/remote_config.h"
 #include "ui/popup_setup.h"
 
@@ -94,6 +97,12 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.KeepAcrossLoads(lag);
     // Notices, errors and questions in front of every screen; kept across scene loads.
     CreatePopupManager(engine);
+    // Ads, on our own cards; the splash starts them once the platform services answered.
+    GameObject& adsObject = world.CreateObject("AdsManager");
+    world.KeepAcrossLoads(adsObject);
+    auto& ads = adsObject.AddComponent<AdsManager>();
+    ads.UseProvider(std::make_unique<HouseAdProvider>(engine));
+    startup.ProvideFor(StartupStep::Ads, adsObject, [&ads] { ads.Initialize(); });
 }
 
 }  // namespace mivo

@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
 #include "support/game_statics.h"
+#include "support/ads_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
@@ -75,6 +76,8 @@ TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); 
 TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
+TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
+TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
