@@ -1,7 +1,7 @@
 #pragma once
 // One fetch of the remote document from an http(s) address, on its own thread.
-// The answer is parsed there too (a large
-// document would cost a frame), and the outcome is posted to the main thread.
+// The answer is parsed there too (a large document would cost a frame), and the
+// outcome is posted to the main thread.
 // The worker neither logs nor touches the store: the main thread does both with
 // the outcome.
 //

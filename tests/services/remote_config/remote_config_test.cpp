@@ -38,6 +38,8 @@ struct ApplyCase {
     int storedDirection = 2;
 };
 
+void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.name; }
+
 class RemoteConfigApply : public RemoteConfigStart, public testing::WithParamInterface<ApplyCase> {};
 
 TEST_P(RemoteConfigApply, GivesEachPlayerTheirOwnValueOrTheNewDefault) {
@@ -176,6 +178,8 @@ struct FailCase {
     const char* problem;  // a piece of the warning
 };
 
+void PrintTo(const FailCase& c, std::ostream* out) { *out << c.name; }
+
 class RemoteConfigFailedFetch : public RemoteConfigStart, public testing::WithParamInterface<FailCase> {};
 
 TEST_P(RemoteConfigFailedFetch, WithNothingCachedTheDefaultsAreActive) {
@@ -231,6 +235,8 @@ struct AgeCase {
     std::int64_t secondsLater;
     bool fetchesAgain;
 };
+
+void PrintTo(const AgeCase& c, std::ostream* out) { *out << c.name; }
 
 class RemoteConfigCacheAge : public RemoteConfigStart, public testing::WithParamInterface<AgeCase> {};
 
@@ -311,6 +317,8 @@ struct SongCase {
     GameState state;
     bool held;  // the tuning defaults wait for the next song
 };
+
+void PrintTo(const SongCase& c, std::ostream* out) { *out << GameStateName(c.state); }
 
 class RemoteConfigDuringASong : public RemoteConfigStart, public testing::WithParamInterface<SongCase> {
 protected:
