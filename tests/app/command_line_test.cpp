@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace mivo {
 namespace {
 
@@ -39,6 +43,25 @@ TEST(CommandLine, TraceTakesItsFileAsTheNextArgument) {
     EXPECT_EQ(result.options->trace, "run.jsonl");
     EXPECT_TRUE(result.options->headless);
     EXPECT_NE(CommandLineHelp().find("--trace FILE"), std::string::npos);
+}
+
+TEST(CommandLine, RemoteConfigOverridesTheBuildsAddressEvenWithNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> source;  // unset: the build's address
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--remote-config", "https://config.example.org/m.json"}, "https://config.example.org/m.json"},
+        {{"--remote-config=remote.json"}, "remote.json"},
+        {{"--remote-config="}, ""},  // an empty text fetches nothing, whatever the build says
+    };
+    for (const Case& c : cases) {
+        auto result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.options) << result.error;
+        EXPECT_EQ(result.options->remoteConfig, c.source) << testing::PrintToString(c.args);
+    }
+    EXPECT_NE(CommandLineHelp().find("--remote-config URL|FILE"), std::string::npos);
 }
 
 TEST(CommandLine, RefusesWhatItCannotUse) {

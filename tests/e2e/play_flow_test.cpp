@@ -11,6 +11,7 @@
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -81,6 +82,8 @@ TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*g
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 TEST_F(HeadlessFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
 TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRewardedAd(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -51,13 +51,14 @@ public:
     virtual bool RunUntil(const std::function<bool()>& done, double maxSeconds) = 0;
 
     // --- Set-up shared by both backends: as the program starts the game.
-    void StartGame(bool autoplay) {
-        CommandLine options;
+    void StartGame(bool autoplay) { StartGame(autoplay, CommandLine{}, 0); }
+    // With the program's options (a remote-configuration source) and the splash's loading time.
+    void StartGame(bool autoplay, CommandLine options, double splashSeconds) {
         options.logLevel = "none";
         Engine& engine = GetEngine();
         StartAppServices(engine, options);
         RegisterMainScene(engine, MainSceneOptions{"", autoplay});
-        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
+        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), static_cast<float>(splashSeconds)});
     }
 
     // --- Doing ----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -79,6 +80,8 @@ TEST_F(WindowFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(WindowFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
