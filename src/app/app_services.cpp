@@ -62,6 +62,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
 
     // The start-up steps that later parts of the game provide, and the platform check.
     auto& startup = world.CreateObject("StartupServices").AddComponent<StartupServices>();
+    if (options.headless) startup.UseServicesCheck(std::make_unique<AtOnceServicesCheck>());
 
     // The state machine, the chart reader and the score keeper live for the whole run; each keeps
     // itself across scene loads.

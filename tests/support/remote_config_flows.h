@@ -21,14 +21,6 @@ namespace mivo::test_support {
 
 inline constexpr const char* kRemoteLivesDocument = R"({"max_life": 1, "fs_capping_from_last_fs": 40})";
 
-// The platform's answer at once, on the asking thread: with the frames of the
-// headless clock far shorter than their 1/60 s, a platform thread's answer could
-// otherwise come after the start-up screen.
-class AnsweringServicesCheck : public PlatformServicesCheck {
-public:
-    void CheckAndFixDependencies(Done done) override { done(ServicesStatus::Available); }
-};
-
 // Real time, bounded: the fetch's thread answers a local server in milliseconds.
 inline void WaitForTheFetch() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -57,7 +49,7 @@ inline void FlowRemoteValuesBeforeTheFirstSong(GameDriver& game) {
     // thread as a phone's 2 s would.
     game.StartGame(/*autoplay=*/true, options, 2.0);
     ASSERT_NE(StartupServices::Instance(), nullptr);
-    StartupServices::Instance()->UseServicesCheck(std::make_unique<AnsweringServicesCheck>());
+    StartupServices::Instance()->UseServicesCheck(std::make_unique<AtOnceServicesCheck>());
     ASSERT_TRUE(game.RunUntil(
         [] {
             WaitForTheFetch();
@@ -84,7 +76,7 @@ inline void FlowRemoteValuesMidSongWaitForTheNextSong(GameDriver& game) {
     CommandLine options;
     options.remoteConfig = server.Url("/config.json");
     game.StartGame(/*autoplay=*/true, options, 0);
-    StartupServices::Instance()->UseServicesCheck(std::make_unique<AnsweringServicesCheck>());
+    StartupServices::Instance()->UseServicesCheck(std::make_unique<AtOnceServicesCheck>());
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 1.0; }, kSongWithin));
     ASSERT_TRUE(WaitForTheRequest(server, "/config.json")) << "the fetch reached the server";
