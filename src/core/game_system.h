@@ -67,6 +67,9 @@ public:
     void Initialize();
     // logLevel = the setting LogLevel; also becomes the configured level.
     void LoadSettings();
+    // canvasScale and ratioScale from the engine's screen size: by Initialize, and
+    // again by the gameplay relayout when the screen changes size.
+    static void ComputeScreenFactors();
 
     // The configured level; its scene value (set before the object wakes) becomes
     // the default of the setting LogLevel.
@@ -83,7 +86,6 @@ protected:
 
 private:
     Subscription m_provided;  // its place in the engine's services: Instance()
-    void ComputeScreenFactors();
 
     Subscription m_settingsChanged;
 };
