@@ -154,6 +154,8 @@ FieldScenery BuildFieldScenery(World& world, const FieldSceneryLayout& layout) {
     const BuiltShelf right = BuildShelf(world, false, layout);
     made.leftShelf = left.shelf;
     made.rightShelf = right.shelf;
+    made.leftShelfLace = left.weddingLace;
+    made.rightShelfLace = right.weddingLace;
     made.floor = &BuildFloor(world, "Floor", "art/field/floor");
     made.weddingFloor = &BuildFloor(world, "WeddingFloor", "art/field/wedding_floor");
     made.weddingFloor->GetGameObject().SetActive(false);

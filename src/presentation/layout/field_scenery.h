@@ -59,6 +59,8 @@ struct FieldScenery {
     LaneGuides* laneGuides = nullptr;
     Shelf* leftShelf = nullptr;
     Shelf* rightShelf = nullptr;
+    GameObject* leftShelfLace = nullptr;
+    GameObject* rightShelfLace = nullptr;
     LayerScreenPositonPercentage* floor = nullptr;
     LayerScreenPositonPercentage* weddingFloor = nullptr;
     GameObject* garland = nullptr;
