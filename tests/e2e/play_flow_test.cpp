@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
 #include "support/game_statics.h"
+#include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -36,6 +37,7 @@ public:
         m_host->Script({ScriptedInput::Typed(m_host->VirtualTime(), utf8)});
     }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
+    void Resize(int width, int height) override { m_host->Resize(width, height); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
         while (m_host->VirtualTime() < end) {
@@ -75,6 +77,7 @@ TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKey
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
