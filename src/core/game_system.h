@@ -46,7 +46,8 @@ public:
     // the phones: ads and touch-only paths check it.
     static bool IsEditor();
 
-    // min(1080 / screen width, 1920 / screen height): screen pixels to canvas units.
+    // max(1080 / screen width, 1920 / screen height): screen pixels to canvas units,
+    // as the UI canvases count them (CanvasUtil::ScaleFactorFor).
     static inline float canvasScale = 1.0f;
     // max(1, (width / height) / 0.5625): above 1 on screens wider than 9:16; the
     // lanes, the cats' steering limits and the shelves move outwards by ratioScale - 1.
