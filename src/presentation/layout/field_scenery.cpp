@@ -25,7 +25,6 @@ constexpr const char* kLayer = "Background";
 constexpr int kSkyOrder = -100;
 constexpr int kMoonOrder = -95;
 constexpr int kLaneOrder = -90;
-constexpr int kGlowOrder = -80;
 constexpr int kFloorOrder = -50;
 constexpr int kShelfOrder = -40;
 constexpr int kGarlandOrder = -30;
@@ -36,8 +35,6 @@ constexpr float kArtPixelsPerUnit = 54.0f;
 float DesignHalfHeight() {
     return CameraAspect::FitFor(CameraAspect::baseAspect, 60, 5).orthographicSize;
 }
-
-float DesignTop(const FieldSceneryLayout& layout) { return layout.cameraY + DesignHalfHeight(); }
 
 SpriteRenderer& Picture(GameObject& object, const std::string& picture, Vec2 size, int order,
                         Vec2 pivot = {0.5f, 0.5f}) {
@@ -66,6 +63,7 @@ CameraViewAnchor& AnchorToView(GameObject& object, Vec2 anchor, Vec2 offset) {
 struct BuiltShelf {
     Shelf* shelf;
     GameObject* weddingLace;
+    const Transform* foot;
 };
 
 BuiltShelf BuildShelf(World& world, bool isLeft, const FieldSceneryLayout& layout) {
@@ -89,11 +87,12 @@ BuiltShelf BuildShelf(World& world, bool isLeft, const FieldSceneryLayout& layou
     auto& shelf = root.AddComponent<Shelf>();
     shelf.outline = &outline;
     auto& under = root.AddComponent<ShelfUnderPosition>();
-    under.shelfContactWorldPos = &Object(world, "ShelfFoot", {0, -footBelowSeat}, &root).GetTransform();
+    Transform& foot = Object(world, "ShelfFoot", {0, -footBelowSeat}, &root).GetTransform();
+    under.shelfContactWorldPos = &foot;
     under.offset = DefaultScreenPositionPercentage::OffsetFor(seatY, layout.cameraY, DesignHalfHeight(),
                                                               layout.designFraction);
     root.SetActive(true);
-    return {&shelf, &lace};
+    return {&shelf, &lace, &foot};
 }
 
 LayerScreenPositonPercentage& BuildFloor(World& world, const std::string& name, const std::string& picture) {
@@ -101,6 +100,7 @@ LayerScreenPositonPercentage& BuildFloor(World& world, const std::string& name, 
     object.SetActive(false);
     auto& layer = object.AddComponent<LayerScreenPositonPercentage>();
     layer.imageRect = &Picture(object, picture, {10, 6}, kFloorOrder, {0.5f, 0.0f});
+    layer.imageRect->roundToTexels = true;  // large and still
     object.SetActive(true);
     return layer;
 }
@@ -119,8 +119,20 @@ FieldScenery BuildFieldScenery(World& world, const FieldSceneryLayout& layout) {
     // First among the scenery: a resize is handled before anything below follows the view.
     made.relayout = &world.CreateObject("ScreenRelayout").AddComponent<ScreenRelayout>();
 
+    // The shelves first: the sky and the lane guides reach down to their feet.
+    const BuiltShelf left = BuildShelf(world, true, layout);
+    const BuiltShelf right = BuildShelf(world, false, layout);
+    made.leftShelf = left.shelf;
+    made.rightShelf = right.shelf;
+    made.leftShelfLace = left.weddingLace;
+    made.rightShelfLace = right.weddingLace;
+
     GameObject& sky = world.CreateObject("Sky");
-    AnchorToView(sky, {0.5f, 0.5f}, {0, 0}).fill = &Picture(sky, "art/field/sky", {10, 2 * DesignHalfHeight()}, kSkyOrder);
+    auto& skyPin = AnchorToView(sky, {0.5f, 0.5f}, {0, 0});
+    skyPin.fill = &Picture(sky, "art/field/sky", {10, 646.0f / kArtPixelsPerUnit}, kSkyOrder);
+    skyPin.fill->roundToTexels = true;
+    skyPin.fillFrom = left.foot;
+    skyPin.margin = 0;
     made.sky = &sky;
 
     // The moon's place on the 9:16 design: 430, 150 of the 540 x 961 picture.
@@ -137,25 +149,18 @@ FieldScenery BuildFieldScenery(World& world, const FieldSceneryLayout& layout) {
 
     GameObject& lanes = world.CreateObject("LaneGuides");
     auto& guides = lanes.AddComponent<LaneGuides>();
+    guides.bottom = left.foot;
     for (int i = 0; i < LaneGuides::kLaneCount; ++i) {
         GameObject& stripe = Object(world, "Lane" + std::to_string(i + 1), {0, 0}, &lanes);
-        guides.stripes[static_cast<std::size_t>(i)] =
-            &Picture(stripe, "art/field/lane_guide", {30.0f / kArtPixelsPerUnit, 2 * DesignHalfHeight()}, kLaneOrder);
+        // A plain rectangle, not a picture: its ends are off screen and under the
+        // table, and a filled rectangle costs the software renderer far less than
+        // a stretched copy of a picture over a fifth of the screen every frame.
+        SpriteRenderer& plain = Picture(stripe, "", {30.0f / kArtPixelsPerUnit, 2 * DesignHalfHeight()}, kLaneOrder);
+        plain.color = Color{1, 1, 1, 0.07f};
+        guides.stripes[static_cast<std::size_t>(i)] = &plain;
     }
     made.laneGuides = &guides;
 
-    // The light behind the cats: centred 625 px down the 9:16 design.
-    GameObject& glow = Object(world, "Glow", {0, DesignTop(layout) - 625.0f / kArtPixelsPerUnit});
-    Picture(glow, "art/field/glow", {600.0f / kArtPixelsPerUnit, 140.0f / kArtPixelsPerUnit}, kGlowOrder);
-    FollowCatsLine(glow, glow.GetTransform().Position().y, layout);
-    made.glow = &glow;
-
-    const BuiltShelf left = BuildShelf(world, true, layout);
-    const BuiltShelf right = BuildShelf(world, false, layout);
-    made.leftShelf = left.shelf;
-    made.rightShelf = right.shelf;
-    made.leftShelfLace = left.weddingLace;
-    made.rightShelfLace = right.weddingLace;
     made.floor = &BuildFloor(world, "Floor", "art/field/floor");
     made.weddingFloor = &BuildFloor(world, "WeddingFloor", "art/field/wedding_floor");
     made.weddingFloor->GetGameObject().SetActive(false);

@@ -3,10 +3,10 @@
 // at the default cats' height and placed for any other screen by the layout
 // components:
 //
-//   "Sky"            the sky, stretched over the whole view (CameraViewAnchor)
+//   "Sky"            the sky with the glow behind the cats at its foot, across the
+//                    view from the shelves' feet to its top (CameraViewAnchor)
 //   "Moon"           at the view's top-right corner; hidden on the wedding night
-//   "Glow"           the soft light behind the cats, on the cats' line
-//   "LaneGuides"     six stripes on the note lanes (LaneGuides)
+//   "LaneGuides"     six stripes on the note lanes above the table (LaneGuides)
 //   "LeftShelf", "RightShelf"
 //                    tag "Shelf": Shelf (child "Outline", the highlight),
 //                    ShelfUnderPosition (child "ShelfFoot"), the board, and the
@@ -55,7 +55,6 @@ struct FieldSceneryLayout {
 struct FieldScenery {
     GameObject* sky = nullptr;
     GameObject* moon = nullptr;
-    GameObject* glow = nullptr;
     LaneGuides* laneGuides = nullptr;
     Shelf* leftShelf = nullptr;
     Shelf* rightShelf = nullptr;

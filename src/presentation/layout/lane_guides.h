@@ -1,7 +1,7 @@
 #pragma once
 // The soft stripes behind the six lanes: each stripe stands on its lane's x as
 // the note generator places the lanes (they spread on wide screens) and reaches
-// over the whole height of the view; the floor is drawn over their feet.
+// from `bottom` (the table's edge) up to the top of the view.
 
 #include <array>
 
@@ -10,12 +10,15 @@
 namespace mivo {
 
 class SpriteRenderer;
+class Transform;
 
 class LaneGuides : public Component {
 public:
     static constexpr int kLaneCount = 6;
     // Set by the scene, left to right.
     std::array<SpriteRenderer*, kLaneCount> stripes{};
+    // Null: the bottom of the view.
+    const Transform* bottom = nullptr;
 
 protected:
     void LateUpdate() override;
