@@ -96,6 +96,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
+        {"--remote-config", [&](const std::string& v) { options.remoteConfig = v; return true; }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
     };
@@ -157,6 +158,8 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
            "                           see the README); a failed step ends the run with status 1\n"
+           "  --remote-config URL|FILE the remote values: an http(s) address or a JSON file\n"
+           "                           (default: the build's address; an empty text fetches nothing)\n"
            "  --no-splash              start without the start-up screen's 2 s (--song and the\n"
            "                           demo, gallery and calibration scenes never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"

@@ -8,6 +8,7 @@
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
+#include "app/ads_gallery_scene.h"
 #include "app/gallery_scene.h"
 #include "app/main_scene.h"
 #include "app/run_goal.h"
@@ -152,6 +153,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
     RegisterUiGalleryScene(engine);
+    RegisterAdsGalleryScene(engine);
     RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
     // Every run starts on the splash, which starts the services in their order; a
     // run that names where it goes (a song, a demo scene, the calibration) or asks

@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
 #include "support/game_statics.h"
+#include "support/ads_flows.h"
 #include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
@@ -76,6 +77,8 @@ TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); 
 TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
+TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
+TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
 
