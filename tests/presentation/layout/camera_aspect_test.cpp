@@ -9,9 +9,8 @@
 namespace mivo {
 namespace {
 
+using layout_test::kEps;
 using layout_test::LayoutTest;
-
-constexpr float kEps = 1e-3f;
 
 struct CameraCase {
     const char* name;

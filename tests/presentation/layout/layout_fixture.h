@@ -21,6 +21,8 @@ namespace mivo::layout_test {
 
 inline constexpr double kFrame = 1.0 / 60;
 inline constexpr float kCameraY = -1.1f;
+// World units and degrees: the hand-computed values carry four figures.
+inline constexpr float kEps = 2e-3f;
 
 class LayoutTest : public testing::Test {
 protected:

@@ -16,9 +16,8 @@
 namespace mivo {
 namespace {
 
+using layout_test::kEps;
 using layout_test::LayoutTest;
-
-constexpr float kEps = 2e-3f;
 
 struct ShelfCase {
     const char* what;
