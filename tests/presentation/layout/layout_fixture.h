@@ -56,6 +56,14 @@ protected:
         GameSystem::ComputeScreenFactors();
     }
 
+    // A fresh engine over the same store (one engine lives at a time).
+    void RestartEngine() {
+        camera = nullptr;
+        aspect = nullptr;
+        engine.reset();
+        engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, store.get()});
+    }
+
     void Frame() {
         engine->GetInput().BeginFrame();
         engine->RunFrame(kFrame);

@@ -59,7 +59,7 @@ TEST_F(WeddingTheme, TheSettingIsReadATenthOfASecondInAndSwapsTheLook) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("WeddingTheme " + std::to_string(row.setting));
-        engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, store.get()});
+        RestartEngine();
         SettingManager::SetInt(SettingName::WeddingTheme, row.setting);
         Build();
         RunSeconds(0.05);
@@ -90,7 +90,7 @@ TEST_F(WeddingTheme, TheWeddingFloorIsPlacedWhenItShows) {
 TEST_F(WeddingTheme, TheShopHidesTheDecorationsOnlyOnTheWeddingNight) {
     for (const int setting : {0, 1}) {
         SCOPED_TRACE(setting);
-        engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, store.get()});
+        RestartEngine();
         SettingManager::SetInt(SettingName::WeddingTheme, setting);
         Build();
         RunSeconds(0.2);
