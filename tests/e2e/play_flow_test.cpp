@@ -10,6 +10,7 @@
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
+#include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
@@ -39,6 +40,7 @@ public:
         m_host->Script({ScriptedInput::Typed(m_host->VirtualTime(), utf8)});
     }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
+    void Resize(int width, int height) override { m_host->Resize(width, height); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
         while (m_host->VirtualTime() < end) {
@@ -84,6 +86,7 @@ TEST_F(HeadlessFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game,
 TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRewardedAd(*game, assets.DataDir()); }
 TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
+TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -49,6 +49,9 @@ public:
     // Runs frames until `done` holds (checked after each frame) or `maxSeconds` of
     // the game's real time have passed; true when `done` held.
     virtual bool RunUntil(const std::function<bool()>& done, double maxSeconds) = 0;
+    // The window (or the headless picture) becomes width x height, as a player
+    // dragging the window's corner makes it; the game hears it on a later frame.
+    virtual void Resize(int width, int height) = 0;
 
     // --- Set-up shared by both backends: as the program starts the game.
     void StartGame(bool autoplay) { StartGame(autoplay, CommandLine{}, 0); }

@@ -11,6 +11,7 @@
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
+#include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
@@ -35,6 +36,7 @@ public:
     }
     void TypeText(const std::string& utf8) override { EXPECT_TRUE(sdl_events::PushText(utf8)); }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
+    void Resize(int width, int height) override { m_host->ResizeWindow(width, height); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const Time& time = GetEngine().GetTime();
         const double end = time.RealtimeSinceStartup() + maxSeconds;
@@ -82,6 +84,7 @@ TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
 TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
+TEST_F(WindowFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
