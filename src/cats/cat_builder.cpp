@@ -5,6 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "cats/anim/cat_skin_setup.h"
+#include "cats/anim/cat_vfx.h"
+#include "cats/anim/character_animation.h"
+#include "cats/anim/random_text.h"
+#include "cats/anim/still_cat_skeleton.h"
 #include "cats/cat_art_list.h"
 #include "cats/cat_body_anim_collision.h"
 #include "cats/cat_body_logic_collision.h"
@@ -18,6 +23,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text_renderer.h"
 #include "platform/resources/resources.h"
 
 namespace mivo {
@@ -26,70 +32,20 @@ namespace {
 constexpr const char* kCatTag = "Cat";
 constexpr const char* kCatLayer = "Cats";
 
-// Seconds the open mouth stays open: after a short note is swallowed, after a
-// long note has left, and when an anticipated note never arrives (the cat moved).
-constexpr float kSwallowSeconds = 0.15f;
-constexpr float kAfterLongSeconds = 0.1f;
-constexpr float kAnticipationSeconds = 0.6f;
-
-// Opens the mouth while the cat eats: from the anticipation (or the eat itself)
-// until the note is swallowed. Still pictures: MouthOpen and MouthClosed.
-class CatMouthFace : public Component {
-public:
-    CatBodyLogicCollision* mouth = nullptr;
-    CatBodyAnimCollision* anticipation = nullptr;
-    SpriteRenderer* closed = nullptr;
-    SpriteRenderer* open = nullptr;
-
-protected:
-    void Awake() override {
-        if (mouth) {
-            ListenWhileEnabled(mouth->onCatEatingShortNoteLogicEvent, [this](int) { OpenFor(kSwallowSeconds); });
-            ListenWhileEnabled(mouth->onCatEatingLongNoteStart, [this](int) { OpenWhileEatingLong(); });
-            ListenWhileEnabled(mouth->onCatExitCollision, [this](EatableObject&) { EndLong(); });
-        }
-        if (anticipation) {
-            ListenWhileEnabled(anticipation->onCatEatingShortNoteAnimEvent,
-                               [this](int) { OpenFor(kAnticipationSeconds); });
-            ListenWhileEnabled(anticipation->onCatStartEatingLongNoteAnimEvent,
-                               [this](int) { OpenFor(kAnticipationSeconds); });
-        }
-        Show(false);
-    }
-
-    void Update() override {
-        if (m_holdingLong) {
-            // Eating stopped under the candy (a miss, a rewind): no exit will come.
-            if (mouth && !mouth->IsCheckingEating()) EndLong();
-            return;
-        }
-        if (m_openSeconds <= 0) return;
-        m_openSeconds -= GetEngine().GetTime().DeltaTime();
-        if (m_openSeconds <= 0) Show(false);
-    }
-
-private:
-    void OpenFor(float seconds) {
-        if (m_holdingLong) return;
-        m_openSeconds = seconds;
-        Show(true);
-    }
-    void OpenWhileEatingLong() {
-        m_holdingLong = true;
-        Show(true);
-    }
-    void EndLong() {
-        m_holdingLong = false;
-        OpenFor(kAfterLongSeconds);
-    }
-    void Show(bool isOpen) {
-        if (open) open->SetEnabled(isOpen);
-        if (closed) closed->SetEnabled(!isOpen);
-    }
-
-    float m_openSeconds = 0;
-    bool m_holdingLong = false;
-};
+void ApplyNames(const CatAnimationNames& names, CharacterAnimation& animation) {
+    animation.animIdleStart = names.animIdleStart;
+    animation.animIdleActions = names.animIdleActions;
+    animation.animIdlePlaying = names.animIdlePlaying;
+    animation.animEatShot = names.animEatShot;
+    animation.animEatLongBegin = names.animEatLongBegin;
+    animation.animEatLongLoop = names.animEatLongLoop;
+    animation.animEatLongEnd = names.animEatLongEnd;
+    animation.animMissedObject = names.animMissedObject;
+    animation.animLose = names.animLose;
+    animation.animVictory = names.animVictory;
+    animation.animLoading = names.animLoading;
+    animation.animTail = names.animTail;
+}
 
 SpriteRenderer& AddPart(World& world, GameObject& parent, const std::string& name, const std::string& picture,
                         const CatBuildOptions& options, const CatArt& art, int order) {
@@ -126,6 +82,9 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
                           ? options.colliderLayer
                           : 0;
 
+    int topSlot = 0;
+    for (const auto& [part, slot] : art.drawSlot) topSlot = std::max(topSlot, slot);
+
     CatParts parts;
     GameObject& root = world.CreateObject(name, parent);
     // Built asleep: every component wakes once its fields are set (CatMovement reads
@@ -157,16 +116,33 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     artRoot.GetTransform().SetLocalScale(Vec2{options.isLeft ? 1.0f : -1.0f, 1.0f});
     auto picture = [&](const char* part) { return art.parts.at(part); };
     AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, art.SlotOf("shadow"));
-    AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
+    parts.lowerBody = &AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
+
+    SpriteRenderer& lowerBody = *parts.lowerBody;
 
     GameObject& upper = world.CreateObject("UpperBody", &artRoot);
     upper.GetTransform().SetLocalPosition({0, 0});
     parts.upperBody = &upper;
-    AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
-    AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
-    parts.mouthClosed =
-        &AddPart(world, upper, "MouthClosed", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
-    parts.mouthOpen = &AddPart(world, upper, "MouthOpen", picture("mouth_open"), options, art, art.SlotOf("mouth_open"));
+    SpriteRenderer& head = AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
+    parts.eyesPart = &AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
+    parts.mouthPart =
+        &AddPart(world, upper, "MouthPart", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
+
+    // The still art's skeleton: the behaviour's clips pose these parts. Without
+    // clips (tools and tests without the asset folder) the cat keeps its rest pose.
+    std::shared_ptr<const StillCatClips> clips = options.clips;
+    if (!clips && engine.HasResources()) clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    StillCatSkeleton* skeleton = nullptr;
+    if (clips) {
+        skeleton = &artRoot.AddComponent<StillCatSkeleton>();
+        skeleton->clips = clips;
+        skeleton->eyes = parts.eyesPart;
+        skeleton->mouth = parts.mouthPart;
+        skeleton->fur = {&lowerBody, &head};
+        skeleton->mirror = options.isLeft ? 1.0f : -1.0f;
+        for (const auto& [part, pictureName] : art.parts) skeleton->partPictures[part] = pictureName;
+        parts.skeleton = skeleton;
+    }
 
     GameObject& eatObject = world.CreateObject("EatPosition", &upper);
     eatObject.GetTransform().SetLocalPosition({0, 0});
@@ -175,8 +151,6 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     marker.size = {art.mouthSize.x / pixelsPerUnit, art.mouthSize.y / pixelsPerUnit};  // the art's mouth opening
     SpriteRenderer& eatPosition = eatObject.AddComponent<SpriteRenderer>(marker);
     eatPosition.sortingLayer = kCatLayer;
-    int topSlot = 0;
-    for (const auto& [part, slot] : art.drawSlot) topSlot = std::max(topSlot, slot);
     eatPosition.sortingOrder = topSlot + 1;  // above every part
     eatPosition.color = Color{1, 1, 1, 0};  // a marker: effects start here, nothing shows
     parts.eatPosition = &eatPosition;
@@ -220,11 +194,44 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     parts.anticipation = &anticipation;
     parts.anticipationCollider = &anticipationCollider;
 
-    CatMouthFace& face = upper.AddComponent<CatMouthFace>();
-    face.mouth = &mouth;
-    face.anticipation = &anticipation;
-    face.closed = parts.mouthClosed;
-    face.open = parts.mouthOpen;
+    // --- Behaviour: body animation, eat effects, praise word, skin -----------------------
+    if (skeleton) {
+        CharacterAnimation& animation = body.AddComponent<CharacterAnimation>();
+        animation.bodySkeleton = skeleton;
+        animation.catBodyCollision = &mouth;
+        animation.catBodyAnimCollision = &anticipation;
+        ApplyNames(clips->names, animation);
+        parts.animation = &animation;
+        CatSkinSetup& skin = root.AddComponent<CatSkinSetup>();
+        skin.character = &animation;
+        parts.skinSetup = &skin;
+    }
+
+    // The word rises and scales on its own object; Praise keeps its place above the head.
+    GameObject& praiseObject = world.CreateObject("Praise", &root);
+    praiseObject.GetTransform().SetLocalPosition({0, options.praiseHeight});
+    GameObject& wordObject = world.CreateObject("Word", &praiseObject);
+    TextRenderer& word = wordObject.AddComponent<TextRenderer>();
+    word.size = options.praiseTextSize;
+    word.font = TextRenderer::kBoldFont;
+    word.sortingLayer = kCatLayer;
+    word.sortingOrder = topSlot + 3;
+    word.color = Color::White().WithAlpha(0);
+    RandomText& praise = praiseObject.AddComponent<RandomText>();
+    praise.text = &word;
+    parts.praise = &praise;
+
+    GameObject& vfxHolder = world.CreateObject("EatVfx", &root);
+    CatVFX& vfx = root.AddComponent<CatVFX>();
+    vfx.catMovement = &movement;
+    vfx.vfxHolder = &vfxHolder;
+    vfx.textFx = &praise;
+    vfx.mouth = &eatObject.GetTransform();
+    vfx.templates = EatEffectTemplates::Standard();
+    vfx.sortingLayer = kCatLayer;
+    vfx.sortingOrder = topSlot + 2;
+    mouth.catVFX = &vfx;
+    parts.vfx = &vfx;
 
     root.SetActive(true);
     return parts;
