@@ -96,6 +96,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
+        {"--left-skin", [&](const std::string& v) { options.leftSkin = v; return !v.empty(); }},
+        {"--right-skin", [&](const std::string& v) { options.rightSkin = v; return !v.empty(); }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
     };
@@ -157,6 +159,9 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
            "                           see the README); a failed step ends the run with status 1\n"
+           "  --left-skin ID           the left cat's character (skin), e.g. ginger; an unknown\n"
+           "                           one keeps the cat's own look and logs an error\n"
+           "  --right-skin ID          the right cat's character (skin)\n"
            "  --no-splash              start without the start-up screen's 2 s (--song and the\n"
            "                           demo, gallery and calibration scenes never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"

@@ -152,7 +152,10 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
     RegisterUiGalleryScene(engine);
-    RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
+    MainSceneOptions sceneOptions{options.song.value_or(""), options.autoplay};
+    if (!options.leftSkin.empty()) sceneOptions.leftSkin = options.leftSkin;
+    if (!options.rightSkin.empty()) sceneOptions.rightSkin = options.rightSkin;
+    RegisterMainScene(engine, sceneOptions);
     // Every run starts on the splash, which starts the services in their order; a
     // run that names where it goes (a song, a demo scene, the calibration) or asks
     // for no splash moves on after its first frame.

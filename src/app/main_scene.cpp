@@ -12,6 +12,8 @@
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
 #include "catalogue/song_manager.h"
+#include "cats/anim/cat_character_choice.h"
+#include "cats/anim/still_cat_clips.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
@@ -166,10 +168,18 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     leftAreaObject.SetActive(true);
     rightAreaObject.SetActive(true);
 
+    CatCharacterChoice& characters = world.CreateObject("CatCharacters").AddComponent<CatCharacterChoice>();
+    characters.leftSkin = options.leftSkin;
+    characters.rightSkin = options.rightSkin;
     CatBuildOptions leftOptions;
     leftOptions.isLeft = true;
+    // One read of the cats' clips for both.
+    if (engine.HasResources()) {
+        leftOptions.clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    }
     CatBuildOptions rightOptions;
     rightOptions.isLeft = false;
+    rightOptions.clips = leftOptions.clips;
     const CatParts leftCat = BuildCat(world, leftOptions);
     const CatParts rightCat = BuildCat(world, rightOptions);
     if (autoPlayer) {

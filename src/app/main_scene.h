@@ -15,6 +15,9 @@ class Engine;
 struct MainSceneOptions {
     std::string songId;     // the song to play; empty: the catalogue's current song
     bool autoplay = false;  // the built-in player steers the cats
+    // The cats' characters (skin ids) until the shop chooses them.
+    std::string leftSkin = "classic";
+    std::string rightSkin = "classic";
 };
 
 void RegisterMainScene(Engine& engine, const MainSceneOptions& options);

@@ -20,13 +20,13 @@ void CatSkinSetup::Awake() {
 
 void CatSkinSetup::Start() {
     const std::optional<std::optional<CatSkin>> current = CurrentCharacter.Ask(m_isLeft);
-    if (!current || !*current) {
+    if (!current) {
         GameSystem::Log(GetGameObject().Name() + ": there is no character list to take the " +
                             (m_isLeft ? "left" : "right") + " cat's character from; it keeps its skin",
                         LogLevel::Error);
         return;
     }
-    SetCatSkin(**current, true);
+    if (*current) SetCatSkin(**current, true);  // no character chosen: the skeleton's own skin
 }
 
 bool CatSkinSetup::SetCatSkin(const CatSkin& skinData, bool skipEffect) {

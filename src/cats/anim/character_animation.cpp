@@ -143,7 +143,7 @@ void CharacterAnimation::IdleStart(bool idleAction) {
     // Stopped first: a second idle-action loop beside the first would play the
     // actions twice as often and keep going after the cat has left the idle.
     StopRoutine();
-    Play(kTail, animTail, true, "animTail");
+    if (!animTail.empty()) Play(kTail, animTail, true, "animTail");  // a cat may have no tail clip
     Play(kBody, animIdleStart, true, "animIdleStart");
     if (idleAction && IsActiveAndEnabled()) StartRoutine(IdleAction());
 }
@@ -313,7 +313,7 @@ Routine CharacterAnimation::IdleAction() {
         if (index >= static_cast<int>(animIdleActions.size())) index = 0;
         const float duration = GetDuration(action);
         co_await WaitRealSeconds(duration);
-        Play(kTail, animTail, true, "animTail");
+        if (!animTail.empty()) Play(kTail, animTail, true, "animTail");
         Play(kBody, animIdleStart, true, "animIdleStart");
         co_await WaitRealSeconds(std::max(static_cast<double>(idleActionInterval - duration), kMinIdleBetweenActions));
     }
