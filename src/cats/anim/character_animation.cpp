@@ -167,7 +167,7 @@ void CharacterAnimation::EatShot(int noteIndex) {
     }
     StopRoutine();
     m_eatingNoteIndex = noteIndex;
-    if (IsActiveAndEnabled()) StartRoutine(PlayEatShort(0, true));
+    if (IsActiveAndEnabled()) StartRoutine(PlayEatShort(0, true, 0));
 }
 
 void CharacterAnimation::BiteOnBeat(int noteIndex, double noteMs, float secondsToBeat) {
@@ -179,7 +179,10 @@ void CharacterAnimation::BiteOnBeat(int noteIndex, double noteMs, float secondsT
     secondsToBeat = std::clamp(secondsToBeat - halfFrame, 0.0f, kMaxBiteWait);
     // Where the clip must be now for its bite to come in `secondsToBeat`.
     const float bite = bodySkeleton ? bodySkeleton->BiteTime(animEatShot) : 0;
-    const float startAt = std::max(0.0f, bite - secondsToBeat * kEatShortTimeScale);
+    float startAt = bite - secondsToBeat * kEatShortTimeScale;
+    // More lead than the clip has before its bite: it waits at its start first.
+    const float holdFirst = startAt < 0 ? -startAt / kEatShortTimeScale : 0;
+    startAt = std::max(0.0f, startAt);
     if (m_eatingNoteIndex != noteIndex) {
         // Not animated yet by the anticipation (or another note's clip is playing:
         // notes closer than the mouth's lead, whose bites merge into this one).
@@ -193,7 +196,7 @@ void CharacterAnimation::BiteOnBeat(int noteIndex, double noteMs, float secondsT
     m_eatingNoteMs = noteMs;
     m_biteTimed = true;
     if (!IsActiveAndEnabled()) return;
-    StartRoutine(PlayEatShort(startAt, false));
+    StartRoutine(PlayEatShort(startAt, false, holdFirst));
     // Already on (or past) the beat: this frame shows the bite.
     if (bite > 0 && startAt >= bite) OnSkeletonBite();
 }
@@ -217,7 +220,7 @@ void CharacterAnimation::OnSkeletonBite() {
         const int next = m_nextNoteIndex;
         StopRoutine();
         m_eatingNoteIndex = next;
-        StartRoutine(PlayEatShort(0, true));
+        StartRoutine(PlayEatShort(0, true, 0));
     }
 }
 
@@ -319,7 +322,11 @@ Routine CharacterAnimation::IdleAction() {
     }
 }
 
-Routine CharacterAnimation::PlayEatShort(float startAt, bool holdForBite) {
+Routine CharacterAnimation::PlayEatShort(float startAt, bool holdForBite, float holdFirst) {
+    if (holdFirst > 0) {
+        Play(kBody, animEatShot, false, "animEatShot", 0, startAt);
+        co_await WaitRealSeconds(holdFirst);
+    }
     Play(kBody, animEatShot, false, "animEatShot", kEatShortTimeScale, startAt);
     const float bite = bodySkeleton ? bodySkeleton->BiteTime(animEatShot) : 0;
     if (holdForBite && bite > startAt) {

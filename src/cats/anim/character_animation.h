@@ -127,7 +127,7 @@ private:
     std::string CatName() const;
 
     Routine IdleAction();
-    Routine PlayEatShort(float startAt, bool holdForBite);
+    Routine PlayEatShort(float startAt, bool holdForBite, float holdFirst);
     Routine PlayEatLong();
     Routine PlayEatLongEnd();
 
