@@ -152,9 +152,7 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
     RegisterUiGalleryScene(engine);
-    MainSceneOptions sceneOptions{options.song.value_or(""), options.autoplay};
-    if (!options.leftSkin.empty()) sceneOptions.leftSkin = options.leftSkin;
-    if (!options.rightSkin.empty()) sceneOptions.rightSkin = options.rightSkin;
+    MainSceneOptions sceneOptions{options.song.value_or(""), options.autoplay, options.leftSkin, options.rightSkin};
     RegisterMainScene(engine, sceneOptions);
     // Every run starts on the splash, which starts the services in their order; a
     // run that names where it goes (a song, a demo scene, the calibration) or asks

@@ -13,6 +13,7 @@
 #include "app/start_prompt.h"
 #include "catalogue/song_manager.h"
 #include "cats/anim/cat_character_choice.h"
+#include "cats/anim/cat_rig.h"
 #include "cats/anim/still_cat_clips.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_swipe_control.h"
@@ -171,15 +172,21 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     CatCharacterChoice& characters = world.CreateObject("CatCharacters").AddComponent<CatCharacterChoice>();
     characters.leftSkin = options.leftSkin;
     characters.rightSkin = options.rightSkin;
+    if (engine.HasResources()) {
+        if (characters.leftSkin.empty()) characters.leftSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "brown");
+        if (characters.rightSkin.empty()) characters.rightSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "pink");
+    }
     CatBuildOptions leftOptions;
     leftOptions.isLeft = true;
     // One read of the cats' clips for both.
     if (engine.HasResources()) {
-        leftOptions.clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+        leftOptions.rig = LoadCatRig(engine.GetResources());
+        if (!leftOptions.rig) leftOptions.clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
     }
     CatBuildOptions rightOptions;
     rightOptions.isLeft = false;
     rightOptions.clips = leftOptions.clips;
+    rightOptions.rig = leftOptions.rig;
     const CatParts leftCat = BuildCat(world, leftOptions);
     const CatParts rightCat = BuildCat(world, rightOptions);
     if (autoPlayer) {

@@ -15,9 +15,10 @@ class Engine;
 struct MainSceneOptions {
     std::string songId;     // the song to play; empty: the catalogue's current song
     bool autoplay = false;  // the built-in player steers the cats
-    // The cats' characters (skin ids) until the shop chooses them.
-    std::string leftSkin = "classic";
-    std::string rightSkin = "classic";
+    // The cats' characters (skin ids) until the shop chooses them; empty: the
+    // skeleton's own look.
+    std::string leftSkin;
+    std::string rightSkin;
 };
 
 void RegisterMainScene(Engine& engine, const MainSceneOptions& options);

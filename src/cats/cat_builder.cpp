@@ -5,7 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "cats/anim/cat_animator_speed.h"
+#include "cats/anim/cat_face_animation.h"
+#include "cats/anim/cat_full_body_anim_controller.h"
+#include "cats/anim/cat_rig.h"
+#include "cats/anim/cat_rig_bodies.h"
 #include "cats/anim/cat_skin_setup.h"
+#include "cats/anim/mix_match_body_anim_and_current_anim.h"
+#include "cats/anim/runtime_cat_animator.h"
 #include "cats/anim/cat_vfx.h"
 #include "cats/anim/character_animation.h"
 #include "cats/anim/random_text.h"
@@ -16,6 +23,8 @@
 #include "cats/cat_eatable_awareness.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_scalable.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -61,6 +70,109 @@ SpriteRenderer& AddPart(World& world, GameObject& parent, const std::string& nam
     renderer.sortingLayer = kCatLayer;
     renderer.sortingOrder = order;
     return renderer;
+}
+
+// Today's still art: the part pictures, posed by the still clips.
+GameObject& BuildStillArt(World& world, GameObject& artRoot, const CatBuildOptions& options, const CatArt& art,
+                          CatParts& parts, std::shared_ptr<const StillCatClips>& clips, StillCatSkeleton*& skeleton) {
+    Engine& engine = world.GetEngine();
+    auto picture = [&](const char* part) { return art.parts.at(part); };
+    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, art.SlotOf("shadow"));
+    parts.lowerBody = &AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
+
+    SpriteRenderer& lowerBody = *parts.lowerBody;
+
+    GameObject& upper = world.CreateObject("UpperBody", &artRoot);
+    upper.GetTransform().SetLocalPosition({0, 0});
+    parts.upperBody = &upper;
+    SpriteRenderer& head = AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
+    parts.eyesPart = &AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
+    parts.mouthPart =
+        &AddPart(world, upper, "MouthPart", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
+
+    // The still art's skeleton: the behaviour's clips pose these parts. Without
+    // clips (tools and tests without the asset folder) the cat keeps its rest pose.
+    clips = options.clips;
+    if (!clips && engine.HasResources()) clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    if (clips) {
+        skeleton = &artRoot.AddComponent<StillCatSkeleton>();
+        skeleton->clips = clips;
+        skeleton->eyes = parts.eyesPart;
+        skeleton->mouth = parts.mouthPart;
+        skeleton->fur = {&lowerBody, &head};
+        skeleton->mirror = options.isLeft ? 1.0f : -1.0f;
+        for (const auto& [part, pictureName] : art.parts) skeleton->partPictures[part] = pictureName;
+        parts.skeleton = skeleton;
+    }
+
+    return upper;
+}
+
+// The animated cat: two bodies of one skeleton, the state-machine body (idling,
+// grooming: shown while the player gets ready and in the pause) and the clip
+// body (CharacterAnimation: shown while playing), switched by the game state.
+void BuildRiggedBodies(World& world, GameObject& body, GameObject& upper, const CatBuildOptions& options,
+                       const CatRig& rig, CatBodyLogicCollision& mouth, CatBodyAnimCollision& anticipation,
+                       CatParts& parts) {
+    const CatRigSide& side = rig.Side(options.isLeft);
+    auto addBody = [&](const char* name) -> SkeletonAnimation& {
+        GameObject& object = world.CreateObject(name, &upper);
+        object.GetTransform().SetLocalPosition({0, 0});
+        SkeletonAnimation& skeleton = object.AddComponent<SkeletonAnimation>();
+        skeleton.SetData(rig.skeleton);
+        skeleton.sortingLayer = kCatLayer;
+        return skeleton;
+    };
+    SkeletonAnimation& stateBody = addBody("StateBody");
+    SkeletonAnimation& clipBody = addBody("ClipBody");
+    CatRigBodies& bodies = body.AddComponent<CatRigBodies>();
+
+    // The state-machine body and the state machines beside it.
+    Animator* bodyAnimator = stateBody.UseAnimator(rig.bodyAnimator);
+    Animator* tail = bodies.AddAnimator(stateBody, rig.tailAnimator);
+    Animator* blink = bodies.AddAnimator(stateBody, rig.blinkAnimator);
+    Animator* face = bodies.AddAnimator(stateBody, side.faceAnimator);
+    Animator* shadow = bodies.AddAnimator(stateBody, rig.shadowAnimator);
+    // The clip body blinks and breathes too; its body and tail are CharacterAnimation's.
+    bodies.AddAnimator(clipBody, rig.blinkAnimator);
+    bodies.AddAnimator(clipBody, rig.shadowAnimator);
+    if (!bodyAnimator || !tail || !blink || !face || !shadow) {
+        PlatformLog::Error(body.Parent()->Name() + ": the cat's state machines did not start");
+        return;
+    }
+
+    CatFullBodyAnimController& controller = stateBody.GetGameObject().AddComponent<CatFullBodyAnimController>();
+    controller.animator = &bodies.Adapt(*bodyAnimator, stateBody);
+    controller.catBodyCollision = &mouth;
+    controller.catBodyCollision_anim = &anticipation;
+    CatFaceAnimation& faceAnimation = stateBody.GetGameObject().AddComponent<CatFaceAnimation>();
+    faceAnimation.animator = &bodies.Adapt(*face, stateBody);
+    faceAnimation.body = &mouth;
+    faceAnimation.loopClipname = side.loopClipname;
+    faceAnimation.isLoopWhileEatLongNote = !side.loopClipname.empty();
+    bodies.HandleClipEvents(*bodyAnimator, *face, controller, faceAnimation);
+    CatAnimatorSpeed& speeds = stateBody.GetGameObject().AddComponent<CatAnimatorSpeed>();
+    // Our clips are drawn at the speed they are meant to play.
+    speeds.tailAnimSpeed = speeds.defaultFaceSpeed = speeds.shadowSpeed = 1;
+    speeds.tailAnimator = &bodies.Adapt(*tail, stateBody);
+    speeds.defaultFaceAnimator = &bodies.Adapt(*blink, stateBody);
+    speeds.shadowAnimator = &bodies.Adapt(*shadow, stateBody);
+
+    CharacterAnimation& animation = body.AddComponent<CharacterAnimation>();
+    animation.bodySkeleton = &bodies.ClipSkeleton(clipBody, stateBody);
+    animation.catBodyCollision = &mouth;
+    animation.catBodyAnimCollision = &anticipation;
+    animation.catController = &controller;
+    ApplyNames(side.names, animation);
+    animation.startAction = side.startAction;
+    parts.animation = &animation;
+
+    MixMatchBodyAnimAndCurrentAnim& mix = body.AddComponent<MixMatchBodyAnimAndCurrentAnim>();
+    mix.bodyAnimator = controller.animator;
+    mix.bodyGO = &stateBody.GetGameObject();
+    mix.currentBodyBO = &clipBody.GetGameObject();
+    parts.stateBody = &stateBody;
+    parts.clipBody = &clipBody;
 }
 
 }  // namespace
@@ -114,35 +226,19 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     // rest), so the right cat's parts sit under one more mirror.
     GameObject& artRoot = world.CreateObject("Art", &body);
     artRoot.GetTransform().SetLocalScale(Vec2{options.isLeft ? 1.0f : -1.0f, 1.0f});
-    auto picture = [&](const char* part) { return art.parts.at(part); };
-    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, art.SlotOf("shadow"));
-    parts.lowerBody = &AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
-
-    SpriteRenderer& lowerBody = *parts.lowerBody;
-
-    GameObject& upper = world.CreateObject("UpperBody", &artRoot);
-    upper.GetTransform().SetLocalPosition({0, 0});
-    parts.upperBody = &upper;
-    SpriteRenderer& head = AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
-    parts.eyesPart = &AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
-    parts.mouthPart =
-        &AddPart(world, upper, "MouthPart", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
-
-    // The still art's skeleton: the behaviour's clips pose these parts. Without
-    // clips (tools and tests without the asset folder) the cat keeps its rest pose.
-    std::shared_ptr<const StillCatClips> clips = options.clips;
-    if (!clips && engine.HasResources()) clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    std::shared_ptr<const CatRig> rig = options.rig;
+    if (!rig && options.loadRig && engine.HasResources()) rig = LoadCatRig(engine.GetResources());
     StillCatSkeleton* skeleton = nullptr;
-    if (clips) {
-        skeleton = &artRoot.AddComponent<StillCatSkeleton>();
-        skeleton->clips = clips;
-        skeleton->eyes = parts.eyesPart;
-        skeleton->mouth = parts.mouthPart;
-        skeleton->fur = {&lowerBody, &head};
-        skeleton->mirror = options.isLeft ? 1.0f : -1.0f;
-        for (const auto& [part, pictureName] : art.parts) skeleton->partPictures[part] = pictureName;
-        parts.skeleton = skeleton;
+    std::shared_ptr<const StillCatClips> clips;
+    GameObject* upperObject = nullptr;
+    if (!rig) {
+        upperObject = &BuildStillArt(world, artRoot, options, art, parts, clips, skeleton);
+    } else {
+        upperObject = &world.CreateObject("UpperBody", &artRoot);
+        upperObject->GetTransform().SetLocalPosition({0, 0});
+        parts.upperBody = upperObject;
     }
+    GameObject& upper = *upperObject;
 
     GameObject& eatObject = world.CreateObject("EatPosition", &upper);
     eatObject.GetTransform().SetLocalPosition({0, 0});
@@ -195,6 +291,7 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     parts.anticipationCollider = &anticipationCollider;
 
     // --- Behaviour: body animation, eat effects, praise word, skin -----------------------
+    if (rig) BuildRiggedBodies(world, body, upper, options, *rig, mouth, anticipation, parts);
     if (skeleton) {
         CharacterAnimation& animation = body.AddComponent<CharacterAnimation>();
         animation.bodySkeleton = skeleton;
@@ -202,8 +299,10 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
         animation.catBodyAnimCollision = &anticipation;
         ApplyNames(clips->names, animation);
         parts.animation = &animation;
+    }
+    if (parts.animation) {
         CatSkinSetup& skin = root.AddComponent<CatSkinSetup>();
-        skin.character = &animation;
+        skin.character = parts.animation;
         parts.skinSetup = &skin;
     }
 

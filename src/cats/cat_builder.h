@@ -49,7 +49,9 @@ class CatSkinSetup;
 class CatVFX;
 class CharacterAnimation;
 class RandomText;
+class SkeletonAnimation;
 class StillCatSkeleton;
+struct CatRig;
 class CatBodyLogicCollision;
 class CatEatableAwareness;
 class CatMovement;
@@ -82,8 +84,12 @@ struct CatBuildOptions {
     float anticipationWidth = 2.4f;
     float anticipationHeight = 2.5f;
     float autoHitHalfWidth = 0.35f;
+    // The animated cats' rig (shared by both cats); null: read from the resources
+    // when loadRig, and without one the cat is the still art.
+    std::shared_ptr<const CatRig> rig;
+    bool loadRig = true;
     // The still cats' clips, skins and animation names (shared by both cats); null:
-    // the cat stands still in its rest pose.
+    // read from the resources, or the cat stands still in its rest pose.
     std::shared_ptr<const StillCatClips> clips;
     // The praise word: how high above the mouth, and its line height.
     float praiseHeight = 1.45f;
@@ -114,6 +120,9 @@ struct CatParts {
     CatVFX* vfx = nullptr;
     RandomText* praise = nullptr;
     CatSkinSetup* skinSetup = nullptr;
+    // The animated cat's two bodies (null for the still art).
+    SkeletonAnimation* stateBody = nullptr;
+    SkeletonAnimation* clipBody = nullptr;
 };
 
 // Builds the cat as a root object of `world` (or under `parent`). The cat's
