@@ -78,34 +78,34 @@ void CatVFX::OnEatingStarted(EatableObject& note, Vec2 mouthPosition) {
     const GameplaySceneTesterSetting* tuning = GameplaySceneTesterSetting::Instance();
     spawn.textColour = tuning ? static_cast<int>(tuning->GetLaneColorOfOneCat(note.GetCatIndex())) : 0;
 
-    const float wait = CatBodyLogicCollision::SecondsToBeat(note.GetNoteData());
-    if (spawn.isLong || wait <= 0 || !IsActiveAndEnabled()) {
+    const double chartSeconds = note.GetNoteData().timeSinceMidiPlayed / 1000.0;
+    const std::optional<double> clock = SongClock();
+    const double halfFrame = 0.5 * GetEngine().GetTime().DeltaTime();
+    if (spawn.isLong || !clock || *clock >= chartSeconds - halfFrame || !IsActiveAndEnabled()) {
         // A candy's stream runs while it is eaten: it starts as the cat takes it.
         SpawnNow(spawn);
         return;
     }
     std::erase_if(m_pending, [](const RoutineHandle& h) { return !h.IsRunning(); });
-    m_pending.push_back(
-        GetEngine().Routines().Start(SpawnOnBeat(spawn, note.GetNoteData().timeSinceMidiPlayed / 1000.0, wait),
-                                     &GetGameObject()));
+    m_pending.push_back(GetEngine().Routines().Start(SpawnOnBeat(spawn, chartSeconds), &GetGameObject()));
 }
 
-Routine CatVFX::SpawnOnBeat(Spawn spawn, double chartSeconds, float wait) {
+std::optional<double> CatVFX::SongClock() const {
+    if (songClock) return songClock();
+    if (const EatableCollection* set = EatableCollection::Instance()) return set->PlacedClock();
+    return std::nullopt;
+}
+
+Routine CatVFX::SpawnOnBeat(Spawn spawn, double chartSeconds) {
     // By the song clock, as the notes move by it: the frame placed nearest the
-    // beat is the frame the cat's bite shows. Without a note set, by
-    // game time.
-    if (EatableCollection::Instance()) {
-        double limit = GetEngine().GetTime().RealtimeSinceStartup() + wait + kMaxBeatWait;
-        co_await WaitUntil([this, chartSeconds, limit] {
-            const EatableCollection* set = EatableCollection::Instance();
-            // The frame nearest the beat: half a frame early counts.
-            const double halfFrame = 0.5 * GetEngine().GetTime().DeltaTime();
-            return !set || set->PlacedClock() >= chartSeconds - halfFrame - kClockSlack ||
-                   GetEngine().GetTime().RealtimeSinceStartup() >= limit;
-        });
-    } else {
-        co_await WaitSeconds(wait);
-    }
+    // beat (half a frame early counts) is the frame the cat's bite shows.
+    const double giveUp = GetEngine().GetTime().RealtimeSinceStartup() + kMaxBeatWait;
+    co_await WaitUntil([this, chartSeconds, giveUp] {
+        const std::optional<double> clock = SongClock();
+        const double halfFrame = 0.5 * GetEngine().GetTime().DeltaTime();
+        return !clock || *clock >= chartSeconds - halfFrame - kClockSlack ||
+               GetEngine().GetTime().RealtimeSinceStartup() >= giveUp;
+    });
     SpawnNow(spawn);
 }
 

@@ -12,6 +12,8 @@
 // particles have run out, so a whole evening of songs keeps the same few objects.
 // Entering Complete, Paused, Missed or ShowRevive stops every effect under the
 // holder, drops the pending ones and hides the word.
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "cats/anim/eat_effect_templates.h"
@@ -33,15 +35,18 @@ class CatVFX : public Component, public CatBodyLogicCollision::EatEffects {
 public:
     // A clock a hair short of the beat counts as on it (float sums of frame times).
     static constexpr double kClockSlack = 1e-4;
-    // Seconds past the expected beat after which a spawn stops waiting for the
-    // clock (a clock that stalls: the audio device went away).
-    static constexpr double kMaxBeatWait = 0.25;
+    // Real seconds after which a spawn stops waiting for its beat (a clock that
+    // stalls: the audio device went away).
+    static constexpr double kMaxBeatWait = 0.5;
     // --- Set by the scene -----------------------------------------------------------
     CatMovement* catMovement = nullptr;  // which cat: its side picks the colour
     GameObject* vfxHolder = nullptr;     // the parent of every effect
     RandomText* textFx = nullptr;
     Transform* mouth = nullptr;  // where the effects start; unset: the eat position given
     EatEffectTemplates templates;  // empty lists: no particles
+    // The song clock the notes were placed with this frame; unset: the note set's,
+    // and without a note set nothing waits for a beat.
+    std::function<std::optional<double>()> songClock;
     // Sorting of the effects' particles (above the cat's parts).
     const char* sortingLayer = "Cats";
     int sortingOrder = 50;
@@ -71,7 +76,8 @@ private:
         Vec2 position;
     };
     void SpawnNow(const Spawn& spawn);
-    Routine SpawnOnBeat(Spawn spawn, double chartSeconds, float wait);
+    Routine SpawnOnBeat(Spawn spawn, double chartSeconds);
+    std::optional<double> SongClock() const;
     ParticleSystem& TakeEffect();
 
     std::vector<ParticleSystem*> m_effects;      // every effect object made, pooled
