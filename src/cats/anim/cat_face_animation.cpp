@@ -32,7 +32,7 @@ void CatFaceAnimation::Awake() {
     if (animator) {
         if (const std::optional<float> length = animator->ClipLength(loopClipname)) {
             m_loopClipLength = *length;
-            PlatformLog::Info("Loop clip name = " + loopClipname);
+            GameSystem::Log("Loop clip name = " + loopClipname, LogLevel::Debug);
         }
     }
     if (body) {

@@ -237,8 +237,8 @@ void CharacterAnimation::EatLongEnd() {
 }
 
 void CharacterAnimation::MissObject() {
-    // Written at Warning as the game always has: a miss is what a tester looks for.
-    GameSystem::Log(CatName() + " Char Anim in Missed state", LogLevel::Warning);
+    // A miss is part of play, not a fault: Debug.
+    GameSystem::Log(CatName() + " Char Anim in Missed state", LogLevel::Debug);
     StopRoutine();
     Play(kBody, animMissedObject, true, "animMissedObject");
 }

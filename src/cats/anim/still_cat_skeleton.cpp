@@ -86,7 +86,13 @@ void StillCatSkeleton::Step(float seconds) {
 void StillCatSkeleton::ShowPart(SpriteRenderer* renderer, const std::string& part) {
     if (!renderer) return;
     const auto found = partPictures.find(part);
-    if (found != partPictures.end()) renderer->sprite.picture = found->second;
+    if (found != partPictures.end()) {
+        renderer->sprite.picture = found->second;
+    } else if (m_refused.insert("part " + part).second) {
+        GameSystem::Log(GetGameObject().Name() + ": a clip shows the part '" + part +
+                            "', which the cat's art does not have; the part before stays",
+                        LogLevel::Warning);
+    }
 }
 
 void StillCatSkeleton::Pose() {

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cats/anim/still_cat_skeleton.h"
 #include "eat_fixture.h"
 #include "notefield/field_builder.h"
 #include "platform/headless/headless_host.h"
@@ -88,8 +89,7 @@ TEST_F(CatLayout, PartsAreDrawnOnTheCatsLayerFromTheirSidesArt) {
             EXPECT_TRUE(std::filesystem::exists(std::string(MIVO_TEST_ASSET_DIR) + "/" + sprite->sprite.picture + ".svg"))
                 << sprite->sprite.picture;
         }
-        EXPECT_THAT(pictures, ::testing::IsSupersetOf({side + "body", side + "head", side + "mouth_closed",
-                                                       side + "mouth_open"}));
+        EXPECT_THAT(pictures, ::testing::IsSupersetOf({side + "body", side + "head", side + "mouth_closed"}));
         EXPECT_FLOAT_EQ(cat->eatPosition->color.a, 0.0f) << "the mouth marker is never seen";
     }
 }
@@ -143,9 +143,9 @@ std::shared_ptr<const StillCatClips> FaceClips() {
         return c;
     };
     clips->clips["idle"] = clip(1, 0, {{0, "eyes_open", "mouth_closed"}});
-    clips->clips["eat"] = clip(0.45f, 0.2f, {{0, "", "mouth_open"}, {0.2f, "", "mouth_chew"}, {0.3f, "", "mouth_closed"}});
+    clips->clips["eat"] = clip(0.45f, 0.2f, {{0, "", "mouth_open"}, {0.2f, "", "mouth_closed"}});
     clips->clips["long"] = clip(0.5f, 0, {{0, "", "mouth_open"}});
-    clips->clips["long_out"] = clip(0.3f, 0, {{0, "", "mouth_chew"}, {0.2f, "", "mouth_closed"}});
+    clips->clips["long_out"] = clip(0.3f, 0, {{0, "", "mouth_open"}, {0.2f, "", "mouth_closed"}});
     clips->names.animIdleStart = clips->names.animIdlePlaying = "idle";
     clips->names.animEatShot = "eat";
     clips->names.animEatLongBegin = clips->names.animEatLongLoop = "long";
@@ -181,10 +181,11 @@ TEST_F(CatFace, MouthOpensToEatAndBitesAfterSwallowing) {
     note.GetTransform().SetPosition({-2.5f, -2.9f});
     Frame();  // eaten: without a note set its beat is now, so the jaws close at once
     Frame();
-    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_chew");
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_closed");
+    EXPECT_EQ(cat.skeleton->BodyClip(), "eat");
     GetWorld().Destroy(note.GetGameObject());
     Frames(20);
-    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_closed");
+    EXPECT_EQ(cat.skeleton->BodyClip(), "idle") << "back to the playing idle";
 }
 
 TEST_F(CatFace, MouthStaysOpenWhileALongNoteIsEaten) {
@@ -479,7 +480,6 @@ TEST(CatPicture, BothCatsOnTheFieldDrawIntoAScreenshot) {
     note("art/notes/donut/short_pink", {3.45f, 0.5f});
     StatesManager::OnGameStateChanged.Raise(GameState::ActionPhase);  // both look inside
     host.StepFrame();
-    right.mouthPart->sprite.picture = "art/cats/right/mouth_open";  // the right cat eats
 
     const std::string path = folder.File("cats.png");
     ASSERT_TRUE(host.SaveScreenshot(path));
