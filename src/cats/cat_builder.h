@@ -93,7 +93,7 @@ struct CatBuildOptions {
     std::shared_ptr<const StillCatClips> clips;
     // The praise word: how high above the mouth, and its line height.
     float praiseHeight = 1.45f;
-    float praiseTextSize = 0.42f;
+    float praiseTextSize = 0.7f;
     // Physics layer of the cat's triggers; the builder makes it not meet itself, so
     // a cat's own triggers (and the two cats) never report each other.
     int colliderLayer = 8;
