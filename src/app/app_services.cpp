@@ -1,5 +1,7 @@
 #include "app/app_services.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
@@ -15,6 +17,10 @@
 #include "core/sound_manager.h"
 #include "core/startup_services.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/resources.h"
+#include "services/ads/ads_manager.h"
+#include "services/ads/house_ad_provider.h"
+#include "services/remote_config.h"
 #include "ui/popup_setup.h"
 
 namespace mivo {
@@ -26,6 +32,13 @@ LogLevel LogLevelOf(const std::string& name) {
     if (name == "error") return LogLevel::Error;
     if (name == "verbose") return LogLevel::Verbose;
     return LogLevel::None;
+}
+
+// A relative file is taken from where the program was started.
+std::string RemoteConfigSource(const CommandLine& options) {
+    const std::string source = options.remoteConfig.value_or(MIVO_REMOTE_CONFIG_URL);
+    if (source.empty() || source.find("://") != std::string::npos || Resources::IsAbsolutePath(source)) return source;
+    return std::filesystem::absolute(source).string();
 }
 
 }  // namespace
@@ -64,6 +77,13 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     auto& songs = catalogueObject.AddComponent<SongManager>();
     songs.Initialize();
     startup.ProvideFor(StartupStep::Catalogue, catalogueObject, [&songs] { songs.Initialize(); });
+    // The remote values: fetched when the splash reaches their step, from the
+    // command line's source or else the build's address.
+    GameObject& remoteObject = world.CreateObject("RemoteConfig");
+    world.KeepAcrossLoads(remoteObject);
+    auto& remote = remoteObject.AddComponent<RemoteConfig>();
+    remote.UseSource(RemoteConfigSource(options));
+    startup.ProvideFor(StartupStep::RemoteConfig, remoteObject, [&remote] { remote.Initialize(); });
     // The sound service plays interface and game effects; it obeys the Sound setting.
     world.CreateObject("SoundManager").AddComponent<SoundManager>();
     // The frame-rate target and the app's pause signal; the back key's routing to
@@ -77,6 +97,12 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.KeepAcrossLoads(lag);
     // Notices, errors and questions in front of every screen; kept across scene loads.
     CreatePopupManager(engine);
+    // Ads, on our own cards; the splash starts them once the platform services answered.
+    GameObject& adsObject = world.CreateObject("AdsManager");
+    world.KeepAcrossLoads(adsObject);
+    auto& ads = adsObject.AddComponent<AdsManager>();
+    ads.UseProvider(std::make_unique<HouseAdProvider>(engine));
+    startup.ProvideFor(StartupStep::Ads, adsObject, [&ads] { ads.Initialize(); });
 }
 
 }  // namespace mivo

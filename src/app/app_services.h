@@ -4,8 +4,8 @@
 // stored-version check, screen-ratio factors; the splash initialises it), the
 // start-up steps and platform check the splash runs, the state machine, the chart
 // reader, the score keeper, the song catalogue (its lists start loading), the
-// sound service, the application manager, the back-key handler and the lag
-// simulator, all kept across scene loads.
+// sound service, the application manager, the back-key handler, the lag
+// simulator and the ads manager on our own ad provider, all kept across scene loads.
 
 namespace mivo {
 

@@ -98,6 +98,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
         {"--left-skin", [&](const std::string& v) { options.leftSkin = v; return !v.empty(); }},
         {"--right-skin", [&](const std::string& v) { options.rightSkin = v; return !v.empty(); }},
+        {"--remote-config", [&](const std::string& v) { options.remoteConfig = v; return true; }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
     };
@@ -162,6 +163,8 @@ std::string CommandLineHelp() {
            "  --left-skin ID           the left cat's character (skin), e.g. ginger; an unknown\n"
            "                           one keeps the cat's own look and logs an error\n"
            "  --right-skin ID          the right cat's character (skin)\n"
+           "  --remote-config URL|FILE the remote values: an http(s) address or a JSON file\n"
+           "                           (default: the build's address; an empty text fetches nothing)\n"
            "  --no-splash              start without the start-up screen's 2 s (--song and the\n"
            "                           demo, gallery and calibration scenes never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"

@@ -8,6 +8,7 @@
 
 #include "app/app_services.h"
 #include "app/demo_scene.h"
+#include "app/ads_gallery_scene.h"
 #include "app/gallery_scene.h"
 #include "app/main_scene.h"
 #include "app/run_goal.h"
@@ -152,8 +153,9 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterGalleryScene(engine);
     RegisterCalibrationScene(engine);
     RegisterUiGalleryScene(engine);
-    MainSceneOptions sceneOptions{options.song.value_or(""), options.autoplay, options.leftSkin, options.rightSkin};
-    RegisterMainScene(engine, sceneOptions);
+    RegisterAdsGalleryScene(engine);
+    RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay},
+                      CatCharacterOptions{options.leftSkin, options.rightSkin});
     // Every run starts on the splash, which starts the services in their order; a
     // run that names where it goes (a song, a demo scene, the calibration) or asks
     // for no splash moves on after its first frame.

@@ -84,7 +84,7 @@ private:
     }
 };
 
-void BuildMainScene(World& world, const MainSceneOptions& options) {
+void BuildMainScene(World& world, const MainSceneOptions& options, const CatCharacterOptions& chosen) {
     Engine& engine = *Engine::Current();
 
     auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
@@ -170,8 +170,8 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     rightAreaObject.SetActive(true);
 
     CatCharacterChoice& characters = world.CreateObject("CatCharacters").AddComponent<CatCharacterChoice>();
-    characters.leftSkin = options.leftSkin;
-    characters.rightSkin = options.rightSkin;
+    characters.leftSkin = chosen.leftSkin;
+    characters.rightSkin = chosen.rightSkin;
     if (engine.HasResources()) {
         if (characters.leftSkin.empty()) characters.leftSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "brown");
         if (characters.rightSkin.empty()) characters.rightSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "pink");
@@ -262,9 +262,9 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
 
 }  // namespace
 
-void RegisterMainScene(Engine& engine, const MainSceneOptions& options) {
+void RegisterMainScene(Engine& engine, const MainSceneOptions& options, const CatCharacterOptions& characters) {
     engine.Scenes().Register(std::string(StatesManager::gameplayScene),
-                             [options](World& world) { BuildMainScene(world, options); });
+                             [options, characters](World& world) { BuildMainScene(world, options, characters); });
 }
 
 PlaySummary CurrentPlaySummary() {

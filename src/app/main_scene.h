@@ -15,13 +15,16 @@ class Engine;
 struct MainSceneOptions {
     std::string songId;     // the song to play; empty: the catalogue's current song
     bool autoplay = false;  // the built-in player steers the cats
-    // The cats' characters (skin ids) until the shop chooses them; empty: the
-    // skeleton's own look.
+};
+
+// The cats' characters (skin ids) until the shop chooses them; empty: the first
+// brown (left) and pink (right) character of the character list.
+struct CatCharacterOptions {
     std::string leftSkin;
     std::string rightSkin;
 };
 
-void RegisterMainScene(Engine& engine, const MainSceneOptions& options);
+void RegisterMainScene(Engine& engine, const MainSceneOptions& options, const CatCharacterOptions& characters = {});
 
 // What a run's last line reports about the song being played.
 struct PlaySummary {

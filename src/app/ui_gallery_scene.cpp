@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ads_gallery_scene.h"
 #include "app/gallery_scene.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
@@ -108,6 +109,9 @@ private:
         UiButton& widgets = Button(s, "to-widgets", "Widgets", kPink,
                                    UiRectTransform::At({1, 1}, {-30, -430}, {220, 80}, {1, 1}));
         m_subscriptions.push_back(widgets.OnClick.Subscribe([this] { GetEngine().Scenes().LoadScene(kGallerySceneName); }));
+        // The third page: our own ads, on demand.
+        UiButton& adsPage = Button(s, "to-ads", "Ads", kMint, UiRectTransform::At({0, 1}, {30, -430}, {220, 80}, {0, 1}));
+        m_subscriptions.push_back(adsPage.OnClick.Subscribe([this] { GetEngine().Scenes().LoadScene(kAdsGallerySceneName); }));
         UiText& clicks = Label(s, "clicks", "Clicks: 0", 48, UiRectTransform::Row(1, -380, 60));
         m_subscriptions.push_back(play.OnClick.Subscribe([this, &clicks] {
             clicks.text = "Clicks: " + std::to_string(++m_clicks);

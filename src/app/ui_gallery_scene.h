@@ -4,7 +4,8 @@
 // fills moving in real time, wrapped and aligned text, outlined and shadowed
 // text, text the rounded font cannot show, a half-transparent canvas group and a
 // popup on a higher canvas. The first page of `mivocats --gallery`; its "Widgets"
-// button turns to the second (gallery_scene.h).
+// button turns to the second (gallery_scene.h), its "Ads" button to our own ads
+// (ads_gallery_scene.h).
 
 namespace mivo {
 

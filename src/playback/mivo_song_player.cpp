@@ -14,6 +14,7 @@
 #include "platform/engine/world.h"
 #include "platform/log/platform_log.h"
 #include "playback/log_number.h"
+#include "services/ads/ads_events.h"
 
 namespace mivo {
 namespace {
@@ -72,6 +73,11 @@ void Mivo_SongPlayer::Awake() {
     ListenWhileEnabled(OnSongEnd, [] {
         if (StatesManager* machine = StatesManager::Instance()) machine->OnSongEnd();
     });
+    // The song stands still while an ad covers the screen.
+    ListenWhileEnabled(AdsEvents::FsAdShowSuccess, [this] { PauseForAd(); });
+    ListenWhileEnabled(AdsEvents::VideoAdShowSuccess, [this] { PauseForAd(); });
+    ListenWhileEnabled(AdsEvents::FsAdFinish, [this] { ResumeAfterAd(); });
+    ListenWhileEnabled(AdsEvents::VideoAdClosed, [this] { ResumeAfterAd(); });
     m_songEndPendingProvided = StatesManager::IsSongEndPending.Provide([] { return IS_WATING_FOR_SONG_END(); });
     if (m_track.HasDevice()) AudioOffset::Apply(*m_track.Device());
 }
@@ -159,9 +165,23 @@ void Mivo_SongPlayer::StopDelayedRoutines() {
 
 void Mivo_SongPlayer::PauseForAd() {
     GetEngine().GetTime().SetTimeScale(0.0f);
+    // A song in play holds its place under the ad and goes on after it; a
+    // preview in the song list just stops.
+    const StatesManager* states = StatesManager::Instance();
+    if (states && states->GAMESTATE() == GameState::Playing && !m_pausedForAd) {
+        m_preview.Cancel();
+        PauseSong();
+        m_pausedForAd = true;
+        return;
+    }
     StopPreview();
 }
 
-void Mivo_SongPlayer::ResumeAfterAd() { GetEngine().GetTime().SetTimeScale(1.0f); }
+void Mivo_SongPlayer::ResumeAfterAd() {
+    GetEngine().GetTime().SetTimeScale(1.0f);
+    if (!std::exchange(m_pausedForAd, false)) return;
+    const StatesManager* states = StatesManager::Instance();
+    if (states && states->GAMESTATE() == GameState::Playing) UnPauseSong();
+}
 
 }  // namespace mivo

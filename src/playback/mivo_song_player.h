@@ -179,9 +179,11 @@ public:
     // --- Handlers other parts call ---------------------------------------------------------
     // The last-note marker's OnLastNoteHit: starts the 3 s end wait.
     void OnLastNoteHit() { m_flow.OnLastNoteHit(); }
-    // The ads manager: a full-screen or video ad is shown (time scale 0, preview stopped)...
+    // An ad is shown (AdsEvents: time scale 0; a song in Playing pauses where it
+    // is, a preview stops)...
     void PauseForAd();
-    // ...and it finished or was closed (time scale 1).
+    // ...and it finished or was closed (time scale 1; the song paused for it goes on
+    // when the game is still Playing).
     void ResumeAfterAd();
     // StatesManager::OnAppSuspended: true pauses the audio and a running countdown
     // and mutes; false unmutes and, when the state is still Playing, continues what
@@ -206,6 +208,7 @@ private:
     void DropSong();
 
     std::string m_loadedSongId;
+    bool m_pausedForAd = false;
     SongTrack m_track;
     SongFade m_fade;
     SongAudioLoader m_loader;

@@ -9,6 +9,7 @@
 #include "platform/headless/headless_host.h"
 #include "support/cat_flows.h"
 #include "support/game_statics.h"
+#include "support/ads_flows.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -77,6 +78,8 @@ TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); 
 TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
+TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
+TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace

@@ -61,18 +61,18 @@ TEST_F(ShortAudio, TheLastNotePastTheAudioEndsTheSongAndAReplayStartsAtZero) {
 }
 
 // A miss past the audio's end rewinds within the run-on or back into the audio.
-struct RewindCase {
+struct ShortAudioRewindCase {
     const char* name;
     double missAt;
     double expectedAfterRewind;  // RewindTime 1 s
     bool audioPlaysAgain;
 };
-void PrintTo(const RewindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShortAudioRewindCase& c, std::ostream* os) { *os << c.name; }
 
-class ShortAudioRewind : public ShortAudio, public ::testing::WithParamInterface<RewindCase> {};
+class ShortAudioRewind : public ShortAudio, public ::testing::WithParamInterface<ShortAudioRewindCase> {};
 
 TEST_P(ShortAudioRewind, PausesTheRunOnAndRewindsFromWhereItWas) {
-    const RewindCase& c = GetParam();
+    const ShortAudioRewindCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(ReachAudioPlaying(ShortSong()));
     ASSERT_TRUE(PlayUntilSongTime(c.missAt));
     Machine().ChangeToMissed();
@@ -90,9 +90,9 @@ TEST_P(ShortAudioRewind, PausesTheRunOnAndRewindsFromWhereItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShortAudioRewind,
-                         ::testing::Values(RewindCase{"within_the_run_on", 2.5, 1.5, false},
-                                           RewindCase{"back_into_the_audio", 1.2, 0.2, true}),
-                         [](const ::testing::TestParamInfo<RewindCase>& info) { return info.param.name; });
+                         ::testing::Values(ShortAudioRewindCase{"within_the_run_on", 2.5, 1.5, false},
+                                           ShortAudioRewindCase{"back_into_the_audio", 1.2, 0.2, true}),
+                         [](const ::testing::TestParamInfo<ShortAudioRewindCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "support/cat_flows.h"
 #include "support/game_statics.h"
+#include "support/ads_flows.h"
 #include "support/play_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -76,6 +77,8 @@ TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(WindowFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(WindowFlow, UiGallery) { FlowUiGallery(*game); }
 TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
+TEST_F(WindowFlow, AdsGallery) { FlowAdsGallery(*game); }
+TEST_F(WindowFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 // A manager as the game writes them: the first live one provides itself, a copy
 // destroys its object.

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 // Writes every lifecycle call as "<name>.<hook>" into a shared log.
 class Recorder : public Component {

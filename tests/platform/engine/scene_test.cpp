@@ -5,11 +5,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/log/platform_log.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 // A scene-scoped manager that keeps the first live copy, as the game's managers do.
 class SceneSingleton : public Component {

@@ -8,6 +8,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
 #include "trigger_test_support.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
@@ -17,7 +18,7 @@ using testing_physics::Log;
 using testing_physics::MakeBody;
 using testing_physics::UpdateHook;
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 class Triggers : public testing::Test {
 protected:

@@ -11,11 +11,12 @@
 #include "frame_probe.h"
 #include "platform/log/platform_log.h"
 #include "platform/routines/routine_runner.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 
 Routine Ticks(int& ticks, int& live) {

@@ -9,11 +9,12 @@
 #include "platform/engine/time.h"
 #include "frame_probe.h"
 #include "platform/log/platform_log.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 
 class Routines : public testing::Test {

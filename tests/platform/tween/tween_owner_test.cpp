@@ -7,11 +7,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_manager.h"
+#include "support/frame_step.h"
 
 namespace mivo {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test_support::kFrame;
 
 class Glow : public Component {
 public:

@@ -13,8 +13,6 @@
 namespace mivo {
 namespace {
 
-constexpr Vec2 kOnButton{270, 480};
-
 class UiButtonTest : public UiFixture {
 protected:
     UiCanvas canvas{ui, "screen"};

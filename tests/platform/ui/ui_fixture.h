@@ -19,6 +19,8 @@ namespace mivo {
 class UiFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    // Inside a button AddButton pinned at the centre (the screen is 540 x 960 pixels).
+    static constexpr Vec2 kOnButton{270, 480};
 
     UiFixture() { engine.GetInput().SetScreenSize({540, 960}); }
 

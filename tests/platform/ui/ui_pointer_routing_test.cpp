@@ -12,8 +12,7 @@
 namespace mivo {
 namespace {
 
-// A button at the canvas centre, 400 x 150 units: 200 x 75 pixels around (270, 480).
-constexpr Vec2 kOnButton{270, 480};
+// A button at the canvas centre, 400 x 150 units: 200 x 75 pixels around kOnButton.
 constexpr Vec2 kOffButton{270, 100};
 
 class UiPointerRouting : public UiFixture {
