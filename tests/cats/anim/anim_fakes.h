@@ -19,6 +19,7 @@
 #include "cats/cat_movement.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
+#include "notefield/eatable_object.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -138,6 +139,18 @@ public:
             if (l.rfind(prefix, 0) != 0) out.push_back(l);
         }
         return out;
+    }
+};
+
+// A note that only says whether it is long, and carries the data a test gives it.
+class TestNote : public EatableObject {
+public:
+    bool isLong = false;
+    bool IsLongNote() const override { return isLong; }
+    void SetChartMs(double ms) { m_noteData.timeSinceMidiPlayed = ms; }
+    void Set(int velocity, CatIndex cat) {
+        m_noteData.velocity = velocity;
+        m_catIndex = cat;
     }
 };
 

@@ -70,16 +70,6 @@ TEST(CatVFXTemplates, AnEmptyListGivesNoEffect) {
     EXPECT_EQ(templates.Choose(true, 64, 1), nullptr);
 }
 
-class TestNote : public EatableObject {
-public:
-    bool isLong = false;
-    bool IsLongNote() const override { return isLong; }
-    void SetChartMs(double ms) { m_noteData.timeSinceMidiPlayed = ms; }
-    void Set(int velocity, CatIndex cat) {
-        m_noteData.velocity = velocity;
-        m_catIndex = cat;
-    }
-};
 
 class EatEffects : public CatFixture {
 protected:

@@ -12,11 +12,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class TestNote : public EatableObject {
-public:
-    bool isLong = false;
-    bool IsLongNote() const override { return isLong; }
-};
 
 class BodyAnimation : public CatFixture {
 protected:

@@ -19,11 +19,6 @@ namespace {
 using ::testing::ElementsAre;
 using Controller = CatFullBodyAnimController;
 
-class TestNote : public EatableObject {
-public:
-    bool isLong = false;
-    bool IsLongNote() const override { return isLong; }
-};
 
 int AlwaysOne() { return 1; }
 
