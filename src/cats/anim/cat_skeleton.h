@@ -42,7 +42,8 @@ public:
     // event); 0 when the clip has none.
     virtual float BiteTime(const std::string& name) const = 0;
     // Switches to the named skin and resets the slots to the setup pose; false
-    // (skin unchanged) when the skeleton has no such skin.
+    // (skin unchanged, nothing logged: the caller names the cat) when the
+    // skeleton has no such skin.
     virtual bool SetSkin(const std::string& name) = 0;
 };
 

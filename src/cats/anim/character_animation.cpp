@@ -266,8 +266,8 @@ bool CharacterAnimation::SetSkin(const CatSkin& skinData) {
         return false;
     }
     if (!bodySkeleton->SetSkin(skinData.id)) {
-        GameSystem::Log(CatName() + ": the skeleton has no skin '" + skinData.id + "'; the cat keeps '" + m_data.id +
-                            "'",
+        GameSystem::Log(CatName() + ": the skeleton has no skin '" + skinData.id + "'; the cat keeps " +
+                            (m_data.id.empty() ? std::string("its own look") : "'" + m_data.id + "'"),
                         LogLevel::Error);
         return false;
     }

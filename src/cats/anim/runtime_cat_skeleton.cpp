@@ -44,6 +44,12 @@ float RuntimeCatSkeleton::BiteTime(const std::string& name) const {
     return 0;
 }
 
-bool RuntimeCatSkeleton::SetSkin(const std::string& name) { return m_skeleton.HasData() && m_skeleton.SetSkin(name); }
+bool RuntimeCatSkeleton::SetSkin(const std::string& name) {
+    if (!m_skeleton.HasData()) return false;
+    // Asked first, so an unknown skin is reported once, by the caller that names the cat.
+    const auto& skins = m_skeleton.Data().skins;
+    if (std::none_of(skins.begin(), skins.end(), [&](const SkinData& skin) { return skin.name == name; })) return false;
+    return m_skeleton.SetSkin(name);
+}
 
 }  // namespace mivo
