@@ -1,7 +1,6 @@
 #include "cats/anim/character_animation.h"
 
 #include <algorithm>
-#include <random>
 
 #include "cats/anim/cat_skeleton.h"
 #include "cats/cat_body_anim_collision.h"
