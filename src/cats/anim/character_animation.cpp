@@ -133,6 +133,11 @@ void CharacterAnimation::StopRoutine() {
     m_biteTimed = false;
 }
 
+void CharacterAnimation::StopRoutineKeepingNote() {
+    if (m_currentRoutine.IsRunning()) GetEngine().Routines().Stop(m_currentRoutine);
+    m_currentRoutine = {};
+}
+
 void CharacterAnimation::StartRoutine(Routine routine) {
     m_currentRoutine = GetEngine().Routines().Start(std::move(routine), &GetGameObject());
 }
@@ -188,22 +193,57 @@ void CharacterAnimation::BiteOnBeat(int noteIndex, double noteMs, float secondsT
         m_alreadyEatenNoteIndices.insert(noteIndex);
         StopRoutine();
         m_eatingNoteIndex = noteIndex;
-    } else if (m_currentRoutine.IsRunning()) {
-        GetEngine().Routines().Stop(m_currentRoutine);  // keeps the note it eats
-        m_currentRoutine = {};
+    } else {
+        StopRoutineKeepingNote();
     }
     m_eatingNoteMs = noteMs;
     m_biteTimed = true;
     if (!IsActiveAndEnabled()) return;
     StartRoutine(PlayEatShort(startAt, false, holdFirst));
     // Already on (or past) the beat: this frame shows the bite.
-    if (bite > 0 && startAt >= bite) OnSkeletonBite();
+    if (bite > 0 && startAt >= bite) Bite();
+}
+
+std::optional<double> CharacterAnimation::SongClock() const {
+    if (songClock) return songClock();
+    if (const EatableCollection* set = EatableCollection::Instance()) return set->PlacedClock();
+    return std::nullopt;
+}
+
+std::optional<bool> CharacterAnimation::BeatReached() const {
+    const std::optional<double> clock = SongClock();
+    if (!clock) return std::nullopt;
+    const double halfFrame = 0.5 * GetEngine().GetTime().DeltaTime();
+    return *clock >= m_eatingNoteMs / 1000.0 - halfFrame - 1e-4;
+}
+
+void CharacterAnimation::Update() {
+    if (!m_biteTimed || m_eatingNoteIndex < 0) return;
+    // Without a clock the clip's own timing stands.
+    if (!BeatReached().value_or(false)) return;
+    // The beat's frame and the clip has not bitten yet: it bites now.
+    const float bite = bodySkeleton ? bodySkeleton->BiteTime(animEatShot) : 0;
+    StopRoutineKeepingNote();
+    StartRoutine(PlayEatShort(bite, false, 0));
+    Bite();
 }
 
 void CharacterAnimation::OnSkeletonBite() {
     // Only a bite timed to a note is the note's: an eat clip started ahead of its
     // note, or one whose note never came, closes on nothing in particular.
     if (!m_biteTimed || m_eatingNoteIndex < 0) return;
+    if (!BeatReached().value_or(true)) {
+        // Early (longer frames than the clock's steps): hold open until Update
+        // sees the beat's frame.
+        const float bite = bodySkeleton ? bodySkeleton->BiteTime(animEatShot) : 0;
+        StopRoutineKeepingNote();
+        Play(kBody, animEatShot, false, "animEatShot", 0, std::max(0.0f, bite - kHoldOpenClipLead));
+        return;
+    }
+    Bite();
+}
+
+void CharacterAnimation::Bite() {
     m_biteTimed = false;
     if (GameTrace::Enabled()) {
         const EatableCollection* set = EatableCollection::Instance();

@@ -20,7 +20,11 @@
 // the mouth eats the note, the clip is re-timed so that its bite (the clip's bite
 // time) lands on the note's beat: the note vanishes into the open mouth at contact,
 // about 50 ms early, and the jaws close on the music. An eat started by the
-// anticipation holds its jaws open just before the bite until then. A long note plays its begin
+// anticipation holds its jaws open just before the bite until then. The song
+// clock has the last word: a clip about to bite before the beat (frames longer
+// than the clock's steps) holds open, and one not yet there when the beat's frame
+// comes bites then. Updated before the skeletons (the body is made first), so a
+// bite set here is posed in the same frame. A long note plays its begin
 // clip, then after 1 s its loop; leaving that same note plays the end clip once,
 // and entering it again (the player steered away and back) eats it again.
 //
@@ -30,6 +34,8 @@
 // Content: every clip name is a value of the cat's data (cat_behaviour.h). An
 // empty name is never played (one Warning naming the field, then the track keeps
 // what it plays); unknown names are refused by the skeleton.
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +88,10 @@ public:
     float idleActionDelay = 2.5f;
     int startAction = 0;
 
+    // The song clock the notes were placed with this frame; unset: the note set's.
+    // Without one the bite keeps to the clip's own time.
+    std::function<std::optional<double>()> songClock;
+
     // The jaws closed on a short note: (note index, the note's chart time in ms).
     Event<int, double> onBite;
 
@@ -112,6 +122,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
@@ -122,7 +133,13 @@ private:
     bool Play(int track, const std::string& name, bool loop, const char* field, float timeScale = 1,
               float startAt = 0);
     void StopRoutine();
+    void StopRoutineKeepingNote();
     void OnSkeletonBite();
+    std::optional<double> SongClock() const;
+    // Whether the clock says the bite is due in this frame (the frame nearest the
+    // beat); nullopt without a clock.
+    std::optional<bool> BeatReached() const;
+    void Bite();
     void StartRoutine(Routine routine);
     std::string CatName() const;
 

@@ -297,6 +297,45 @@ TEST_F(BodyAnimation, ABiteFarFromItsBeatHoldsOpenFirstAndALateOneBitesAtOnce) {
     EXPECT_EQ(bites, 1) << "the late note bites in this frame";
 }
 
+// Frames and the song clock may disagree (a loaded window: long frames, an audio
+// clock in steps). The clock decides when the bite is shown.
+TEST_F(BodyAnimation, TheSongClockHasTheLastWordOnTheBite) {
+    double clock = 2.95;
+    anim->songClock = [&clock]() -> std::optional<double> { return clock; };
+    Start();
+    Enter(GameState::Playing);
+    std::vector<double> bitten;
+    Subscription heard = anim->onBite.Subscribe([&](int, double) { bitten.push_back(clock); });
+    mouth->onCatShortNoteBite.Raise(3, 3000.0, 0.05f);
+
+    // The clip reaches its bite while the clock is still 30 ms short: held open.
+    clock = 2.97;
+    skeleton.onBite.Raise();
+    EXPECT_TRUE(bitten.empty());
+    EXPECT_FLOAT_EQ(skeleton.calls.back().timeScale, 0) << "the jaws wait open";
+    Frame();
+    EXPECT_TRUE(bitten.empty()) << "not the beat's frame yet";
+
+    clock = 2.995;  // the frame nearest 3.0 s
+    Frame();
+    ASSERT_EQ(bitten.size(), 1u);
+    EXPECT_DOUBLE_EQ(bitten[0], 2.995);
+    EXPECT_FLOAT_EQ(skeleton.calls.back().startAt, 0.2f) << "posed at the bite";
+    EXPECT_FLOAT_EQ(skeleton.calls.back().timeScale, CharacterAnimation::kEatShortTimeScale);
+    skeleton.onBite.Raise();  // the clip passing its bite afterwards adds nothing
+    Frame();
+    EXPECT_EQ(bitten.size(), 1u);
+
+    // A clip that lags behind (frames shorter than the clock's steps) bites when
+    // the beat's frame comes, without waiting for the clip.
+    clock = 4.9;
+    mouth->onCatShortNoteBite.Raise(4, 5000.0, 0.1f);
+    clock = 5.0;
+    Frame();
+    ASSERT_EQ(bitten.size(), 2u);
+    EXPECT_DOUBLE_EQ(bitten[1], 5.0);
+}
+
 TEST_F(BodyAnimation, SkinsSwitchAndAnUnknownOneKeepsTheOldWithOneError) {
     Start();
     EXPECT_TRUE(anim->SetSkin(CatSkin{"ginger"}));
