@@ -27,6 +27,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "software_target.h"
 
 namespace {
 
@@ -102,19 +103,10 @@ void BM_UiBuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_UiBuildDrawList)->Unit(benchmark::kMillisecond);
 
-// The software renderer on an offscreen surface at the bench's size, as the
-// headless backend draws; `ok` is false (and the bench skipped) without one.
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~SoftwareTarget() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
+using SoftwareTarget = mivo::bench::SoftwareTarget;
 
 void BM_UiDrawSoftware(benchmark::State& state) {
-    SoftwareTarget target;
+    SoftwareTarget target(kWidth, kHeight);
     SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");
@@ -141,7 +133,7 @@ BENCHMARK(BM_UiDrawSoftware)->Unit(benchmark::kMillisecond);
 // What the software renderer takes for a frame with nothing on it (clearing the
 // screen and the game area): the floor under BM_UiDrawSoftware.
 void BM_EmptyFrameSoftware(benchmark::State& state) {
-    SoftwareTarget target;
+    SoftwareTarget target(kWidth, kHeight);
     SDL_Renderer* renderer = target.renderer;
     if (!renderer) {
         state.SkipWithError("no software renderer");

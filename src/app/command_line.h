@@ -46,6 +46,7 @@ struct CommandLine {
     std::string leftSkin;            // the left cat's character (skin id); empty: the default
     std::string rightSkin;           // the right cat's character
     std::optional<std::string> remoteConfig;  // URL or file of the remote values; unset: the build's address
+    std::optional<std::string> analyticsUrl;  // where analytics events are uploaded; unset: the build's address
     int width = 540;
     int height = 960;
     bool sizeAsked = false;  // --size given: the window keeps it even when the screen is smaller

@@ -10,7 +10,9 @@
 #include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
+#include "support/analytics_flows.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -81,6 +83,10 @@ TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(HeadlessFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRewardedAd(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -11,7 +11,9 @@
 #include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
+#include "support/analytics_flows.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -80,6 +82,9 @@ TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(WindowFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(WindowFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -13,7 +13,7 @@ the upper left, blush on the cheeks.
 import math
 import re
 
-from svg_kit import circle_d, clip_convex, ellipse_pts, fmt, heart_d, pts_path, smooth_path, sparkle_d, wobbly_ring
+from svg_kit import clip_convex, ellipse_pts, fmt, heart_d, pts_path, smooth_path, sparkle_d, wobbly_ring
 
 W, H = 256, 320
 EYE_L, EYE_R = (90.0, 104.0), (166.0, 104.0)
@@ -62,10 +62,6 @@ class Part:
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{fmt(w)}" height="{fmt(h)}" '
                 f'viewBox="0 0 {fmt(w)} {fmt(h)}">\n{defs}'
                 f'  <g transform="translate({fmt(-x)} {fmt(-y)})">\n{body}  </g>\n</svg>\n')
-
-
-def mirror_pts(pts):
-    return [(W - x, y) for x, y in pts]
 
 
 def mirror_d(d):
@@ -143,8 +139,6 @@ def sample_smooth(points, per=10):
 
 
 BODY_PTS = sample_smooth(BODY)
-BELLY_PTS = sample_smooth(BELLY)
-MUZZLE_PTS = sample_smooth(MUZZLE)
 
 
 # ----------------------------------------------------------------------------- body parts
@@ -393,7 +387,6 @@ def draw_eye(s, side, kind):
         p.path(f"M{fmt(cx - 17)} {fmt(cy + 8)} C{fmt(cx - 10)} {fmt(cy - 10)} {fmt(cx + 10)} {fmt(cy - 10)} "
                f"{fmt(cx + 17)} {fmt(cy + 8)}", stroke=line, stroke_width="7", stroke_linecap="round")
     elif kind == "sad":
-        ox = cx - 90 if side == "l" else cx - 166
         shape = "M71 108 C71 102 90 94 109 98 C111 116 100 128 90 128 C78 128 71 120 71 108 Z"
         top = "M71 108 C71 102 90 94 109 98"
         brow = "M76 86 C86 84 96 80 104 74"
@@ -406,7 +399,6 @@ def draw_eye(s, side, kind):
         p.circle(cx + 6, cy + 17, 2.2, "#ffffff")
         p.path(top, stroke=line, stroke_width="6", stroke_linecap="round")
         p.path(brow, stroke=line, stroke_width="5", stroke_linecap="round")
-        del ox
     elif kind == "wide":
         p.ellipse(cx, cy, 20, 23, "#ffffff", stroke=pupil, stroke_width="4")
         p.ellipse(cx, cy + 1, 9, 11, s["iris"])
@@ -548,8 +540,8 @@ def draw_accessory(s, name):
         p.ellipse(128, 202, 7, 8, a1, stroke=line, stroke_width="4")
     elif name == "ear_bow":
         p = Part("ear_acc", (150, 28, 90, 76))
-        g = []
-        q = Part("tmp", (0, 0, 1, 1))
+        # Drawn round its knot, then placed on the ear as one group.
+        q = Part("bow", (0, 0, 1, 1))
         q.path("M-3 4 L-15 27 L-9 25 L-5 31 L5 7 Z", fill=a2, stroke=line, stroke_width="4", stroke_linejoin="round")
         q.path("M3 4 L15 27 L9 25 L5 31 L-5 7 Z", fill=a2, stroke=line, stroke_width="4", stroke_linejoin="round")
         q.path("M0 0 C-14 -22 -38 -18 -34 0 C-31 14 -12 10 0 0 Z", fill=a1, stroke=line, stroke_width="5",
@@ -559,8 +551,7 @@ def draw_accessory(s, name):
         for (x, y, r) in [(-26, -6, 2.6), (-20, 5, 2.2), (-14, -12, 2), (26, -6, 2.6), (20, 5, 2.2), (14, -12, 2)]:
             q.circle(x, y, r, "#ffffff")
         q.ellipse(0, 0, 7, 7, a2, stroke=line, stroke_width="4")
-        g = q.elements
-        p.elements.append('<g transform="translate(194 60) rotate(16)">' + "".join(g) + "</g>")
+        p.elements.append('<g transform="translate(194 60) rotate(16)">' + "".join(q.elements) + "</g>")
     elif name == "star_clip":
         p = Part("ear_acc", (164, 36, 56, 56))
         star = [(192 + (22 if k % 2 == 0 else 10) * math.cos(math.radians(-90 + 36 * k + 12)),
@@ -602,9 +593,11 @@ def draw_accessory(s, name):
         p = Part("head_acc", (90, 6, 76, 60))
         p.path("M96 56 C96 30 160 30 160 56 C150 62 106 62 96 56 Z", fill=a1, stroke=line, stroke_width="5",
                stroke_linejoin="round")
-        for x in (108, 120, 132, 144):
-            p.path(f"M{x} 38 L{x + 8} 58", stroke=a2, stroke_width="3", stroke_linecap="round")
-            p.path(f"M{x + 8} 38 L{x} 58", stroke=a2, stroke_width="3", stroke_linecap="round")
+        # The cap's scales: two rows of little arcs.
+        for row, (y, xs) in enumerate([(44, (106, 118, 130, 142)), (53, (100, 112, 124, 136, 148))]):
+            for x in xs:
+                p.path(f"M{x} {y} C{x + 2} {y + 5} {x + 8} {y + 5} {x + 10} {y}", stroke=a2, stroke_width="2.6",
+                       stroke_linecap="round")
         p.path("M128 32 C128 22 134 14 142 12", stroke=line, stroke_width="6", stroke_linecap="round")
         p.path("M128 32 C128 22 134 14 142 12", stroke=a1, stroke_width="2.5", stroke_linecap="round")
         p.add("ellipse", cx="108", cy="42", rx="6", ry="3", fill="#ffffff", fill_opacity="0.45",
@@ -656,6 +649,3 @@ def draw_shared():
         parts += [draw_tear(side, "drop"), draw_tear(side, "stream")]
     return {p.name: p for p in parts}
 
-
-__all__ = ["Part", "draw_all", "draw_shared", "EYE_KINDS", "MOUTH_KINDS", "W", "H", "TAIL", "ARM_X", "SHOULDER_Y",
-           "PAW_Y", "FOOT", "EYE_L", "EYE_R", "circle_d"]

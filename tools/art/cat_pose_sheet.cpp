@@ -8,9 +8,9 @@
 //   g++ -std=c++20 -O2 -Isrc tools/art/cat_pose_sheet.cpp build/src/libmivo_platform.a
 //       $(pkg-config --cflags --libs sdl2 SDL2_image) -lsqlite3 -lpthread -o /tmp/cat_pose_sheet
 // Run:
-//   /tmp/cat_pose_sheet skins  OUT.png [ASSET_DIR]
-//       rows: every character of Json/CharacterData in shop order, odd rows mirrored
-//       as the right cat is; columns: the key poses (see kKeyPoses).
+//   /tmp/cat_pose_sheet skins  OUT.png [ASSET_DIR] [--only ID,ID,...]
+//       rows: every character of Json/CharacterData in shop order (or those named),
+//       odd rows mirrored as the right cat is; columns: the key poses (kKeyPoses).
 //   /tmp/cat_pose_sheet frames OUT.png SKIN [ASSET_DIR] [--flip] [--only A,B,...]
 //       rows: every animation of the skeleton (or those named); columns: eight
 //       moments from its start to its end, with the tail (track 1) and the blink
@@ -209,7 +209,10 @@ int main(int argc, char** argv) {
     if (mode == "skins") {
         auto list = resources.LoadJson("Json/CharacterData");
         if (!list) return 1;
-        for (const auto& item : (*list)["listItems"]) rowsSkins.push_back(item["id"].get<std::string>());
+        for (const auto& item : (*list)["listItems"]) {
+            const std::string id = item.value("id", "");
+            if (only.empty() || only.find("," + id + ",") != std::string::npos) rowsSkins.push_back(id);
+        }
         cols = int(std::size(kKeyPoses));
         cell = 150;
     } else if (mode == "frames") {

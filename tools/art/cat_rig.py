@@ -167,13 +167,9 @@ def show(slot, pairs):
     return {"slot": slot, "show": [{"at": r4(t), "value": v} for t, v in pairs]}
 
 
-def both(fn, slot_or_bone, pairs, mirror=None, **kw):
-    """The same keys on the _l and _r of a pair; `mirror` negates the right side's numbers."""
-    left = fn(f"{slot_or_bone}_l", pairs, **kw) if kw else fn(f"{slot_or_bone}_l", pairs)
-    if mirror:
-        pairs = [(p[0], mirror(p[1])) + tuple(p[2:]) for p in pairs]
-    right = fn(f"{slot_or_bone}_r", pairs, **kw) if kw else fn(f"{slot_or_bone}_r", pairs)
-    return [left, right]
+def both(fn, bone, pairs):
+    """The same keys on the _l and _r bones of a pair."""
+    return [fn(f"{bone}_l", pairs), fn(f"{bone}_r", pairs)]
 
 
 def front_paws(*slots_to_front, at=0.0, back_at=None):
@@ -190,19 +186,6 @@ def front_paws(*slots_to_front, at=0.0, back_at=None):
 
 def events(pairs):
     return {"events": [{"at": r4(t), "value": name} for t, name in pairs]}
-
-
-def neg(v):
-    return -v
-
-
-def wave(t0, t1, amp, n, base=0.0):
-    """Keys swinging base +- amp, n half-swings between t0 and t1, starting and ending at base."""
-    pts = [(t0, base)]
-    for i in range(n):
-        pts.append((t0 + (t1 - t0) * (i + 0.5) / (n + 1), base + (amp if i % 2 == 0 else -amp)))
-    pts.append((t1, base))
-    return pts
 
 
 # ----------------------------------------------------------------------------- body clips (track 0)

@@ -167,6 +167,10 @@ def main():
         "shadowAnimator": "art/cats/shadow_animator",
         "tracks": {"body": 0, "tail": 1, "blink": 2, "face": 3, "shadow": 4},
         "eatShortBite": cat_rig.EAT_SHORT_BITE,
+        # The shop's animated previews: the same skeleton, idling with its tail.
+        "shop": {"animIdle": cat_rig.CHARACTER_ANIMATION["animIdleStart"],
+                 "animTail": cat_rig.CHARACTER_ANIMATION["animTail"],
+                 "animIdleActions": cat_rig.CHARACTER_ANIMATION["animIdleActions"]},
         "left": sides["left"],
         "right": sides["right"],
     })

@@ -31,7 +31,8 @@ public:
     ~SkeletonAnimation() override;
 
     // Replaces skeleton and tracks (setup pose, nothing playing, no animator).
-    // nullptr leaves an empty component.
+    // nullptr leaves an empty component. Not from inside this component's own
+    // event listeners or animator handlers: they belong to what it destroys.
     void SetData(std::shared_ptr<const SkeletonData> data);
     bool HasData() const { return m_skeleton != nullptr; }
     // Answers an empty data without a skeleton: callers may ask before SetData.

@@ -8,6 +8,7 @@
 // (1, 0) (its "tip") at (1, 4). Slots back to front: body (root), hand (lower),
 // tail (tail).
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -115,5 +116,15 @@ inline std::shared_ptr<const SkeletonData> Fixture() { return LoadSkeletonData(F
 namespace mivo::anim_test {
 inline std::shared_ptr<const AnimatorData> AnimatorFixture() {
     return LoadAnimatorData(AnimatorFixtureJson(), "test/arm_animator");
+}
+}  // namespace mivo::anim_test
+
+namespace mivo::anim_test {
+// A table case's name as a test name: letters and digits, the rest '_'.
+inline std::string TestName(std::string name) {
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
 }
 }  // namespace mivo::anim_test

@@ -78,11 +78,8 @@ TEST_P(Machines, FollowTheirTransitions) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Machines, testing::ValuesIn(kMachines), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, Machines, testing::ValuesIn(kMachines),
+                         [](const auto& info) { return anim_test::TestName(info.param.name); });
 
 TEST(Animator, PlaysEachStatesClipOnItsTrackWithItsMixAndSpeed) {
     AnimationState state(anim_test::Fixture());

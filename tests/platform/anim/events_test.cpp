@@ -66,11 +66,8 @@ TEST_P(Events, AreRaisedOncePerPass) {
     EXPECT_EQ(completions, c.completions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Events, testing::ValuesIn(kEvents), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, Events, testing::ValuesIn(kEvents),
+                         [](const auto& info) { return anim_test::TestName(info.param.name); });
 
 TEST(EventValues, CarryWhatTheKeyHolds) {
     AnimationState state(anim_test::Fixture());

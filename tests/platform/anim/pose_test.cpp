@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 
 #include "anim_fixture.h"
 #include "platform/anim/animation_state.h"
@@ -75,11 +74,8 @@ TEST_P(Poses, PlaceTheChildBoneWhereTheParentChainPutsIt) {
     EXPECT_NEAR(tip.y, c.lowerTip.y, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Poses, testing::ValuesIn(kPoses), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, Poses, testing::ValuesIn(kPoses),
+                         [](const auto& info) { return anim_test::TestName(info.param.name); });
 
 TEST(Tracks, TheTailTrackOverridesOnlyWhatItKeys) {
     Skeleton skeleton(anim_test::Fixture());

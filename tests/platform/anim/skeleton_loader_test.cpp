@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "anim_fixture.h"
+#include "platform/anim/animator_loader.h"
 #include "platform/anim/skeleton_loader.h"
 #include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
@@ -131,6 +133,37 @@ TEST(SkeletonLoader, NamesAMissingOrUnreadableFile) {
     EXPECT_EQ(LoadSkeletonFile(resources, "art/test/bad", &error), nullptr);
     EXPECT_EQ(log.Count(LogSeverity::Error), 1u);
     EXPECT_TRUE(log.Contains("art/test/bad")) << log.Lines().front();
+}
+
+}  // namespace
+}  // namespace mivo
+
+namespace mivo {
+namespace {
+
+// The first JSON example after `heading` in the art folder's README.
+std::string ReadmeExample(const std::string& heading) {
+    std::ifstream in(std::string(MIVO_SOURCE_DIR) + "/assets/art/cats/README.md");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto section = text.find(heading);
+    if (section == std::string::npos) return "";
+    const auto start = text.find("```json\n", section);
+    const auto end = text.find("```", start + 8);
+    if (start == std::string::npos || end == std::string::npos) return "";
+    return text.substr(start + 8, end - start - 8);
+}
+
+TEST(FormatReadme, ItsExamplesLoad) {
+    ScopedLogCapture log;
+    const std::string skeleton = ReadmeExample("## Skeleton and animation format");
+    ASSERT_FALSE(skeleton.empty());
+    const auto data = LoadSkeletonData(nlohmann::json::parse(skeleton), "README skeleton");
+    ASSERT_NE(data, nullptr);
+    EXPECT_FLOAT_EQ(data->AnimationDuration("idle_start"), 2);
+    const std::string animator = ReadmeExample("## Animator format");
+    ASSERT_FALSE(animator.empty());
+    EXPECT_NE(LoadAnimatorData(nlohmann::json::parse(animator), "README animator"), nullptr);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
 }  // namespace
