@@ -96,6 +96,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
+        {"--left-skin", [&](const std::string& v) { options.leftSkin = v; return !v.empty(); }},
+        {"--right-skin", [&](const std::string& v) { options.rightSkin = v; return !v.empty(); }},
         {"--remote-config", [&](const std::string& v) { options.remoteConfig = v; return true; }},
         // An empty address turns the upload off for this run, whatever the build says.
         {"--analytics-url",
@@ -165,6 +167,9 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
            "                           see the README); a failed step ends the run with status 1\n"
+           "  --left-skin ID           the left cat's character (skin), e.g. ginger; an unknown\n"
+           "                           one keeps the cat's own look and logs an error\n"
+           "  --right-skin ID          the right cat's character (skin)\n"
            "  --remote-config URL|FILE the remote values: an http(s) address or a JSON file\n"
            "                           (default: the build's address; an empty text fetches nothing)\n"
            "  --analytics-url URL      upload analytics events to URL (http or https; empty: no upload;\n"

@@ -12,6 +12,9 @@
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
 #include "catalogue/song_manager.h"
+#include "cats/anim/cat_character_choice.h"
+#include "cats/anim/cat_rig.h"
+#include "cats/anim/still_cat_clips.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
@@ -89,7 +92,7 @@ private:
     }
 };
 
-void BuildMainScene(World& world, const MainSceneOptions& options) {
+void BuildMainScene(World& world, const MainSceneOptions& options, const CatCharacterOptions& chosen) {
     Engine& engine = *Engine::Current();
 
     GameObject& cameraObject = world.CreateObject("Main Camera");
@@ -188,10 +191,24 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     leftAreaObject.SetActive(true);
     rightAreaObject.SetActive(true);
 
+    CatCharacterChoice& characters = world.CreateObject("CatCharacters").AddComponent<CatCharacterChoice>();
+    characters.leftSkin = chosen.leftSkin;
+    characters.rightSkin = chosen.rightSkin;
+    if (engine.HasResources()) {
+        if (characters.leftSkin.empty()) characters.leftSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "brown");
+        if (characters.rightSkin.empty()) characters.rightSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "pink");
+    }
     CatBuildOptions leftOptions;
     leftOptions.isLeft = true;
+    // One read of the cats' clips for both.
+    if (engine.HasResources()) {
+        leftOptions.rig = LoadCatRig(engine.GetResources());
+        if (!leftOptions.rig) leftOptions.clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    }
     CatBuildOptions rightOptions;
     rightOptions.isLeft = false;
+    rightOptions.clips = leftOptions.clips;
+    rightOptions.rig = leftOptions.rig;
     const CatParts leftCat = BuildCat(world, leftOptions);
     const CatParts rightCat = BuildCat(world, rightOptions);
     SeatCat(*leftCat.root, *scenery.leftShelf, true, sceneryLayout);
@@ -280,9 +297,9 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
 
 }  // namespace
 
-void RegisterMainScene(Engine& engine, const MainSceneOptions& options) {
+void RegisterMainScene(Engine& engine, const MainSceneOptions& options, const CatCharacterOptions& characters) {
     engine.Scenes().Register(std::string(StatesManager::gameplayScene),
-                             [options](World& world) { BuildMainScene(world, options); });
+                             [options, characters](World& world) { BuildMainScene(world, options, characters); });
 }
 
 PlaySummary CurrentPlaySummary() {

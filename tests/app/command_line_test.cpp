@@ -45,6 +45,15 @@ TEST(CommandLine, TraceTakesItsFileAsTheNextArgument) {
     EXPECT_NE(CommandLineHelp().find("--trace FILE"), std::string::npos);
 }
 
+TEST(CommandLine, EachCatTakesItsOwnSkin) {
+    auto result = ParseCommandLine({"--left-skin", "mocha", "--right-skin=sakura"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->leftSkin, "mocha");
+    EXPECT_EQ(result.options->rightSkin, "sakura");
+    EXPECT_NE(CommandLineHelp().find("--left-skin ID"), std::string::npos);
+    EXPECT_NE(CommandLineHelp().find("--right-skin ID"), std::string::npos);
+}
+
 TEST(CommandLine, RemoteConfigOverridesTheBuildsAddressEvenWithNothing) {
     struct Case {
         std::vector<std::string> args;
@@ -78,6 +87,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--size", "10x10"},           // too small to show anything
         {"--trace"},                   // no file
         {"--trace="},                  // empty file name
+        {"--left-skin"},               // no skin
+        {"--right-skin="},             // empty skin
         {"--frobnicate"},              // unknown option
         {"--step", "1"},               // every note would be missed
         {"--step", "0.0001"},          // a song would take hours

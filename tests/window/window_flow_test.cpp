@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/sdl/sdl_event_injection.h"
 #include "platform/sdl/sdl_host.h"
+#include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
@@ -71,6 +72,8 @@ protected:
 };
 
 TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
+TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
