@@ -166,6 +166,15 @@ std::size_t LocalHttpServer::RequestCount(const std::string& path) const {
                                                   [&](const HttpRequestSeen& seen) { return seen.path == path; }));
 }
 
+bool LocalHttpServer::WaitForRequest(const std::string& path, std::chrono::milliseconds within) const {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (RequestCount(path) == 0) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 void LocalHttpServer::Stop() { m_state->Close(); }
 
 void LocalHttpServer::Start() {

@@ -83,6 +83,10 @@ public:
     // Every request that reached a handler, in arrival order.
     std::vector<HttpRequestSeen> Requests() const;
     std::size_t RequestCount(const std::string& path) const;
+    // Waits, by the wall clock, until a request for `path` reached its handler;
+    // false when none came within `within` (a client that never asked, say),
+    // so a test fails instead of waiting for ever.
+    bool WaitForRequest(const std::string& path, std::chrono::milliseconds within = std::chrono::seconds(10)) const;
 
     void Stop();
     void Start();

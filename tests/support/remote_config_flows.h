@@ -29,16 +29,6 @@ inline void WaitForTheFetch() {
     }
 }
 
-// Real time, bounded: the fetch's thread reaches the local server in milliseconds.
-inline bool WaitForTheRequest(const test::LocalHttpServer& server, const std::string& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server.RequestCount(path) == 0) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 inline void FlowRemoteValuesBeforeTheFirstSong(GameDriver& game) {
     test::LocalHttpServer server;
     server.Serve("/config.json", {.body = kRemoteLivesDocument});
@@ -79,7 +69,7 @@ inline void FlowRemoteValuesMidSongWaitForTheNextSong(GameDriver& game) {
     StartupServices::Instance()->UseServicesCheck(std::make_unique<AtOnceServicesCheck>());
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 1.0; }, kSongWithin));
-    ASSERT_TRUE(WaitForTheRequest(server, "/config.json")) << "the fetch reached the server";
+    ASSERT_TRUE(server.WaitForRequest("/config.json")) << "the fetch reached the server";
     EXPECT_FALSE(RemoteConfig::IsReady()) << "the server still holds its answer";
 
     gate.Open();

@@ -116,9 +116,10 @@ TEST(HttpClient, ACancelEndsAWaitingTransferBeforeItsTimeout) {
     HttpResult got;
     std::thread worker([&] { got = HttpClient::Get(server.Url("/slow"), options); });
     // Cancelled once the request is known to have reached the server.
-    while (server.RequestCount("/slow") == 0) std::this_thread::yield();
+    const bool reached = server.WaitForRequest("/slow");
     cancel = true;
     worker.join();
+    ASSERT_TRUE(reached) << got.error;
     EXPECT_NE(got.error.find("cancelled"), std::string::npos) << got.error;
 }
 

@@ -285,7 +285,7 @@ TEST_F(RemoteConfigStart, FramesGoOnWhileTheServerTakesItsTime) {
     server.ServeWith("/config", gate.Answer({.body = R"({"max_life": 1})"}));
     config->UseSource(server.Url("/config"));
     config->Initialize();
-    while (server.RequestCount("/config") == 0) Frame();
+    ASSERT_TRUE(server.WaitForRequest("/config")) << "the fetch never reached the server";
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_FALSE(RemoteConfig::IsReady()) << "half a second of frames ran while the answer was held";
     EXPECT_EQ(SettingManager::GetInt(SettingName::LifeCount), 3);
@@ -302,7 +302,7 @@ TEST_F(RemoteConfigStart, TheGameEndingMidFetchCancelsIt) {
     config->UseHttpOptions(patient);
     config->UseSource(server.Url("/config"));
     config->Initialize();
-    while (server.RequestCount("/config") == 0) Frame();
+    ASSERT_TRUE(server.WaitForRequest("/config")) << "the fetch never reached the server";
     const auto before = std::chrono::steady_clock::now();
     engine.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
