@@ -2,35 +2,56 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "catalogue/song_info.h"
+#include "platform/log/platform_log.h"
+#include "platform/resources/resources.h"
 
 namespace mivo {
 namespace {
 
 constexpr const char* kSongPicture = "art/notes/donut/heavy_pink";
-constexpr const char* kCatPicture = "art/cats/right/head";
+constexpr const char* kGamePicture = "art/cats/skins/berry/preview";
+constexpr const char* kCharacterList = "Json/CharacterData";
 
-Color CharacterTint(const std::string& character) {
-    if (character == "Brown") return Color::FromHex(0xC8956B);
-    if (character == "Black") return Color::FromHex(0x5A5560);
-    if (character == "Yellow") return Color::FromHex(0xFFD36E);
-    if (character == "Santa") return Color::FromHex(0xFF8A8A);
-    if (character == "Reindeer") return Color::FromHex(0xB98A63);
-    return Color::White();
+std::string TextField(const nlohmann::json& item, const char* key) {
+    const auto found = item.find(key);
+    return found != item.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 }  // namespace
 
-void HouseAdCreatives::Build(const std::vector<SongInfo>& songs, const std::vector<std::string>& characters) {
+std::vector<HouseAdCharacter> ReadHouseAdCharacters(const Resources& resources) {
+    const std::optional<nlohmann::json> list = resources.LoadJson(kCharacterList);
+    const nlohmann::json* items = nullptr;
+    if (list && list->is_object()) {
+        if (auto found = list->find("listItems"); found != list->end() && found->is_array()) items = &*found;
+    }
+    if (!items) {
+        PlatformLog::Warning(std::string("House ads: ") + kCharacterList +
+                             " is missing or has no 'listItems'; the ads show songs only");
+        return {};
+    }
+    std::vector<HouseAdCharacter> characters;
+    for (const nlohmann::json& item : *items) {
+        if (!item.is_object()) continue;
+        HouseAdCharacter character{TextField(item, "name"), TextField(item, "previewImage")};
+        if (!character.name.empty() && !character.picture.empty()) characters.push_back(std::move(character));
+    }
+    return characters;
+}
+
+void HouseAdCreatives::Build(const std::vector<SongInfo>& songs, const std::vector<HouseAdCharacter>& characters) {
     std::vector<HouseAdCreative> songCards;
     for (const SongInfo& song : songs) {
         if (song.test || song.tutorial || song.name.empty()) continue;
         songCards.push_back({"New song", song.name, "Play it", kSongPicture, Color::White()});
     }
     std::vector<HouseAdCreative> catCards;
-    for (const std::string& character : characters) {
-        catCards.push_back({"Meet the " + character + " cat", "A new friend for your cats", "Say hello", kCatPicture,
-                            CharacterTint(character)});
+    for (const HouseAdCharacter& character : characters) {
+        catCards.push_back({"Meet " + character.name, "A new friend for your cats", "Say hello", character.picture,
+                            Color::White()});
     }
     m_cards.clear();
     const std::size_t rounds = std::max(songCards.size(), catCards.size());
@@ -43,7 +64,7 @@ void HouseAdCreatives::Build(const std::vector<SongInfo>& songs, const std::vect
 }
 
 HouseAdCreative HouseAdCreatives::Next() {
-    if (m_cards.empty()) return {"Mivo Cats", "Two cats, six lanes, all the sweets", "Play", kCatPicture, Color::White()};
+    if (m_cards.empty()) return {"Mivo Cats", "Two cats, six lanes, all the sweets", "Play", kGamePicture, Color::White()};
     const HouseAdCreative card = m_cards[m_next];
     m_next = (m_next + 1) % m_cards.size();
     return card;

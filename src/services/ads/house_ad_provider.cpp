@@ -2,7 +2,6 @@
 
 #include "catalogue/song_manager.h"
 #include "core/game_system.h"
-#include "core/setting_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -18,6 +17,7 @@ HouseAdCard* HouseAdProvider::Card() const { return m_cardAlive.expired() ? null
 
 void HouseAdProvider::Initialize(const std::string& /*appKey*/, AdProviderCallbacks callbacks) {
     m_callbacks = std::move(callbacks);
+    if (m_engine.HasResources()) m_characters = ReadHouseAdCharacters(m_engine.GetResources());
     World& world = m_engine.GetWorld();
     GameObject& object = world.CreateObject("HouseAdCard");
     world.KeepAcrossLoads(object);
@@ -30,7 +30,7 @@ void HouseAdProvider::RefreshCreatives() {
     // The catalogue may have grown (imports) since the last card.
     const SongManager* songs = SongManager::Instance();
     static const std::vector<SongInfo> kNoSongs;
-    m_creatives.Build(songs ? songs->AllSongData() : kNoSongs, SettingManager::characterSkins);
+    m_creatives.Build(songs ? songs->AllSongData() : kNoSongs, m_characters);
 }
 
 void HouseAdProvider::LoadInterstitial() {

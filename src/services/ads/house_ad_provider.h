@@ -45,6 +45,7 @@ private:
     Engine& m_engine;
     AdProviderCallbacks m_callbacks;
     HouseAdCreatives m_creatives;
+    std::vector<HouseAdCharacter> m_characters;  // read once, when the ads start
     std::optional<HouseAdCreative> m_interstitial;
     std::weak_ptr<const bool> m_cardAlive;
     HouseAdCard* m_card = nullptr;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "catalogue/song_info.h"
+#include "platform/resources/resources.h"
 #include "services/ads/house_ad_creatives.h"
+#include "support/temp_folder.h"
 
 namespace mivo {
 namespace {
@@ -31,11 +33,12 @@ std::vector<std::string> Lines(HouseAdCreatives& creatives, int count) {
 TEST(HouseAdCreatives, SongsAndCatsTakeTurnsLeavingOutTestAndTutorialSongs) {
     HouseAdCreatives creatives;
     creatives.Build({Song("Paw Practice", false, true), Song("Caramel Catwalk"), Song("Probe", true), Song("Mochi Moon")},
-                    {"White", "Black", "Santa"});
+                    {{"Mocha", "art/cats/skins/mocha/preview"}, {"Berry", "art/cats/skins/berry/preview"},
+                     {"Latte", "art/cats/skins/latte/preview"}});
     EXPECT_EQ(Lines(creatives, 6), (std::vector<std::string>{
-                                       "New song: Caramel Catwalk", "Meet the White cat: A new friend for your cats",
-                                       "New song: Mochi Moon", "Meet the Black cat: A new friend for your cats",
-                                       "Meet the Santa cat: A new friend for your cats", "New song: Caramel Catwalk"}));
+                                       "New song: Caramel Catwalk", "Meet Mocha: A new friend for your cats",
+                                       "New song: Mochi Moon", "Meet Berry: A new friend for your cats",
+                                       "Meet Latte: A new friend for your cats", "New song: Caramel Catwalk"}));
 }
 
 TEST(HouseAdCreatives, BuildingAgainKeepsTheTurnAndNothingToShowStillGivesACard) {
@@ -47,6 +50,22 @@ TEST(HouseAdCreatives, BuildingAgainKeepsTheTurnAndNothingToShowStillGivesACard)
     creatives.Build({}, {});
     EXPECT_EQ(creatives.Count(), 0u);
     EXPECT_EQ(creatives.Next().headline, "Mivo Cats");
+}
+
+TEST(HouseAdCreatives, EveryPackagedCharacterHasACardWithItsOwnPicture) {
+    const Resources resources(MIVO_TEST_ASSET_DIR);
+    const std::vector<HouseAdCharacter> characters = ReadHouseAdCharacters(resources);
+    ASSERT_GE(characters.size(), 8u);
+    for (const HouseAdCharacter& character : characters) {
+        SCOPED_TRACE(character.name);
+        EXPECT_TRUE(resources.Exists(character.picture)) << character.picture;
+    }
+    EXPECT_NE(characters[0].picture, characters[1].picture);
+}
+
+TEST(HouseAdCreatives, NoCharacterListMeansSongCardsOnly) {
+    test_support::TempFolder empty;
+    EXPECT_TRUE(ReadHouseAdCharacters(Resources(empty.Path().string())).empty());
 }
 
 }  // namespace
