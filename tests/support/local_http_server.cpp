@@ -122,16 +122,16 @@ void LocalHttpServer::State::Close() {
 
 void AnswerGate::Open() {
     {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
+        std::lock_guard lock(m_state->mutex);
+        m_state->open = true;
     }
-    m_opened.notify_all();
+    m_state->opened.notify_all();
 }
 
 std::function<HttpAnswer(const HttpRequestSeen&)> AnswerGate::Answer(HttpAnswer answer) {
-    return [this, answer = std::move(answer)](const HttpRequestSeen&) {
-        std::unique_lock lock(m_mutex);
-        m_opened.wait(lock, [this] { return m_open; });
+    return [state = m_state, answer = std::move(answer)](const HttpRequestSeen&) {
+        std::unique_lock lock(state->mutex);
+        state->opened.wait(lock, [&] { return state->open; });
         return answer;
     };
 }

@@ -59,9 +59,15 @@ public:
     std::function<HttpAnswer(const HttpRequestSeen&)> Answer(HttpAnswer answer);
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
+    // Shared with the handlers: a server thread woken by Open may still be taking
+    // the lock back after the test has let its gate go (a test ends right after
+    // Open), and must not find it freed.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 class LocalHttpServer {
