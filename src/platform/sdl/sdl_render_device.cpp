@@ -30,6 +30,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, const Resources& resour
     : m_renderer(renderer), m_ttfStarted(StartTtf()), m_pictures(renderer, resources), m_texts(renderer, resources) {
     int w = 0, h = 0;
     if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    SDL_RendererInfo info{};
+    m_software = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_area = {0, 0, w, h};
     TextMeasurer::SetActive(this);
 }
@@ -81,15 +83,18 @@ void SnapToSourceSize(QuadBlit& blit, int textureWidth, int textureHeight) {
 
 }  // namespace
 
-bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* texture) {
+bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
     if (item.indices.size() % 6 != 0) return false;
     int width = 0, height = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
     m_blits.clear();
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
-        if (!AsUprightQuad(item, first, width, height, blit)) return false;  // all or none, to keep the order
-        if (item.roundToTexels) SnapToSourceSize(blit, width, height);
+        if (AsUprightQuad(item, first, width, height, blit)) {
+            if (item.roundToTexels) SnapToSourceSize(blit, width, height);
+        } else if (!m_software || !AsTurnedQuad(item, first, width, height, blit)) {
+            return false;  // all or none, to keep the order
+        }
         m_blits.push_back(blit);
     }
     for (const QuadBlit& blit : m_blits) {
@@ -111,14 +116,8 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
                 mod.r = mod.g = mod.b = 255;
             }
         }
-        SDL_SetTextureColorMod(drawn, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(drawn, mod.a);
-        // Unflipped quads take the plain copy: SDL's software renderer copies every
-        // flipped (Ex) quad through a scratch surface first, several times slower.
-        const int failed = blit.flip == SDL_FLIP_NONE
-                               ? SDL_RenderCopyF(m_renderer, drawn, &blit.source, &blit.target)
-                               : SDL_RenderCopyExF(m_renderer, drawn, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
-        if (failed != 0 && !m_reportedDrawFailure) {
+        const bool failed = !CopyQuad(m_renderer, drawn, blit, mod);
+        if (failed && !m_reportedDrawFailure) {
             PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
             m_reportedDrawFailure = true;
         }
@@ -210,7 +209,7 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;
         SDL_Texture* texture = TextureOf(item);
-        if (texture && DrawUprightQuads(item, texture)) continue;
+        if (texture && DrawAsCopies(item, texture)) continue;
         const bool placeholder = item.kind != TextureKind::None && !texture;
         m_vertices.resize(item.vertices.size());
         for (std::size_t i = 0; i < item.vertices.size(); ++i) {

@@ -53,15 +53,19 @@ public:
 
 private:
     SDL_Texture* TextureOf(const DrawItem& item);
-    // Copies the item with the blitter when every quad of it is an upright picture
-    // (see sdl_quad_blit.h); false, drawing nothing, when one is not.
-    bool DrawUprightQuads(const DrawItem& item, SDL_Texture* texture);
+    // Copies the item with the blitter when every quad of it is an upright picture,
+    // or with the software renderer also a turned one (see sdl_quad_blit.h);
+    // false, drawing nothing, when one is not.
+    bool DrawAsCopies(const DrawItem& item, SDL_Texture* texture);
 
     SDL_Renderer* m_renderer;
     SDL_Rect m_area{0, 0, 0, 0};
     bool m_ttfStarted = false;
     bool m_rendered = false;
     bool m_reportedDrawFailure = false;
+    // SDL's software renderer fills turned triangles slowly but copies turned
+    // rectangles quickly; accelerated renderers draw both alike.
+    bool m_software = false;
     SdlTextureCache m_pictures;
     SdlTextCache m_texts;
     std::vector<SDL_Vertex> m_vertices;  // reused every item
