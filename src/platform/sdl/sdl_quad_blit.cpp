@@ -114,7 +114,8 @@ bool AsTurnedQuad(const DrawItem& item, std::size_t first, int textureWidth, int
     const float sideX[2] = {b.x - a.x, d.x - a.x};
     const float sideY[2] = {b.y - a.y, d.y - a.y};
     const float length[2] = {std::hypot(sideX[0], sideY[0]), std::hypot(sideX[1], sideY[1])};
-    // The rotating blitter cannot make a picture under a pixel wide.
+    // Slivers under a pixel wide are left to the triangle filler, whose edge rule
+    // decides whether they show at all.
     if (length[0] < 1.0f || length[1] < 1.0f) return false;
     if (!Near(a.x + c.x, b.x + d.x, kCornerSlack) || !Near(a.y + c.y, b.y + d.y, kCornerSlack)) return false;
     if (std::abs(sideX[0] * sideX[1] + sideY[0] * sideY[1]) > kSquareSlack * length[0] * length[1]) return false;
@@ -139,56 +140,22 @@ bool AsTurnedQuad(const DrawItem& item, std::size_t first, int textureWidth, int
         return false;
     if (u0 == u1 || v0 == v1) return false;
 
-    // Where the picture's own right (u growing) and down (v growing) point on screen.
-    const float rightX = sideX[alongU] * (du > 0 ? 1.0f : -1.0f);
-    const float rightY = sideY[alongU] * (du > 0 ? 1.0f : -1.0f);
-    const float downX = sideX[alongV] * (dv > 0 ? 1.0f : -1.0f);
-    const float downY = sideY[alongV] * (dv > 0 ? 1.0f : -1.0f);
-    double angle = std::atan2(rightY, rightX) * 180.0 / 3.14159265358979323846;
-    int flip = SDL_FLIP_NONE;
-    // Turning alone keeps "down" a quarter turn clockwise from "right"; the other
-    // way round the picture is mirrored. Mirror it sideways and turn it half a
-    // turn less, which is the same picture, so a mirrored cat stays near upright.
-    if (rightX * downY - rightY * downX < 0) {
-        flip = SDL_FLIP_HORIZONTAL;
-        angle += angle > 0 ? -180.0 : 180.0;
-    }
-    // Rounding must not turn an upright picture by a hair: that would take the
-    // slow rotating pass for nothing.
-    const double quarterTurns = std::round(angle / 90.0);
-    if (std::abs(angle - quarterTurns * 90.0) < 1e-4) angle = quarterTurns * 90.0;
-
-    const float width = length[alongU];
-    const float height = length[alongV];
-    const float centreX = (a.x + c.x) * 0.5f;
-    const float centreY = (a.y + c.y) * 0.5f;
     out.source = {std::min(u0, u1), std::min(v0, v1), std::abs(u1 - u0), std::abs(v1 - v0)};
-    out.target = {centreX - width * 0.5f, centreY - height * 0.5f, width, height};
-    out.flip = static_cast<SDL_RendererFlip>(flip);
-    out.angle = angle;
+    out.turned = true;
     out.color = {a.r, a.g, a.b, a.a};
+    out.corner[0] = a;
+    out.corner[1] = b;
+    out.corner[2] = d;
     return true;
 }
 
 bool CopyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const QuadBlit& blit, SDL_Color mod) {
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
-    // Unflipped upright quads take the plain copy: SDL's software renderer copies
-    // every Ex quad through a scratch surface first, several times slower.
-    if (blit.angle == 0.0 && blit.flip == SDL_FLIP_NONE)
-        return SDL_RenderCopyF(renderer, texture, &blit.source, &blit.target) == 0;
-    if (blit.angle == 0.0)
-        return SDL_RenderCopyExF(renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip) == 0;
-    // The smooth rotating pass costs several times the nearest one. The mode is
-    // read when the copy runs, so it runs before the mode is put back.
-    SDL_ScaleMode mode = SDL_ScaleModeLinear;
-    SDL_GetTextureScaleMode(texture, &mode);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    const bool copied =
-        SDL_RenderCopyExF(renderer, texture, &blit.source, &blit.target, blit.angle, nullptr, blit.flip) == 0;
-    SDL_RenderFlush(renderer);
-    SDL_SetTextureScaleMode(texture, mode);
-    return copied;
+    // Unflipped quads take the plain copy: SDL's software renderer copies every
+    // flipped (Ex) quad through a scratch surface first, several times slower.
+    if (blit.flip == SDL_FLIP_NONE) return SDL_RenderCopyF(renderer, texture, &blit.source, &blit.target) == 0;
+    return SDL_RenderCopyExF(renderer, texture, &blit.source, &blit.target, 0.0, nullptr, blit.flip) == 0;
 }
 
 }  // namespace mivo

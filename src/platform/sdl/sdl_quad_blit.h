@@ -6,9 +6,8 @@
 // scaled blitter, several times faster. This spots them.
 //
 // Most of the rest are whole pictures turned by a bone: still rectangles, only at
-// an angle. The software renderer copies those with its rotating blitter (one
-// scaling and one rotating pass over the picture's pixels) far faster than it
-// fills the two triangles, so those are spotted too.
+// an angle. Those are spotted too, for the software device to fill in one pass
+// of its own (sdl_turned_fill.h), far faster than SDL fills the two triangles.
 #include <SDL.h>
 
 #include "platform/render/draw_list.h"
@@ -20,9 +19,11 @@ struct QuadBlit {
     SDL_FRect target{};      // pixels of the game area
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};
-    // Degrees clockwise on screen about the target's centre, applied after the
-    // flip (as SDL_RenderCopyEx does); `target` is then the picture before turning.
-    double angle = 0;
+    // Turned quads (AsTurnedQuad) are not copied by SDL but filled from their
+    // corners a, b and d (b and d beside a): positions and texture coordinates,
+    // the whole picture's map onto the screen. `target` and `flip` are unused.
+    bool turned = false;
+    DrawVertex corner[3]{};
 };
 
 // True when the six indices from `first` are one quad as RenderMesh::AddQuad
@@ -33,13 +34,11 @@ bool AsUprightQuad(const DrawItem& item, std::size_t first, int textureWidth, in
 
 // The same for a quad that is a rectangle at any angle, mirrored or not, its
 // texture an upright whole-texel rectangle stretched over it (a picture turned
-// and scaled, not sheared). Upright quads pass too, with an angle of 0 or a
-// multiple of 90.
+// and scaled, not sheared): `out` then holds its corners. Upright quads pass too.
 bool AsTurnedQuad(const DrawItem& item, std::size_t first, int textureWidth, int textureHeight, QuadBlit& out);
 
-// Draws `blit` from `texture` in the colour `mod` (the colour and alpha
-// modulation are left set). Turned copies sample the nearest texel, as the
-// software renderer's triangle filler does. False when SDL refuses.
+// Draws the upright quad `blit` from `texture` in the colour `mod` (the colour
+// and alpha modulation are left set). False when SDL refuses.
 bool CopyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const QuadBlit& blit, SDL_Color mod);
 
 }  // namespace mivo

@@ -30,8 +30,6 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, const Resources& resour
     : m_renderer(renderer), m_ttfStarted(StartTtf()), m_pictures(renderer, resources), m_texts(renderer, resources) {
     int w = 0, h = 0;
     if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    SDL_RendererInfo info{};
-    m_software = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_area = {0, 0, w, h};
     TextMeasurer::SetActive(this);
 }
@@ -41,12 +39,14 @@ SdlRenderDevice::~SdlRenderDevice() {
     // Fonts must close before TTF stops.
     m_texts.Clear();
     m_pictures.Clear();
+    m_turned.Clear();
     if (m_ttfStarted) TTF_Quit();
 }
 
 void SdlRenderDevice::SetGameArea(SDL_Rect areaInOutputPixels) { m_area = areaInOutputPixels; }
 
 void SdlRenderDevice::DropTextures() {
+    m_turned.Clear();
     m_pictures.Clear();
     m_texts.Clear();
 }
@@ -87,17 +87,28 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
     if (item.indices.size() % 6 != 0) return false;
     int width = 0, height = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+    // Turned pictures are filled from the picture's own pixels, which the cache
+    // keeps for a software renderer only.
+    const SDL_Surface* turnedPixels = item.kind == TextureKind::Picture ? m_pictures.PixelsOf(texture) : nullptr;
     m_blits.clear();
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
         if (AsUprightQuad(item, first, width, height, blit)) {
             if (item.roundToTexels) SnapToSourceSize(blit, width, height);
-        } else if (!m_software || !AsTurnedQuad(item, first, width, height, blit)) {
+        } else if (!turnedPixels || !AsTurnedQuad(item, first, width, height, blit)) {
             return false;  // all or none, to keep the order
         }
         m_blits.push_back(blit);
     }
+    const SDL_Rect local{0, 0, m_area.w, m_area.h};
     for (const QuadBlit& blit : m_blits) {
+        if (blit.turned) {
+            if (!m_turned.Draw(m_renderer, blit, *turnedPixels, blit.color, local) && !m_reportedDrawFailure) {
+                PlatformLog::Error(std::string("Render: a turned picture cannot be drawn: ") + SDL_GetError());
+                m_reportedDrawFailure = true;
+            }
+            continue;
+        }
         SDL_Texture* drawn = texture;
         SDL_Color mod = blit.color;
         // An interface picture in a steady colour is copied from a raster tinted

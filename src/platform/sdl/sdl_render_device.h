@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_quad_blit.h"
 #include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/sdl_texture_cache.h"
+#include "platform/sdl/sdl_turned_fill.h"
 
 namespace mivo {
 
@@ -54,8 +55,8 @@ public:
 private:
     SDL_Texture* TextureOf(const DrawItem& item);
     // Copies the item with the blitter when every quad of it is an upright picture,
-    // or with the software renderer also a turned one (see sdl_quad_blit.h);
-    // false, drawing nothing, when one is not.
+    // or with the software renderer also a turned one (filled in one pass, see
+    // sdl_turned_fill.h); false, drawing nothing, when one is not.
     bool DrawAsCopies(const DrawItem& item, SDL_Texture* texture);
 
     SDL_Renderer* m_renderer;
@@ -63,11 +64,9 @@ private:
     bool m_ttfStarted = false;
     bool m_rendered = false;
     bool m_reportedDrawFailure = false;
-    // SDL's software renderer fills turned triangles slowly but copies turned
-    // rectangles quickly; accelerated renderers draw both alike.
-    bool m_software = false;
     SdlTextureCache m_pictures;
     SdlTextCache m_texts;
+    SdlTurnedCopier m_turned;
     std::vector<SDL_Vertex> m_vertices;  // reused every item
     std::vector<QuadBlit> m_blits;       // likewise
 };

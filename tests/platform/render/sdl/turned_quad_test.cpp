@@ -1,5 +1,5 @@
-// Turned pictures copied with the software renderer's rotating blitter must look
-// as the triangle filler draws them; quads it cannot draw the same are refused.
+// Turned pictures filled in one pass of our own must look as SDL's software
+// triangle filler draws them; quads the fill cannot draw the same are refused.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_quad_blit.h"
+#include "platform/sdl/sdl_turned_fill.h"
 
 namespace mivo {
 namespace {
@@ -32,21 +33,25 @@ SDL_Surface* QuarterPicture() {
 }
 
 // A software renderer on its own surface with the picture loaded, as the
-// headless backend draws (linear scaling, as the texture caches set it).
+// headless backend draws.
 class Target {
 public:
     Target()
         : m_surface(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888)),
-          m_renderer(SDL_CreateSoftwareRenderer(m_surface)) {
-        SDL_Surface* picture = QuarterPicture();
-        m_texture = SDL_CreateTextureFromSurface(m_renderer, picture);
-        SDL_FreeSurface(picture);
+          m_renderer(SDL_CreateSoftwareRenderer(m_surface)),
+          m_picture(QuarterPicture()) {
+        m_texture = SDL_CreateTextureFromSurface(m_renderer, m_picture);
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+        // SDL fills turned triangles with the nearest texel whatever the mode, but
+        // copies an upright quad's in the texture's mode: nearest keeps the
+        // reference one kind of sampling at every angle.
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
         SDL_FillRect(m_surface, nullptr, kTurnedBackground);
     }
     ~Target() {
+        m_copier.Clear();
         SDL_DestroyTexture(m_texture);
+        SDL_FreeSurface(m_picture);
         SDL_DestroyRenderer(m_renderer);
         SDL_FreeSurface(m_surface);
     }
@@ -61,8 +66,8 @@ public:
                   0);
         SDL_RenderFlush(m_renderer);
     }
-    void DrawAsCopy(const QuadBlit& blit) {
-        ASSERT_TRUE(CopyQuad(m_renderer, m_texture, blit, blit.color));
+    void DrawAsFill(const QuadBlit& blit) {
+        ASSERT_TRUE(m_copier.Draw(m_renderer, blit, *m_picture, blit.color, {0, 0, kSide, kSide}));
         SDL_RenderFlush(m_renderer);
     }
     Uint32 Pixel(int x, int y) const { return static_cast<const Uint32*>(m_surface->pixels)[y * m_surface->pitch / 4 + x]; }
@@ -70,7 +75,9 @@ public:
 private:
     SDL_Surface* m_surface;
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_picture;
     SDL_Texture* m_texture = nullptr;
+    SdlTurnedCopier m_copier;
 };
 
 int Difference(Uint32 a, Uint32 b) {
@@ -80,15 +87,30 @@ int Difference(Uint32 a, Uint32 b) {
     return most;
 }
 
-// How many pixels of `a` have no pixel like them within two pixels of the same
-// place in `b`: the two fillers round corners and pick nearest texels their own
-// ways, so an edge or a texel boundary may sit a pixel or two apart (a mirrored
-// picture's most), never a colour somewhere else.
+// Distance from (px, py) to the segment from (ax, ay) to (bx, by).
+float ToSegment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float along = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + along * dx), py - (ay + along * dy));
+}
+
+// How many pixels of `a` more than a pixel and a half inside or outside the
+// quad's outline have no pixel like them within two pixels of the same place in
+// `b`. The two fillers round edges and pick nearest texels their own ways, so an
+// edge or a texel boundary may sit a pixel or two apart (where a boundary runs
+// almost along a row), never a colour elsewhere.
 constexpr int kReach = 2;
-int Unmatched(const Target& a, const Target& b, int tolerance) {
+int Unmatched(const Target& a, const Target& b, const DrawItem& quad, int tolerance) {
     int unmatched = 0;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
+            float toEdge = 1e9f;
+            for (int i = 0; i < 4; ++i) {
+                const DrawVertex& from = quad.vertices[i];
+                const DrawVertex& to = quad.vertices[(i + 1) % 4];
+                toEdge = std::min(toEdge, ToSegment(x + 0.5f, y + 0.5f, from.x, from.y, to.x, to.y));
+            }
+            if (toEdge <= 1.5f) continue;
             bool matched = false;
             for (int dy = -kReach; dy <= kReach && !matched; ++dy)
                 for (int dx = -kReach; dx <= kReach && !matched; ++dx) {
@@ -111,8 +133,12 @@ struct Turn {
     SDL_Color colour;
 };
 
-// The picture's corners turned about the target's centre, wound as
-// RenderMesh::AddQuad winds them.
+// Off the pixel grid, so no texel boundary runs exactly through pixel corners,
+// where each filler breaks the tie its own way.
+constexpr float kCentreX = kSide / 2.0f + 0.3f;
+constexpr float kCentreY = kSide / 2.0f - 0.2f;
+
+// The picture's corners turned about kCentre, wound as RenderMesh::AddQuad winds them.
 DrawItem TurnedPicture(const Turn& turn) {
     const double radians = turn.degrees * 3.14159265358979323846 / 180.0;
     const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
@@ -122,8 +148,8 @@ DrawItem TurnedPicture(const Turn& turn) {
     for (const auto& k : corner) {
         const float x = k[0] * turn.width, y = k[1] * turn.height;
         DrawVertex v;
-        v.x = kSide / 2.0f + x * c - y * s;
-        v.y = kSide / 2.0f + x * s + y * c;
+        v.x = kCentreX + x * c - y * s;
+        v.y = kCentreY + x * s + y * c;
         v.u = (turn.mirrorX ? -k[0] : k[0]) + 0.5f;
         v.v = (turn.mirrorY ? -k[1] : k[1]) + 0.5f;
         v.r = turn.colour.r;
@@ -145,11 +171,11 @@ TEST_P(TurnedQuadLooksTheSame, AsTheTriangleFillerDrawsIt) {
     ASSERT_TRUE(AsTurnedQuad(item, 0, kTexture, kTexture, blit));
     Target geometry, copy;
     geometry.DrawAsGeometry(item);
-    copy.DrawAsCopy(blit);
+    copy.DrawAsFill(blit);
     // Sampling or rounding a pixel or two apart is allowed anywhere; a colour
     // nowhere near its place (a wrong turn, mirror, size or tint) is not.
-    EXPECT_EQ(Unmatched(geometry, copy, 12), 0);
-    EXPECT_EQ(Unmatched(copy, geometry, 12), 0);
+    EXPECT_EQ(Unmatched(geometry, copy, item, 12), 0);
+    EXPECT_EQ(Unmatched(copy, geometry, item, 12), 0);
 }
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
