@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/analytics_setup.h"
 #include "app/command_line.h"
 #include "catalogue/song_manager.h"
 #include "cats/scores_manager.h"
@@ -61,6 +62,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
 
     // The start-up steps that later parts of the game provide, and the platform check.
     auto& startup = world.CreateObject("StartupServices").AddComponent<StartupServices>();
+    if (options.headless) startup.UseServicesCheck(std::make_unique<AtOnceServicesCheck>());
 
     // The state machine, the chart reader and the score keeper live for the whole run; each keeps
     // itself across scene loads.
@@ -95,6 +97,8 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     GameObject& lag = world.CreateObject("LagSimulator");
     lag.AddComponent<LagSimulator>();
     world.KeepAcrossLoads(lag);
+    // Analytics events to the data folder's file and, when an address is set, the upload.
+    StartAnalytics(engine, options, startup);
     // Notices, errors and questions in front of every screen; kept across scene loads.
     CreatePopupManager(engine);
     // Ads, on our own cards; the splash starts them once the platform services answered.

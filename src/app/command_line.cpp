@@ -96,7 +96,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--song", [&](const std::string& v) { options.song = v; return !v.empty(); }},
         {"--trace", [&](const std::string& v) { options.trace = v; return !v.empty(); }},
         {"--script", [&](const std::string& v) { options.script = v; return !v.empty(); }},
+        {"--left-skin", [&](const std::string& v) { options.leftSkin = v; return !v.empty(); }},
+        {"--right-skin", [&](const std::string& v) { options.rightSkin = v; return !v.empty(); }},
         {"--remote-config", [&](const std::string& v) { options.remoteConfig = v; return true; }},
+        // An empty address turns the upload off for this run, whatever the build says.
+        {"--analytics-url",
+         [&](const std::string& v) {
+             options.analyticsUrl = v;
+             return v.empty() || v.starts_with("http://") || v.starts_with("https://");
+         }},
         {"--until-state", [&](const std::string& v) { options.untilState = v; GameState state{};
              return GameStateFromName(v, state); }},
     };
@@ -109,6 +117,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", "WIDTHxHEIGHT from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
                        std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide)},
         {"--until-state", "a game state such as Complete, Failed or ShowRevive"},
+        {"--analytics-url", "an http:// or https:// address, or nothing"},
         {"--fps", "frames per second from " + std::to_string(kMinFps) + " to " + std::to_string(kMaxFps)},
     };
 
@@ -158,8 +167,13 @@ std::string CommandLineHelp() {
            "  --trace FILE             write one JSON line per game event to FILE\n"
            "  --script FILE            play the steps of FILE (tap, key, hold, wait-state ...;\n"
            "                           see the README); a failed step ends the run with status 1\n"
+           "  --left-skin ID           the left cat's character (skin), e.g. ginger; an unknown\n"
+           "                           one keeps the cat's own look and logs an error\n"
+           "  --right-skin ID          the right cat's character (skin)\n"
            "  --remote-config URL|FILE the remote values: an http(s) address or a JSON file\n"
            "                           (default: the build's address; an empty text fetches nothing)\n"
+           "  --analytics-url URL      upload analytics events to URL (http or https; empty: no upload;\n"
+           "                           default: the build's MIVO_ANALYTICS_URL, usually none)\n"
            "  --no-splash              start without the start-up screen's 2 s (--song and the\n"
            "                           demo, gallery and calibration scenes never show it)\n"
            "  --headless               run without a window or sound card (virtual time)\n"

@@ -43,7 +43,10 @@ struct CommandLine {
     bool calibrate = false;          // the audio offset calibration instead of the game
     std::string script;              // empty: none; else the steps of this file drive the run
     bool noSplash = false;           // start without the splash's loading time
+    std::string leftSkin;            // the left cat's character (skin id); empty: the default
+    std::string rightSkin;           // the right cat's character
     std::optional<std::string> remoteConfig;  // URL or file of the remote values; unset: the build's address
+    std::optional<std::string> analyticsUrl;  // where analytics events are uploaded; unset: the build's address
     int width = 540;
     int height = 960;
     bool sizeAsked = false;  // --size given: the window keeps it even when the screen is smaller

@@ -154,7 +154,8 @@ int RunGame(const CommandLine& options, RunReport* report) {
     RegisterCalibrationScene(engine);
     RegisterUiGalleryScene(engine);
     RegisterAdsGalleryScene(engine);
-    RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay});
+    RegisterMainScene(engine, MainSceneOptions{options.song.value_or(""), options.autoplay},
+                      CatCharacterOptions{options.leftSkin, options.rightSkin});
     // Every run starts on the splash, which starts the services in their order; a
     // run that names where it goes (a song, a demo scene, the calibration) or asks
     // for no splash moves on after its first frame.

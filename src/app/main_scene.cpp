@@ -12,6 +12,9 @@
 #include "app/scene_parts.h"
 #include "app/start_prompt.h"
 #include "catalogue/song_manager.h"
+#include "cats/anim/cat_character_choice.h"
+#include "cats/anim/cat_rig.h"
+#include "cats/anim/still_cat_clips.h"
 #include "cats/cat_builder.h"
 #include "cats/cat_swipe_control.h"
 #include "cats/gameplay_scene_manager.h"
@@ -39,15 +42,23 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
 #include "playback/mivo_song_player.h"
+#include "presentation/layout/camera_aspect.h"
+#include "presentation/layout/camera_view_anchor.h"
+#include "presentation/layout/field_scenery.h"
+#include "presentation/layout/shelf.h"
 
 namespace mivo {
 namespace {
 
 
-// World layout of the play field: 10 units across at 9:16, the sync line a
-// little below the middle, the cats' table under it.
-constexpr float kCameraHalfHeight = 8.9f;
+// World layout of the play field: 10 units across at 9:16 (CameraAspect keeps
+// that width on taller screens), the sync line a little below the middle, the
+// cats' shelves under it. The scenery and the bottom of the field follow the
+// cats' line on every screen (field_scenery.h).
 constexpr float kCameraY = -1.1f;
+// The HUD's row under the top of the view, and under the wedding garland.
+constexpr float kHudBelowTop = 0.64f;
+constexpr float kWeddingHudBelowTop = 1.35f;
 constexpr const char* kImpactSound = "audio/sfx/impact";
 constexpr const char* kCompleteSound = "audio/sfx/complete";
 
@@ -81,16 +92,18 @@ private:
     }
 };
 
-void BuildMainScene(World& world, const MainSceneOptions& options) {
+void BuildMainScene(World& world, const MainSceneOptions& options, const CatCharacterOptions& chosen) {
     Engine& engine = *Engine::Current();
 
-    auto& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
+    GameObject& cameraObject = world.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<Camera>();
     camera.isMain = true;
-    camera.orthographicSize = kCameraHalfHeight;
     camera.GetTransform().SetPosition({0, kCameraY});
     camera.backgroundColor = Color::FromHex(0x3b2a5c);
-    AddSprite(world, "Background", "art/field/background", {0, kCameraY}, {10.0f, 2 * kCameraHalfHeight},
-              "Background", -100);
+    cameraObject.AddComponent<CameraAspect>();
+    FieldSceneryLayout sceneryLayout;
+    sceneryLayout.cameraY = kCameraY;
+    const FieldScenery scenery = BuildFieldScenery(world, sceneryLayout);
 
     // Tuning values first: everything below reads them.
     GameObject& tuningObject = world.CreateObject("GameplaySceneTesterSetting");
@@ -110,7 +123,19 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
 
     // The bottom of the field before the notes: the floor must be live when the
     // first note reaches it.
-    BuildFieldBottom(world);
+    const FieldBottom bottom = BuildFieldBottom(world);
+    const FieldBottomLayout bottomLayout;
+    FollowCatsLine(*bottom.syncBar, bottomLayout.syncY, sceneryLayout);
+    // The drawn bar reaches across a wider screen too.
+    if (SpriteRenderer* bar = bottom.syncBar->GetComponentInChildren<SpriteRenderer>()) {
+        auto& stretch = bar->GetGameObject().AddComponent<CameraViewAnchor>();
+        stretch.followView = false;
+        stretch.fill = bar;
+        stretch.fillWidthOnly = true;
+        stretch.margin = 0;
+    }
+    FollowCatsLine(*bottom.endSong, bottom.endSong->GetTransform().Position().y, sceneryLayout);
+    FollowCatsLine(*bottom.floor, bottomLayout.floorLineY, sceneryLayout);
 
     // The note set first among the notes, so it is placed before them each frame.
     TemplateLibrary& templates = engine.Templates();
@@ -166,24 +191,47 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     leftAreaObject.SetActive(true);
     rightAreaObject.SetActive(true);
 
+    CatCharacterChoice& characters = world.CreateObject("CatCharacters").AddComponent<CatCharacterChoice>();
+    characters.leftSkin = chosen.leftSkin;
+    characters.rightSkin = chosen.rightSkin;
+    if (engine.HasResources()) {
+        if (characters.leftSkin.empty()) characters.leftSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "brown");
+        if (characters.rightSkin.empty()) characters.rightSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "pink");
+    }
     CatBuildOptions leftOptions;
     leftOptions.isLeft = true;
+    // One read of the cats' clips for both.
+    if (engine.HasResources()) {
+        leftOptions.rig = LoadCatRig(engine.GetResources());
+        if (!leftOptions.rig) leftOptions.clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    }
     CatBuildOptions rightOptions;
     rightOptions.isLeft = false;
+    rightOptions.clips = leftOptions.clips;
+    rightOptions.rig = leftOptions.rig;
     const CatParts leftCat = BuildCat(world, leftOptions);
     const CatParts rightCat = BuildCat(world, rightOptions);
+    SeatCat(*leftCat.root, *scenery.leftShelf, true, sceneryLayout);
+    SeatCat(*rightCat.root, *scenery.rightShelf, false, sceneryLayout);
     if (autoPlayer) {
         autoPlayer->leftCat = leftCat.movement;
         autoPlayer->rightCat = rightCat.movement;
     }
 
     // Lives, score and the scene controller.
-    GameObject& livesObject = world.CreateObject("LifeManager");
-    livesObject.GetTransform().SetPosition({-4.3f, 7.15f});
+    // The HUD row keeps to the top of the view on taller screens.
+    GameObject& topBar = world.CreateObject("TopBar");
+    topBar.AddComponent<CameraViewAnchor>().anchor = {0.5f, 1.0f};
+    GameObject& livesObject = world.CreateObject("LifeManager", &topBar);
+    livesObject.GetTransform().SetLocalPosition({-4.3f, -kHudBelowTop});
     auto& lives = livesObject.AddComponent<LifeManager>();
     lives.anchor = 0;  // the row grows to the right from the top-left corner
-    TextRenderer& scoreLabel = AddText(world, "ScoreText", {0, 7.15f}, 0.42f, Color::FromHex(0xfff3c4));
+    TextRenderer& scoreLabel = AddText(world, "ScoreText", {0, 0}, 0.42f, Color::FromHex(0xfff3c4));
+    scoreLabel.GetGameObject().SetParent(&topBar, false);
+    scoreLabel.GetTransform().SetLocalPosition({0, -kHudBelowTop});
     scoreLabel.GetGameObject().AddComponent<ScoreText>().text = &scoreLabel;
+    AddWeddingMoves(*scenery.wedding, {{&livesObject.GetTransform(), {-4.3f, -kWeddingHudBelowTop}},
+                                       {&scoreLabel.GetTransform(), {0, -kWeddingHudBelowTop}}});
     world.CreateObject("ImpactAudio").AddComponent<ImpactAudio>().impactSound = kImpactSound;
 
     GameObject& promptObject = world.CreateObject("StartPrompt");
@@ -234,6 +282,10 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
     controller.lifeManager = &lives;
     controller.completedVfx = &completed;
     controller.completedSfx = kCompleteSound;
+    controller.leftShelf = &scenery.leftShelf->GetTransform();
+    controller.rightShelf = &scenery.rightShelf->GetTransform();
+    controller.leftShelfHighlight = scenery.leftShelf->outline;
+    controller.rightShelfHighlight = scenery.rightShelf->outline;
     controllerObject.SetActive(true);
 
     GameObject& loaderObject = world.CreateObject("CurrentSongLoader");
@@ -245,9 +297,9 @@ void BuildMainScene(World& world, const MainSceneOptions& options) {
 
 }  // namespace
 
-void RegisterMainScene(Engine& engine, const MainSceneOptions& options) {
+void RegisterMainScene(Engine& engine, const MainSceneOptions& options, const CatCharacterOptions& characters) {
     engine.Scenes().Register(std::string(StatesManager::gameplayScene),
-                             [options](World& world) { BuildMainScene(world, options); });
+                             [options, characters](World& world) { BuildMainScene(world, options, characters); });
 }
 
 PlaySummary CurrentPlaySummary() {

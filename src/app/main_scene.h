@@ -17,7 +17,14 @@ struct MainSceneOptions {
     bool autoplay = false;  // the built-in player steers the cats
 };
 
-void RegisterMainScene(Engine& engine, const MainSceneOptions& options);
+// The cats' characters (skin ids) until the shop chooses them; empty: the first
+// brown (left) and pink (right) character of the character list.
+struct CatCharacterOptions {
+    std::string leftSkin;
+    std::string rightSkin;
+};
+
+void RegisterMainScene(Engine& engine, const MainSceneOptions& options, const CatCharacterOptions& characters = {});
 
 // What a run's last line reports about the song being played.
 struct PlaySummary {

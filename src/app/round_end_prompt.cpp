@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/text_renderer.h"
 #include "platform/routines/routine_runner.h"
+#include "services/analytics/analytics_manager.h"
 
 namespace mivo {
 
@@ -23,6 +24,7 @@ void RoundEndPrompt::OnGameStateChanged(GameState state) {
     switch (state) {
         case GameState::ShowRevive:
             Show(kOutOfLivesText, "");
+            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SongReviveImpression();
             m_countdownLeft = reviveSeconds;
             m_shownSeconds = -1;
             // Real time: the offer runs out while the game itself stands still.
@@ -32,8 +34,14 @@ void RoundEndPrompt::OnGameStateChanged(GameState state) {
                 },
                 TimeKind::Real, &GetGameObject());
             break;
-        case GameState::Failed: Show(kFailedText, kAgainText); break;
-        case GameState::Complete: Show("", kAgainText); break;
+        case GameState::Failed:
+            Show(kFailedText, kAgainText);
+            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SongResult();
+            break;
+        case GameState::Complete:
+            Show("", kAgainText);
+            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SongResult();
+            break;
         default: Hide(); break;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "cats/cat_movement.h"
 #include "core/states_manager.h"
+#include "notefield/eatable_collection.h"
 #include "notefield/eatable_object.h"
 #include "notefield/last_note_hit_signifier.h"
 #include "platform/engine/engine.h"
@@ -49,6 +50,13 @@ int CatBodyLogicCollision::InstanceId(const GameObject& object) {
     const int id = nextId++;
     known[&object] = KnownObject{object.AliveToken(), id};
     return id;
+}
+
+float CatBodyLogicCollision::SecondsToBeat(const NoteData& note) {
+    const EatableCollection* set = EatableCollection::Instance();
+    if (!set) return 0;
+    const double seconds = note.timeSinceMidiPlayed / 1000.0 - set->PlacedClock();
+    return seconds > 0 ? static_cast<float>(seconds) : 0.0f;
 }
 
 void CatBodyLogicCollision::Awake() {
@@ -116,7 +124,9 @@ void CatBodyLogicCollision::OnTriggerEnter2D(Collider2D& other) {
         m_endAnimInvoked = false;
         onCatEatingLongNoteStart.Raise(m_longNoteID);
     } else {
-        onCatEatingShortNoteLogicEvent.Raise(note->GetNoteData().index);
+        const NoteData& data = note->GetNoteData();
+        onCatShortNoteBite.Raise(data.index, data.timeSinceMidiPlayed, SecondsToBeat(data));
+        onCatEatingShortNoteLogicEvent.Raise(data.index);
     }
 }
 

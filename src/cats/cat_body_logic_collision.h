@@ -11,7 +11,8 @@
 //   4. note.OnCollidingWithCat(eatPosition) (the note scores and plays its hit)
 //   5. catVFX->OnEatingStarted(note, world position of eatPosition)
 //   6. long note: isEatingLongNote, longNoteID, onCatEatingLongNoteStart(id);
-//      short note: onCatEatingShortNoteLogicEvent(note index)
+//      short note: onCatShortNoteBite(index, chart ms, seconds to the beat), then
+//      onCatEatingShortNoteLogicEvent(note index)
 // While a long note stays (eating on): the end prediction, then note.OnStayCollidingWithCat().
 //   End prediction: once per long note, when the top of its collider comes within
 //   cutOffDistanceInvokeEndLongNoteAnim of the cat's y, onCatExitCollision(note)
@@ -80,6 +81,11 @@ public:
 
     // --- Events of this cat (listeners: face and body animation, CatScalable) -----------
     Event<int> onCatEatingShortNoteLogicEvent;  // argument: the note's NoteData.index
+    // Raised just before onCatEatingShortNoteLogicEvent: (note index, its chart time
+    // in ms, seconds from now until that chart time, 0 when it has passed). The body
+    // animation times its bite by it: the mouth eats a note about 50 ms before its
+    // beat, and the jaws should close on the beat.
+    Event<int, double, float> onCatShortNoteBite;
     Event<int> onCatEatingLongNoteStart;        // argument: InstanceId of the note's object
     Event<EatableObject&> onCatExitCollision;
     Event<> DuringCatEat;
@@ -90,6 +96,10 @@ public:
     bool EndAnimInvoked() const { return m_endAnimInvoked; }
     // True from a rewind start until its delayed re-opening has run.
     bool IsWaitingForRewind() const { return m_rewindReopen.IsRunning(); }
+
+    // Seconds from this frame's song clock (the clock the note set was placed
+    // with) to the note's chart time; 0 once it has passed or without a note set.
+    static float SecondsToBeat(const NoteData& note);
 
     // A number that names one scene object for the whole run (never reused, also
     // after the object is gone). The long-note events carry it; listeners compare it

@@ -5,12 +5,26 @@
 #include <cmath>
 #include <string>
 
+#include "cats/anim/cat_animator_speed.h"
+#include "cats/anim/cat_face_animation.h"
+#include "cats/anim/cat_full_body_anim_controller.h"
+#include "cats/anim/cat_rig.h"
+#include "cats/anim/cat_rig_bodies.h"
+#include "cats/anim/cat_skin_setup.h"
+#include "cats/anim/mix_match_body_anim_and_current_anim.h"
+#include "cats/anim/runtime_cat_animator.h"
+#include "cats/anim/cat_vfx.h"
+#include "cats/anim/character_animation.h"
+#include "cats/anim/random_text.h"
+#include "cats/anim/still_cat_skeleton.h"
 #include "cats/cat_art_list.h"
 #include "cats/cat_body_anim_collision.h"
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_eatable_awareness.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_scalable.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -18,6 +32,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text_renderer.h"
 #include "platform/resources/resources.h"
 
 namespace mivo {
@@ -26,70 +41,20 @@ namespace {
 constexpr const char* kCatTag = "Cat";
 constexpr const char* kCatLayer = "Cats";
 
-// Seconds the open mouth stays open: after a short note is swallowed, after a
-// long note has left, and when an anticipated note never arrives (the cat moved).
-constexpr float kSwallowSeconds = 0.15f;
-constexpr float kAfterLongSeconds = 0.1f;
-constexpr float kAnticipationSeconds = 0.6f;
-
-// Opens the mouth while the cat eats: from the anticipation (or the eat itself)
-// until the note is swallowed. Still pictures: MouthOpen and MouthClosed.
-class CatMouthFace : public Component {
-public:
-    CatBodyLogicCollision* mouth = nullptr;
-    CatBodyAnimCollision* anticipation = nullptr;
-    SpriteRenderer* closed = nullptr;
-    SpriteRenderer* open = nullptr;
-
-protected:
-    void Awake() override {
-        if (mouth) {
-            ListenWhileEnabled(mouth->onCatEatingShortNoteLogicEvent, [this](int) { OpenFor(kSwallowSeconds); });
-            ListenWhileEnabled(mouth->onCatEatingLongNoteStart, [this](int) { OpenWhileEatingLong(); });
-            ListenWhileEnabled(mouth->onCatExitCollision, [this](EatableObject&) { EndLong(); });
-        }
-        if (anticipation) {
-            ListenWhileEnabled(anticipation->onCatEatingShortNoteAnimEvent,
-                               [this](int) { OpenFor(kAnticipationSeconds); });
-            ListenWhileEnabled(anticipation->onCatStartEatingLongNoteAnimEvent,
-                               [this](int) { OpenFor(kAnticipationSeconds); });
-        }
-        Show(false);
-    }
-
-    void Update() override {
-        if (m_holdingLong) {
-            // Eating stopped under the candy (a miss, a rewind): no exit will come.
-            if (mouth && !mouth->IsCheckingEating()) EndLong();
-            return;
-        }
-        if (m_openSeconds <= 0) return;
-        m_openSeconds -= GetEngine().GetTime().DeltaTime();
-        if (m_openSeconds <= 0) Show(false);
-    }
-
-private:
-    void OpenFor(float seconds) {
-        if (m_holdingLong) return;
-        m_openSeconds = seconds;
-        Show(true);
-    }
-    void OpenWhileEatingLong() {
-        m_holdingLong = true;
-        Show(true);
-    }
-    void EndLong() {
-        m_holdingLong = false;
-        OpenFor(kAfterLongSeconds);
-    }
-    void Show(bool isOpen) {
-        if (open) open->SetEnabled(isOpen);
-        if (closed) closed->SetEnabled(!isOpen);
-    }
-
-    float m_openSeconds = 0;
-    bool m_holdingLong = false;
-};
+void ApplyNames(const CatAnimationNames& names, CharacterAnimation& animation) {
+    animation.animIdleStart = names.animIdleStart;
+    animation.animIdleActions = names.animIdleActions;
+    animation.animIdlePlaying = names.animIdlePlaying;
+    animation.animEatShot = names.animEatShot;
+    animation.animEatLongBegin = names.animEatLongBegin;
+    animation.animEatLongLoop = names.animEatLongLoop;
+    animation.animEatLongEnd = names.animEatLongEnd;
+    animation.animMissedObject = names.animMissedObject;
+    animation.animLose = names.animLose;
+    animation.animVictory = names.animVictory;
+    animation.animLoading = names.animLoading;
+    animation.animTail = names.animTail;
+}
 
 SpriteRenderer& AddPart(World& world, GameObject& parent, const std::string& name, const std::string& picture,
                         const CatBuildOptions& options, const CatArt& art, int order) {
@@ -105,6 +70,109 @@ SpriteRenderer& AddPart(World& world, GameObject& parent, const std::string& nam
     renderer.sortingLayer = kCatLayer;
     renderer.sortingOrder = order;
     return renderer;
+}
+
+// Today's still art: the part pictures, posed by the still clips.
+GameObject& BuildStillArt(World& world, GameObject& artRoot, const CatBuildOptions& options, const CatArt& art,
+                          CatParts& parts, std::shared_ptr<const StillCatClips>& clips, StillCatSkeleton*& skeleton) {
+    Engine& engine = world.GetEngine();
+    auto picture = [&](const char* part) { return art.parts.at(part); };
+    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, art.SlotOf("shadow"));
+    parts.lowerBody = &AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
+
+    SpriteRenderer& lowerBody = *parts.lowerBody;
+
+    GameObject& upper = world.CreateObject("UpperBody", &artRoot);
+    upper.GetTransform().SetLocalPosition({0, 0});
+    parts.upperBody = &upper;
+    SpriteRenderer& head = AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
+    parts.eyesPart = &AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
+    parts.mouthPart =
+        &AddPart(world, upper, "MouthPart", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
+
+    // The still art's skeleton: the behaviour's clips pose these parts. Without
+    // clips (tools and tests without the asset folder) the cat keeps its rest pose.
+    clips = options.clips;
+    if (!clips && engine.HasResources()) clips = std::make_shared<StillCatClips>(LoadStillCatClips(engine.GetResources()));
+    if (clips) {
+        skeleton = &artRoot.AddComponent<StillCatSkeleton>();
+        skeleton->clips = clips;
+        skeleton->eyes = parts.eyesPart;
+        skeleton->mouth = parts.mouthPart;
+        skeleton->fur = {&lowerBody, &head};
+        skeleton->mirror = options.isLeft ? 1.0f : -1.0f;
+        for (const auto& [part, pictureName] : art.parts) skeleton->partPictures[part] = pictureName;
+        parts.skeleton = skeleton;
+    }
+
+    return upper;
+}
+
+// The animated cat: two bodies of one skeleton, the state-machine body (idling,
+// grooming: shown while the player gets ready and in the pause) and the clip
+// body (CharacterAnimation: shown while playing), switched by the game state.
+void BuildRiggedBodies(World& world, GameObject& body, GameObject& upper, const CatBuildOptions& options,
+                       const CatRig& rig, CatBodyLogicCollision& mouth, CatBodyAnimCollision& anticipation,
+                       CatParts& parts) {
+    const CatRigSide& side = rig.Side(options.isLeft);
+    auto addBody = [&](const char* name) -> SkeletonAnimation& {
+        GameObject& object = world.CreateObject(name, &upper);
+        object.GetTransform().SetLocalPosition({0, 0});
+        SkeletonAnimation& skeleton = object.AddComponent<SkeletonAnimation>();
+        skeleton.SetData(rig.skeleton);
+        skeleton.sortingLayer = kCatLayer;
+        return skeleton;
+    };
+    SkeletonAnimation& stateBody = addBody("StateBody");
+    SkeletonAnimation& clipBody = addBody("ClipBody");
+    CatRigBodies& bodies = body.AddComponent<CatRigBodies>();
+
+    // The state-machine body and the state machines beside it.
+    Animator* bodyAnimator = stateBody.UseAnimator(rig.bodyAnimator);
+    Animator* tail = bodies.AddAnimator(stateBody, rig.tailAnimator);
+    Animator* blink = bodies.AddAnimator(stateBody, rig.blinkAnimator);
+    Animator* face = bodies.AddAnimator(stateBody, side.faceAnimator);
+    Animator* shadow = bodies.AddAnimator(stateBody, rig.shadowAnimator);
+    // The clip body blinks and breathes too; its body and tail are CharacterAnimation's.
+    bodies.AddAnimator(clipBody, rig.blinkAnimator);
+    bodies.AddAnimator(clipBody, rig.shadowAnimator);
+    if (!bodyAnimator || !tail || !blink || !face || !shadow) {
+        PlatformLog::Error(body.Parent()->Name() + ": the cat's state machines did not start");
+        return;
+    }
+
+    CatFullBodyAnimController& controller = stateBody.GetGameObject().AddComponent<CatFullBodyAnimController>();
+    controller.animator = &bodies.Adapt(*bodyAnimator, stateBody);
+    controller.catBodyCollision = &mouth;
+    controller.catBodyCollision_anim = &anticipation;
+    CatFaceAnimation& faceAnimation = stateBody.GetGameObject().AddComponent<CatFaceAnimation>();
+    faceAnimation.animator = &bodies.Adapt(*face, stateBody);
+    faceAnimation.body = &mouth;
+    faceAnimation.loopClipname = side.loopClipname;
+    faceAnimation.isLoopWhileEatLongNote = !side.loopClipname.empty();
+    bodies.HandleClipEvents(*bodyAnimator, *face, controller, faceAnimation);
+    CatAnimatorSpeed& speeds = stateBody.GetGameObject().AddComponent<CatAnimatorSpeed>();
+    // Our clips are drawn at the speed they are meant to play.
+    speeds.tailAnimSpeed = speeds.defaultFaceSpeed = speeds.shadowSpeed = 1;
+    speeds.tailAnimator = &bodies.Adapt(*tail, stateBody);
+    speeds.defaultFaceAnimator = &bodies.Adapt(*blink, stateBody);
+    speeds.shadowAnimator = &bodies.Adapt(*shadow, stateBody);
+
+    CharacterAnimation& animation = body.AddComponent<CharacterAnimation>();
+    animation.bodySkeleton = &bodies.ClipSkeleton(clipBody, stateBody);
+    animation.catBodyCollision = &mouth;
+    animation.catBodyAnimCollision = &anticipation;
+    animation.catController = &controller;
+    ApplyNames(side.names, animation);
+    animation.startAction = side.startAction;
+    parts.animation = &animation;
+
+    MixMatchBodyAnimAndCurrentAnim& mix = body.AddComponent<MixMatchBodyAnimAndCurrentAnim>();
+    mix.bodyAnimator = controller.animator;
+    mix.bodyGO = &stateBody.GetGameObject();
+    mix.currentBodyBO = &clipBody.GetGameObject();
+    parts.stateBody = &stateBody;
+    parts.clipBody = &clipBody;
 }
 
 }  // namespace
@@ -125,6 +193,9 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     const int layer = (options.colliderLayer >= 0 && options.colliderLayer < PhysicsWorld::kLayerCount)
                           ? options.colliderLayer
                           : 0;
+
+    int topSlot = 0;
+    for (const auto& [part, slot] : art.drawSlot) topSlot = std::max(topSlot, slot);
 
     CatParts parts;
     GameObject& root = world.CreateObject(name, parent);
@@ -155,18 +226,19 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     // rest), so the right cat's parts sit under one more mirror.
     GameObject& artRoot = world.CreateObject("Art", &body);
     artRoot.GetTransform().SetLocalScale(Vec2{options.isLeft ? 1.0f : -1.0f, 1.0f});
-    auto picture = [&](const char* part) { return art.parts.at(part); };
-    AddPart(world, artRoot, "Shadow", picture("shadow"), options, art, art.SlotOf("shadow"));
-    AddPart(world, artRoot, "LowerBody", picture("body"), options, art, art.SlotOf("body"));
-
-    GameObject& upper = world.CreateObject("UpperBody", &artRoot);
-    upper.GetTransform().SetLocalPosition({0, 0});
-    parts.upperBody = &upper;
-    AddPart(world, upper, "Head", picture("head"), options, art, art.SlotOf("head"));
-    AddPart(world, upper, "Eyes", picture("eyes_open"), options, art, art.SlotOf("eyes_open"));
-    parts.mouthClosed =
-        &AddPart(world, upper, "MouthClosed", picture("mouth_closed"), options, art, art.SlotOf("mouth_closed"));
-    parts.mouthOpen = &AddPart(world, upper, "MouthOpen", picture("mouth_open"), options, art, art.SlotOf("mouth_open"));
+    std::shared_ptr<const CatRig> rig = options.rig;
+    if (!rig && options.loadRig && engine.HasResources()) rig = LoadCatRig(engine.GetResources());
+    StillCatSkeleton* skeleton = nullptr;
+    std::shared_ptr<const StillCatClips> clips;
+    GameObject* upperObject = nullptr;
+    if (!rig) {
+        upperObject = &BuildStillArt(world, artRoot, options, art, parts, clips, skeleton);
+    } else {
+        upperObject = &world.CreateObject("UpperBody", &artRoot);
+        upperObject->GetTransform().SetLocalPosition({0, 0});
+        parts.upperBody = upperObject;
+    }
+    GameObject& upper = *upperObject;
 
     GameObject& eatObject = world.CreateObject("EatPosition", &upper);
     eatObject.GetTransform().SetLocalPosition({0, 0});
@@ -175,8 +247,6 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     marker.size = {art.mouthSize.x / pixelsPerUnit, art.mouthSize.y / pixelsPerUnit};  // the art's mouth opening
     SpriteRenderer& eatPosition = eatObject.AddComponent<SpriteRenderer>(marker);
     eatPosition.sortingLayer = kCatLayer;
-    int topSlot = 0;
-    for (const auto& [part, slot] : art.drawSlot) topSlot = std::max(topSlot, slot);
     eatPosition.sortingOrder = topSlot + 1;  // above every part
     eatPosition.color = Color{1, 1, 1, 0};  // a marker: effects start here, nothing shows
     parts.eatPosition = &eatPosition;
@@ -220,11 +290,47 @@ CatParts BuildCat(World& world, const CatBuildOptions& options, GameObject* pare
     parts.anticipation = &anticipation;
     parts.anticipationCollider = &anticipationCollider;
 
-    CatMouthFace& face = upper.AddComponent<CatMouthFace>();
-    face.mouth = &mouth;
-    face.anticipation = &anticipation;
-    face.closed = parts.mouthClosed;
-    face.open = parts.mouthOpen;
+    // --- Behaviour: body animation, eat effects, praise word, skin -----------------------
+    if (rig) BuildRiggedBodies(world, body, upper, options, *rig, mouth, anticipation, parts);
+    if (skeleton) {
+        CharacterAnimation& animation = body.AddComponent<CharacterAnimation>();
+        animation.bodySkeleton = skeleton;
+        animation.catBodyCollision = &mouth;
+        animation.catBodyAnimCollision = &anticipation;
+        ApplyNames(clips->names, animation);
+        parts.animation = &animation;
+    }
+    if (parts.animation) {
+        CatSkinSetup& skin = root.AddComponent<CatSkinSetup>();
+        skin.character = parts.animation;
+        parts.skinSetup = &skin;
+    }
+
+    // The word rises and scales on its own object; Praise keeps its place above the head.
+    GameObject& praiseObject = world.CreateObject("Praise", &root);
+    praiseObject.GetTransform().SetLocalPosition({0, options.praiseHeight});
+    GameObject& wordObject = world.CreateObject("Word", &praiseObject);
+    TextRenderer& word = wordObject.AddComponent<TextRenderer>();
+    word.size = options.praiseTextSize;
+    word.font = TextRenderer::kBoldFont;
+    word.sortingLayer = kCatLayer;
+    word.sortingOrder = topSlot + 3;
+    word.color = Color::White().WithAlpha(0);
+    RandomText& praise = praiseObject.AddComponent<RandomText>();
+    praise.text = &word;
+    parts.praise = &praise;
+
+    GameObject& vfxHolder = world.CreateObject("EatVfx", &root);
+    CatVFX& vfx = root.AddComponent<CatVFX>();
+    vfx.catMovement = &movement;
+    vfx.vfxHolder = &vfxHolder;
+    vfx.textFx = &praise;
+    vfx.mouth = &eatObject.GetTransform();
+    vfx.templates = EatEffectTemplates::Standard();
+    vfx.sortingLayer = kCatLayer;
+    vfx.sortingOrder = topSlot + 2;
+    mouth.catVFX = &vfx;
+    parts.vfx = &vfx;
 
     root.SetActive(true);
     return parts;

@@ -10,15 +10,20 @@
 //   <name>          tag "Cat", at (home x, mouthY); CatMovement, CatEatableAwareness
 //     Body          CatMovement::body (x scale +1 faces right, -1 left)
 //       Art         x scale -1 for the right cat, whose art is drawn facing left
+//         StillCatSkeleton       poses the parts by the behaviour's clips
 //         Shadow, LowerBody      sprites: shadow, body (tail, legs, belly)
 //         UpperBody CatScalable (UpperBodies): grows around the mouth
-//           Head, Eyes, MouthClosed, MouthOpen   sprites
+//           Head, Eyes, MouthPart   sprites (eyes and mouth show the clip's expression)
 //           EatPosition          invisible SpriteRenderer at the mouth (eatPosition)
+//       CharacterAnimation (on Body): which clip plays as the game goes and the cat eats
 //     Mouth         Collider2D mouthSize, from 0.9 below the mouth line up to it; CatBodyLogicCollision
 //     Anticipation  Collider2D anticipationSize, from the floor line up; CatBodyAnimCollision
 //     AutoHitLeft, AutoHitRight   x = -/+ autoHitHalfWidth
-// Every sprite is on the sorting layer "Cats". The mouth shows MouthOpen from the
-// anticipation event (or the eat) until the note is swallowed, MouthClosed otherwise.
+//     Praise        RandomText; its child Word is the praise word's text
+//     EatVfx        the eat effects' pooled particle systems
+//   (root also: CatVFX, the mouth's effects; CatSkinSetup, the character's skin)
+// Every sprite is on the sorting layer "Cats". The mouth opens as the eat clip
+// starts (at the anticipation event, or the eat) and bites on the note's beat.
 //
 // Sizes, for lanes 0.95 apart and notes with a 0.7 x 0.7 collider:
 //   mouth 0.6 wide: a cat on a lane overlaps a note only within 0.65 of its x, so
@@ -30,14 +35,23 @@
 //     holds it for at least one frame of 25 ms before the floor takes it.
 //   anticipation 2.4 wide, from the bottom of the mouth to 2.5 above it: about
 //     0.2 s of warning at the default speed of 6.5 units per second.
+#include <memory>
 #include <string>
 
+#include "cats/anim/still_cat_clips.h"
 #include "cats/cat_art_list.h"
 #include "platform/engine/math.h"
 
 namespace mivo {
 
 class CatBodyAnimCollision;
+class CatSkinSetup;
+class CatVFX;
+class CharacterAnimation;
+class RandomText;
+class SkeletonAnimation;
+class StillCatSkeleton;
+struct CatRig;
 class CatBodyLogicCollision;
 class CatEatableAwareness;
 class CatMovement;
@@ -70,6 +84,16 @@ struct CatBuildOptions {
     float anticipationWidth = 2.4f;
     float anticipationHeight = 2.5f;
     float autoHitHalfWidth = 0.35f;
+    // The animated cats' rig (shared by both cats); null: read from the resources
+    // when loadRig, and without one the cat is the still art.
+    std::shared_ptr<const CatRig> rig;
+    bool loadRig = true;
+    // The still cats' clips, skins and animation names (shared by both cats); null:
+    // read from the resources, or the cat stands still in its rest pose.
+    std::shared_ptr<const StillCatClips> clips;
+    // The praise word: how high above the mouth, and its line height.
+    float praiseHeight = 1.45f;
+    float praiseTextSize = 0.7f;
     // Physics layer of the cat's triggers; the builder makes it not meet itself, so
     // a cat's own triggers (and the two cats) never report each other.
     int colliderLayer = 8;
@@ -88,8 +112,17 @@ struct CatParts {
     GameObject* body = nullptr;
     GameObject* upperBody = nullptr;
     SpriteRenderer* eatPosition = nullptr;
-    SpriteRenderer* mouthClosed = nullptr;
-    SpriteRenderer* mouthOpen = nullptr;
+    SpriteRenderer* lowerBody = nullptr;
+    SpriteRenderer* eyesPart = nullptr;
+    SpriteRenderer* mouthPart = nullptr;
+    StillCatSkeleton* skeleton = nullptr;
+    CharacterAnimation* animation = nullptr;
+    CatVFX* vfx = nullptr;
+    RandomText* praise = nullptr;
+    CatSkinSetup* skinSetup = nullptr;
+    // The animated cat's two bodies (null for the still art).
+    SkeletonAnimation* stateBody = nullptr;
+    SkeletonAnimation* clipBody = nullptr;
 };
 
 // Builds the cat as a root object of `world` (or under `parent`). The cat's

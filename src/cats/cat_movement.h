@@ -45,6 +45,10 @@ public:
     // +1 facing right, -1 facing left.
     float Facing() const { return m_facing; }
 
+    // Limits from the field's edges, the lane offset and the screen ratio; the
+    // relayout calls it again when the screen changes size.
+    void RefreshLimits();
+
     // The drag handlers (also called by tests).
     void OnPointerDown();
     void OnPointerMove(float dxCanvas);
@@ -61,8 +65,6 @@ private:
     // Private members are the implementer's to change.
     void Start() override;
     void OnGameStateChanged(GameState state);
-    // Limits from the field's edges, the lane offset and the screen ratio.
-    void RefreshLimits();
     // A target magnitude on this cat's side of the field.
     float SideX(float magnitude) const;
     // +1 faces right, -1 left: the mirrored part's x scale, magnitude kept.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/song_manager.h"
+#include "cats/anim/cat_skin_setup.h"
 #include "cats/cat_body_logic_collision.h"
 #include "cats/cat_movement.h"
 #include "cats/cat_swipe_control.h"
@@ -455,6 +456,18 @@ void GameplaySceneManager::SetPosition(float /*catScreenPercentage*/) {
             if (leftCharacter) m_characterPosition = leftCharacter->GetTransform().Position().y;
         },
         TimeKind::Real, &GetGameObject());
+}
+
+bool GameplaySceneManager::SetCharacter(const CatSkin& skin, bool isLeft, bool skipEffect) {
+    GameObject* cat = isLeft ? m_leftCat : m_rightCat;
+    CatSkinSetup* setup = cat ? cat->GetComponent<CatSkinSetup>() : nullptr;
+    if (!setup) {
+        GameSystem::Log(std::string("SetCharacter: the ") + (isLeft ? "left" : "right") +
+                            " cat has no skin setup; skin '" + skin.id + "' not set",
+                        LogLevel::Error);
+        return false;
+    }
+    return setup->SetCatSkin(skin, skipEffect);
 }
 
 }  // namespace mivo

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "cats/anim/cat_skin_data.h"
 #include "chart/gameplay_scene_tester_setting.h"
 #include "chart/note_data.h"
 #include "chart/screen_percentage_position.h"
@@ -130,6 +131,10 @@ public:
     // The shop screen's selection changed (only heard in Shop).
     void OnCharacterSwitch(CatIndex selectedCat);
     void TurnOffShelfHighlights();
+    // Puts a character's skin on the left (isLeft) or right cat: the result screen
+    // and the skin screen call it. False when that cat or its skin setup is
+    // missing, or the skin is unknown (the cat keeps its skin; logged).
+    bool SetCharacter(const CatSkin& skin, bool isLeft, bool skipEffect = false);
     GameObject* GetCharacter(bool isLeft) const { return isLeft ? leftCharacter : rightCharacter; }
     // The tuning values place the screen-proportional objects: the play heights of
     // the left shelf and character are read 0.1 s (real time) later. The argument is

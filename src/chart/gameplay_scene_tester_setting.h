@@ -146,6 +146,10 @@ public:
     // gives -1. Called by the note generator, note movement and long notes.
     float GetSyncPositionY() const;
 
+    // Every live screen-proportional object placed for CatScreenPercentage: on the
+    // scene's first frame, and again by the relayout after the screen changed size.
+    void PlaceScreenPercentageObjects();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -154,7 +158,6 @@ protected:
 private:
     Subscription m_provided;  // its place in the engine's services: Instance()
     void CopyStoredValues();
-    void PlaceScreenPercentageObjects();
 
     ArtTheme m_theme = ArtTheme::Icecream;
     ThemeColor m_leftObjectColor = ThemeColor::Brown;

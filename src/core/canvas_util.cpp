@@ -16,7 +16,9 @@ bool HasSize(Vec2 reference) { return reference.x > 0 && reference.y > 0; }
 
 float CanvasUtil::ScaleFactorFor(ScreenSize screen, Vec2 reference) {
     if (!HasSize(screen) || !HasSize(reference)) return 1.0f;
-    return std::min(reference.x / static_cast<float>(screen.width), reference.y / static_cast<float>(screen.height));
+    // The UI toolkit's rule turned round (UiCanvasScale: min(width / 1080, height / 1920)
+    // pixels per unit), written so that exact ratios stay exact.
+    return std::max(reference.x / static_cast<float>(screen.width), reference.y / static_cast<float>(screen.height));
 }
 
 float CanvasUtil::RatioScaleFor(ScreenSize screen, Vec2 reference) {

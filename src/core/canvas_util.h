@@ -3,16 +3,19 @@
 // the canvas' reference resolution (portrait 1080 x 1920 unless a scene says
 // otherwise), for a screen of any shape.
 //
-//   scaleFactor = min(reference width / screen width, reference height / screen height)
-//                 canvas units per screen pixel: a drag's pixels times this are canvas units
+//   scaleFactor = max(reference width / screen width, reference height / screen height)
+//                 canvas units per screen pixel: a drag's pixels times this are canvas units;
+//                 the reverse of the UI canvases' pixels per unit (ui_canvas_scale.h)
 //   ratioScale  = (screen height / screen width) / (reference height / reference width)
 //                 below 1 on a screen wider than the reference
 //
-// Taking the smaller of the two ratios measures a drag the same way whether the
-// screen is taller than the reference (a 9:19.5 phone) or wider (a 3:4 tablet);
-// the width alone made a drag on a tall phone travel further in canvas units than
-// the same finger travel on a 9:16 one. When ratioScale < 1 every transform in
-// affectedByRatio gets the uniform local scale ratioScale.
+// The larger of the two ratios is the side of the screen the reference fills
+// exactly, the width on a 9:19.5 phone, the height on a 3:4 tablet, as the world
+// camera keeps the field's width on the one and its height on the other: a
+// canvas unit is the same share of the field on every shape, so a finger's
+// travel steers a cat as far on a tall phone or a tablet as on a 9:16 screen,
+// and a drag counts in the units the UI canvases lay out in. When ratioScale < 1
+// every transform in affectedByRatio gets the uniform local scale ratioScale.
 //
 // Computed when it wakes and again whenever the screen changes size (a desktop
 // window can be resized). A screen without a size (0 pixels) counts as the

@@ -109,7 +109,8 @@ void GameSystem::Initialize() {
 }
 
 void GameSystem::ComputeScreenFactors() {
-    const ScreenSize screen = GetEngine().GetInput().Screen();
+    Engine* engine = Engine::Current();
+    const ScreenSize screen = engine ? engine->GetInput().Screen() : ScreenSize{0, 0};
     if (screen.width <= 0 || screen.height <= 0) {
         // Direct, not filtered: a broken screen report must show whatever the log level.
         PlatformLog::Error("GameSystem: screen size " + std::to_string(screen.width) + " x " +

@@ -46,7 +46,8 @@ public:
     // the phones: ads and touch-only paths check it.
     static bool IsEditor();
 
-    // min(1080 / screen width, 1920 / screen height): screen pixels to canvas units.
+    // max(1080 / screen width, 1920 / screen height): screen pixels to canvas units,
+    // as the UI canvases count them (CanvasUtil::ScaleFactorFor).
     static inline float canvasScale = 1.0f;
     // max(1, (width / height) / 0.5625): above 1 on screens wider than 9:16; the
     // lanes, the cats' steering limits and the shelves move outwards by ratioScale - 1.
@@ -67,6 +68,9 @@ public:
     void Initialize();
     // logLevel = the setting LogLevel; also becomes the configured level.
     void LoadSettings();
+    // canvasScale and ratioScale from the engine's screen size: by Initialize, and
+    // again by the gameplay relayout when the screen changes size.
+    static void ComputeScreenFactors();
 
     // The configured level; its scene value (set before the object wakes) becomes
     // the default of the setting LogLevel.
@@ -83,7 +87,6 @@ protected:
 
 private:
     Subscription m_provided;  // its place in the engine's services: Instance()
-    void ComputeScreenFactors();
 
     Subscription m_settingsChanged;
 };

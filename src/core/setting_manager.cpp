@@ -72,6 +72,7 @@ void FillBuiltInDefaults(DefaultsTable& table) {
     set(SettingName::ShowGameUI, 1);
     set(SettingName::WeddingTheme, 0);
     set(SettingName::LagSimulator, 0);
+    set(SettingName::Analytics, 1);
 }
 
 // Built on first use, lives until the process ends.

@@ -58,9 +58,11 @@ enum class SettingName : std::int32_t {
     ShowGameUI = 46,
     WeddingTheme = 47,
     LagSimulator = 48,
+    // The player's choice to send usage events (1) or none at all (0).
+    Analytics = 49,
 };
 
-inline constexpr int kSettingNameCount = 49;
+inline constexpr int kSettingNameCount = 50;
 
 constexpr bool IsKnownSettingName(SettingName name) {
     const auto value = static_cast<std::int32_t>(name);
@@ -120,6 +122,7 @@ constexpr std::string_view SettingNameText(SettingName name) {
         case SettingName::ShowGameUI: return "ShowGameUI";
         case SettingName::WeddingTheme: return "WeddingTheme";
         case SettingName::LagSimulator: return "LagSimulator";
+        case SettingName::Analytics: return "Analytics";
     }
     return "?";
 }

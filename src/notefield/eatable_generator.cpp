@@ -142,6 +142,26 @@ void EatableGenerator::ComputeLanePositions() {
     m_lanePositionsSet = true;
 }
 
+void EatableGenerator::RefreshLanes() {
+    const float oldLeft = m_laneOneX;
+    const bool hadLanes = m_lanePositionsSet;
+    m_lanePositionsSet = false;
+    ComputeLanePositions();
+    m_syncbarY = SyncLineY();
+    const EatableCollection* set = Collection();
+    if (!hadLanes || !set) return;
+    // Both sides move by the same amount, outwards.
+    const float outwards = oldLeft - m_laneOneX;
+    if (outwards == 0) return;
+    const GameplaySceneTesterSetting* setting = GameplaySceneTesterSetting::Instance();
+    const float middle = setting ? setting->middlePointX : 0.0f;
+    for (Transform* child : set->GetTransform().Children()) {
+        if (!child->Owner().ActiveSelf() || !child->Owner().GetComponent<EatableObject>()) continue;
+        const Vec2 p = child->Position();
+        child->SetPosition({p.x < middle ? p.x - outwards : p.x + outwards, p.y});
+    }
+}
+
 bool EatableGenerator::LaneX(LaneType lane, float& x) {
     ComputeLanePositions();
     switch (lane) {

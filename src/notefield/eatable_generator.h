@@ -101,6 +101,10 @@ public:
     // World x of a lane (the lane table is computed on first need and kept); false
     // for LaneType::None or a value outside the table.
     bool LaneX(LaneType lane, float& x);
+    // The lanes computed again for the screen as it is now (after a resize changed
+    // ratioScale), the notes on the field moved sideways with their lanes (a note
+    // left of the middle with the left lanes), and the sync line read again.
+    void RefreshLanes();
     // Index in `notes` of the last playable note (kind and lane not None), or -1.
     static int LastPlayableNote(const std::vector<NoteData>& notes, const HelperNoteFormat& classifier);
 

@@ -45,6 +45,13 @@ DefaultList BuildDefaults() {
     };
 }
 
+// A long text (the song control list can be most of a megabyte) is logged by its start.
+std::string Shown(std::string text) {
+    constexpr std::size_t kLoggedLength = 200;
+    if (text.size() <= kLoggedLength) return text;
+    return text.substr(0, kLoggedLength) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 std::string AgeText(std::int64_t seconds) {
@@ -162,11 +169,12 @@ const RemoteValue* RemoteConfig::Lookup(std::string_view key) {
 namespace {
 
 template <class T, class Convert>
-T ReadAs(std::string_view key, const RemoteValue* value, const char* getter, Convert convert, T fallback) {
+T ReadAs(std::string_view key, const RemoteValue* value, const char* getter, const char* kind, Convert convert,
+         T fallback) {
     if (value) {
         if (const auto converted = convert(*value)) return static_cast<T>(*converted);
     }
-    std::string error = value ? "the value " + RemoteValueText(*value) + " cannot be read so" : "no such key";
+    std::string error = value ? "the value " + Shown(RemoteValueText(*value)) + " cannot be read as " + kind : "no such key";
     PlatformLog::Error(std::string("RemoteConfig ") + getter + " Exception:" + std::string(key) + " error=" + error);
     if (const std::optional<RemoteValue> registered = RemoteConfig::GetDefault(key)) {
         if (const auto converted = convert(*registered)) return static_cast<T>(*converted);
@@ -185,21 +193,21 @@ int RemoteConfig::GetIntConfig(std::string_view key) {
         }
         return whole;
     };
-    return ReadAs<int>(key, Lookup(key), "GetInt", narrowed, 0);
+    return ReadAs<int>(key, Lookup(key), "GetInt", "a 32-bit whole number", narrowed, 0);
 }
 
 float RemoteConfig::GetFloatConfig(std::string_view key) {
-    return ReadAs<float>(key, Lookup(key), "GetFloat", AsNumber, 0.0f);
+    return ReadAs<float>(key, Lookup(key), "GetFloat", "a number", AsNumber, 0.0f);
 }
 
 std::string RemoteConfig::GetStringConfig(std::string_view key) {
     return ReadAs<std::string>(
-        key, Lookup(key), "GetString", [](const RemoteValue& value) { return std::optional(AsText(value)); },
+        key, Lookup(key), "GetString", "a text", [](const RemoteValue& value) { return std::optional(AsText(value)); },
         std::string());
 }
 
 bool RemoteConfig::GetBoolConfig(std::string_view key) {
-    return ReadAs<bool>(key, Lookup(key), "GetBool", AsTruth, false);
+    return ReadAs<bool>(key, Lookup(key), "GetBool", "a truth value", AsTruth, false);
 }
 
 std::optional<RemoteValue> RemoteConfig::GetDefault(std::string_view key) {
@@ -229,6 +237,12 @@ void RemoteConfig::Initialize() {
     if (m_source.empty()) {
         PlatformLog::Info("RemoteConfig: no source is set; the built-in defaults stay");
         Activate(std::nullopt);
+        return;
+    }
+    if (!IsRemoteAddress(m_source)) {
+        // A local document is read at once, on every start, so a person editing it
+        // sees each change; it is small (capped) and the start-up screen is showing.
+        OnFetched(ReadRemoteFile(m_source, m_httpOptions.maxBodyBytes));
         return;
     }
     if (const std::optional<std::string> fresh = FreshCachedDocument()) {
@@ -275,7 +289,7 @@ void RemoteConfig::Activate(std::optional<nlohmann::json> document) {
             }
             RemoteValueCheck check = CheckRemoteValue(*rule, value);
             if (!check.value) {
-                PlatformLog::Warning("RemoteConfig: " + Quoted(key) + " = " + value.dump() + " " + check.problem +
+                PlatformLog::Warning("RemoteConfig: " + Quoted(key) + " = " + Shown(value.dump()) + " " + check.problem +
                                      "; it keeps " + RemoteValueText(*FindIn(m_defaults, key)));
                 continue;
             }
@@ -290,7 +304,7 @@ void RemoteConfig::Activate(std::optional<nlohmann::json> document) {
 
 void RemoteConfig::ApplyRemoteConfig() {
     PlatformLog::Info("ApplyRemoteConfig");
-    for (const auto& [key, unused] : m_defaults) PlatformLog::Info(key + "=" + GetStringConfig(key));
+    for (const auto& [key, unused] : m_defaults) PlatformLog::Info(key + "=" + Shown(GetStringConfig(key)));
 
     m_handOver->SetDefault(SettingName::MoveSpeed, GetFloatConfig(GAME_SPEED));
     m_handOver->SetDefault(SettingName::LifeCount, GetIntConfig(MAX_LIFE));
@@ -353,9 +367,9 @@ std::optional<std::string> RemoteConfig::FreshCachedDocument() const {
 
 void RemoteConfig::WriteCache(const std::string& document) {
     const nlohmann::json cache = {{"source", m_source}, {"fetched_at", m_now()}, {"document", document}};
-    KeyValueStore& store = SettingManager::Store();
-    store.SetString(CACHE_KEY, cache.dump());
-    store.Save();
+    // Saved with the content direction when the values are applied, in the same frame:
+    // one commit, not two.
+    SettingManager::Store().SetString(CACHE_KEY, cache.dump());
 }
 
 }  // namespace mivo

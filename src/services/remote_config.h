@@ -6,16 +6,19 @@
 // Once per start (Initialize, the splash's start-up step):
 //   1. the defaults are registered: the settings store's current defaults for the
 //      seven settings, the table's own values for the rest;
-//   2. the document is fetched from the source: an http(s) address, or a file
-//      (a JSON object of the keys, e.g. {"max_life": 3, "gameplay_speed": 7.0}).
-//      A document fetched from the same source less than 7 days ago is served from
-//      the store instead; no source (the default build) fetches nothing;
-//   3. activation: the fetched document, else the last good one from the store
-//      (even an old one), else the registered defaults;
+//   2. the document (a JSON object of the keys, e.g. {"max_life": 3,
+//      "gameplay_speed": 7.0}) is fetched from the source's http(s) address on a
+//      worker thread; a document fetched from the same address less than 7 days
+//      ago is served from the store instead. A file source is read at once, on
+//      the main thread, on every start (a person testing a document edits it
+//      between runs). No source (the default build) fetches nothing and reads no
+//      cache;
+//   3. activation: the fetched document, else the last good one of the same
+//      source from the store (even an old one), else the registered defaults;
 //   4. the values are applied as the settings' new defaults, IsReady() becomes
 //      true, OnReady is raised and the catalogue chooses its song again.
-// A fetch runs on a worker thread and never holds a frame; steps 3 and 4 run on
-// the main thread at the start of the frame after it finished.
+// A fetch from an address never holds a frame; steps 3 and 4 run on the main
+// thread at the start of the frame after it finished.
 //
 // Every value is checked against its key's range before it is used (see
 // remote_value_rules.h): a bad one is ignored with a Warning naming the key, and
@@ -23,8 +26,8 @@
 //
 // The tuning values the note field and the cats read (note speed, lives, touch
 // sensitivity, lane offset, cat height) never change during a song: values that
-// arrive mid-song are handed to the settings store when the next song starts
-// (see song_tuning_hand_over.h).
+// arrive mid-song are handed to the settings store once that song is over, so
+// they apply from the next one (see song_tuning_hand_over.h).
 //
 // One per engine, on an app-wide object kept across scene loads; Instance()
 // finds it. The static getters answer from it, or from the registered defaults
@@ -111,8 +114,8 @@ public:
     // start: a second call logs a Warning and does nothing.
     void Initialize();
 
-    // The registered defaults in registration order.
-    const std::vector<std::pair<std::string, RemoteValue>>& Defaults() const { return m_defaults; }
+    // A fetch's thread is still at work (its outcome comes in a later frame).
+    bool Fetching() const { return m_fetch && !m_fetch->Finished(); }
 
 protected:
     void Awake() override;

@@ -15,31 +15,22 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
            });
 }
 
-RemoteFetchOutcome ReadSource(const std::string& source, const HttpOptions& options) {
+}  // namespace
+
+RemoteFetchOutcome ReadRemoteFile(const std::string& source, std::size_t maxBytes) {
     RemoteFetchOutcome outcome;
-    if (IsRemoteAddress(source)) {
-        HttpResult result = HttpClient::Get(source, options);
-        if (!result.Succeeded()) {
-            outcome.problem = result.Completed() ? source + ": " + result.Describe() : result.error;
-            return outcome;
-        }
-        return ParseRemoteDocument(std::move(result.body));
-    }
     const std::string path = StartsWithNoCase(source, "file://") ? source.substr(7) : source;
     const std::optional<std::vector<std::uint8_t>> bytes = Resources::ReadFile(path);
     if (!bytes) {
         outcome.problem = path + ": no such file, or it cannot be read";
         return outcome;
     }
-    if (bytes->size() > options.maxBodyBytes) {
-        outcome.problem = path + ": the file is larger than " + std::to_string(options.maxBodyBytes) +
-                          " bytes and was refused";
+    if (bytes->size() > maxBytes) {
+        outcome.problem = path + ": the file is larger than " + std::to_string(maxBytes) + " bytes and was refused";
         return outcome;
     }
     return ParseRemoteDocument(std::string(bytes->begin(), bytes->end()));
 }
-
-}  // namespace
 
 bool IsRemoteAddress(const std::string& source) {
     return StartsWithNoCase(source, "http://") || StartsWithNoCase(source, "https://");
@@ -66,7 +57,13 @@ RemoteConfigFetch::RemoteConfigFetch(std::string source, HttpOptions options, Ma
     options.cancel = m_cancel.get();
     m_worker = std::thread([source = std::move(source), options, post, done = std::move(done), cancel = m_cancel,
                             finished = m_finished]() mutable {
-        auto outcome = std::make_shared<RemoteFetchOutcome>(ReadSource(source, options));
+        HttpResult result = HttpClient::Get(source, options);
+        auto outcome = std::make_shared<RemoteFetchOutcome>();
+        if (!result.Succeeded()) {
+            outcome->problem = result.Completed() ? source + ": " + result.Describe() : result.error;
+        } else {
+            *outcome = ParseRemoteDocument(std::move(result.body));
+        }
         finished->store(true);
         if (cancel->load()) return;
         post.Post([outcome, done = std::move(done), cancel] {

@@ -1,7 +1,7 @@
 #pragma once
-// One fetch of the remote document on its own thread: an http(s) address through
-// the HTTP client, or a file read whole. The answer is parsed there too (a large
-// document would cost a frame), and the outcome is posted to the main thread.
+// One fetch of the remote document from an http(s) address, on its own thread.
+// The answer is parsed there too (a large document would cost a frame), and the
+// outcome is posted to the main thread.
 // The worker neither logs nor touches the store: the main thread does both with
 // the outcome.
 //
@@ -33,6 +33,9 @@ bool IsRemoteAddress(const std::string& source);
 
 // Parses a fetched text: a JSON object, else the problem.
 RemoteFetchOutcome ParseRemoteDocument(std::string text);
+
+// Reads and parses a local document ("file://" or a path), refused above maxBytes.
+RemoteFetchOutcome ReadRemoteFile(const std::string& source, std::size_t maxBytes);
 
 class RemoteConfigFetch {
 public:

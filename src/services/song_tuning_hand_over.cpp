@@ -13,8 +13,9 @@ namespace mivo {
 SongTuningHandOver::SongTuningHandOver() {
     m_listening = StatesManager::OnGameStateChanged.Subscribe([this](GameState state) {
         if (m_held.empty()) return;
-        // Home and Restart start a song; any state outside a song means the last one ended.
-        if (state == GameState::Home || state == GameState::Restart || !SongUnderWay(state)) HandOver();
+        // Home starts a song (a paused one left for Home ends there); any state
+        // outside a song means the last one ended. Restart always follows one.
+        if (state == GameState::Home || !SongUnderWay(state)) HandOver();
     });
 }
 

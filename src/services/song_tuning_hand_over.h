@@ -7,10 +7,11 @@
 //
 // A song is under way from the moment its notes are laid out (in Home, the cats
 // standing at home) until it ends (Complete, Failed) or the player leaves it for
-// a menu; values that arrive in Home before the notes exist apply at once. What is held is handed over at the start of the
-// next song, on the change to Home or Restart, before the field and the cats
-// hear that change (this listener was added before theirs), so they already
-// read the new values when they reset.
+// a menu; values that arrive in Home before the notes exist apply at once. What
+// is held is handed over as soon as the song is over, or on the change to Home
+// when the player leaves a paused song, before the field and the cats hear that
+// change (this listener was added before theirs), so they read the new values
+// when they reset for the next song.
 //
 // Main thread only. With no state machine (tests, tools) nothing is under way
 // and every default is set at once.

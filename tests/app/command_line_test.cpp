@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace mivo {
 namespace {
 
@@ -41,6 +45,34 @@ TEST(CommandLine, TraceTakesItsFileAsTheNextArgument) {
     EXPECT_NE(CommandLineHelp().find("--trace FILE"), std::string::npos);
 }
 
+TEST(CommandLine, EachCatTakesItsOwnSkin) {
+    auto result = ParseCommandLine({"--left-skin", "mocha", "--right-skin=sakura"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->leftSkin, "mocha");
+    EXPECT_EQ(result.options->rightSkin, "sakura");
+    EXPECT_NE(CommandLineHelp().find("--left-skin ID"), std::string::npos);
+    EXPECT_NE(CommandLineHelp().find("--right-skin ID"), std::string::npos);
+}
+
+TEST(CommandLine, RemoteConfigOverridesTheBuildsAddressEvenWithNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> source;  // unset: the build's address
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--remote-config", "https://config.example.org/m.json"}, "https://config.example.org/m.json"},
+        {{"--remote-config=remote.json"}, "remote.json"},
+        {{"--remote-config="}, ""},  // an empty text fetches nothing, whatever the build says
+    };
+    for (const Case& c : cases) {
+        auto result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.options) << result.error;
+        EXPECT_EQ(result.options->remoteConfig, c.source) << testing::PrintToString(c.args);
+    }
+    EXPECT_NE(CommandLineHelp().find("--remote-config URL|FILE"), std::string::npos);
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},                  // missing value
@@ -55,6 +87,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
         {"--size", "10x10"},           // too small to show anything
         {"--trace"},                   // no file
         {"--trace="},                  // empty file name
+        {"--left-skin"},               // no skin
+        {"--right-skin="},             // empty skin
         {"--frobnicate"},              // unknown option
         {"--step", "1"},               // every note would be missed
         {"--step", "0.0001"},          // a song would take hours
@@ -77,6 +111,7 @@ TEST(CommandLine, RefusalsSayWhatIsAccepted) {
         {{"--screenshot", "1e6:a.png"}, "from 0 to 3600"},
         {{"--screenshot", "5:a.jpg"}, "FILE.png"},
         {{"--log-level", "loud"}, "none, debug, warning, error or verbose"},
+        {{"--analytics-url", "ftp://example.org/events"}, "an http:// or https:// address"},
     };
     for (const auto& [args, limits] : cases) {
         const CommandLineResult result = ParseCommandLine(args);
@@ -111,6 +146,24 @@ TEST(CommandLine, FrameRateAndCalibration) {
     }
     EXPECT_NE(ParseCommandLine({"--fps", "5"}).error.find("from 10 to 1000"), std::string::npos);
     EXPECT_FALSE(ParseCommandLine({"--calibrate=yes"}).options);
+}
+
+TEST(CommandLine, TheAnalyticsAddressIsGivenEmptiedOrLeftToTheBuild) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> url;
+    };
+    const std::vector<Case> cases = {
+        {{}, std::nullopt},
+        {{"--analytics-url", "http://127.0.0.1:8080/events"}, "http://127.0.0.1:8080/events"},
+        {{"--analytics-url=https://stats.example.org/v1"}, "https://stats.example.org/v1"},
+        {{"--analytics-url="}, ""},  // no upload in this run, whatever the build says
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult result = ParseCommandLine(c.args);
+        ASSERT_TRUE(result.options) << result.error;
+        EXPECT_EQ(result.options->analyticsUrl, c.url);
+    }
 }
 
 }  // namespace

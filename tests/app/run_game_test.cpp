@@ -120,17 +120,24 @@ TEST_F(RunGameTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(log.Contains("No space left on device")) << "says why";
 }
 
-// Every shape of window keeps the whole field inside its 9:16 area: the bars
-// around it stay black while notes fall, and the lanes do not spread.
-TEST_F(RunGameTest, EveryPictureShapeKeepsTheFieldInsideItsArea) {
-    for (const char* size : {"960x540", "600x600", "400x1000", "540x960"}) {
+// Every shape of picture is filled by the game up to the shapes it plays in
+// (9:21 to square): past them the bars stay black while notes fall. The lanes
+// spread exactly on the game areas wider than 9:16.
+TEST_F(RunGameTest, EveryPictureShapeIsFilledUpToTheShapesTheGamePlaysIn) {
+    struct Shape {
+        const char* size;
+        float ratioScale;  // max(1, area width / height / 0.5625)
+    };
+    for (const Shape& shape : {Shape{"960x540", 1.0f / 0.5625f}, Shape{"600x600", 1.0f / 0.5625f},
+                               Shape{"400x1000", 1.0f}, Shape{"540x960", 1.0f}, Shape{"720x960", 0.75f / 0.5625f}}) {
+        const char* size = shape.size;
         SCOPED_TRACE(size);
         const std::string path = folder.File(std::string("field_") + size + ".png");
         GameSystem::ResetForTests();  // the screen factors are computed once per process
         ASSERT_EQ(RunGame(Options({"--headless", "--autoplay", "--song", "sprinkle_dash", "--size", size,
                                    "--screenshot", "12:" + path, "--log-level", "none"})),
                   0);
-        EXPECT_EQ(GameSystem::ratioScale, 1.0f) << "the lanes keep their places";
+        EXPECT_NEAR(GameSystem::ratioScale, shape.ratioScale, 1e-4f) << "the lanes spread only when wider";
         SDL_Surface* loaded = IMG_Load(path.c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
         SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -7,9 +7,13 @@
 
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
+#include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
+#include "support/analytics_flows.h"
+#include "support/layout_flows.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -37,6 +41,7 @@ public:
         m_host->Script({ScriptedInput::Typed(m_host->VirtualTime(), utf8)});
     }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
+    void Resize(int width, int height) override { m_host->Resize(width, height); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const double end = m_host->VirtualTime() + maxSeconds;
         while (m_host->VirtualTime() < end) {
@@ -68,6 +73,8 @@ protected:
 };
 
 TEST_F(HeadlessFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(HeadlessFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
+TEST_F(HeadlessFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(HeadlessFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(HeadlessFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
@@ -78,6 +85,11 @@ TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(HeadlessFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(HeadlessFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRewardedAd(*game, assets.DataDir()); }
+TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
+TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -17,7 +17,7 @@ inline bool AdShowing(GameDriver& game) { return game.UiTextVisible("Ad"); }
 
 inline void OpenAdsGallery(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
-    ASSERT_TRUE(game.RunUntil([] { return AdsManager::Instance() && AdsManager::Instance()->IsInitialized(); }, 5.0))
+    ASSERT_TRUE(game.RunUntilAnswered([] { return AdsManager::Instance() && AdsManager::Instance()->IsInitialized(); }, 10.0))
         << "the splash starts the ads";
     RegisterAdsGalleryScene(game.GetEngine());
     game.GetEngine().Scenes().LoadScene(kAdsGallerySceneName);
@@ -71,7 +71,7 @@ inline void FlowRewardedAdFreezesTheSong(GameDriver& game) {
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 1.0; }, kStartWithin));
     AdsManager* ads = AdsManager::Instance();
     ASSERT_NE(ads, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return ads->IsInitialized(); }, 2.0));
+    ASSERT_TRUE(game.RunUntilAnswered([&] { return ads->IsInitialized(); }, 10.0));
     int rewards = 0;
     ASSERT_TRUE(ads->ShowRewardVideo(RewardType::revive, [&] { ++rewards; }));
     game.RunFor(0.2);

@@ -9,6 +9,7 @@
 // once against this interface.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,15 +49,19 @@ public:
     // Runs frames until `done` holds (checked after each frame) or `maxSeconds` of
     // the game's real time have passed; true when `done` held.
     virtual bool RunUntil(const std::function<bool()>& done, double maxSeconds) = 0;
+    // The window (or the headless picture) becomes width x height, as a player
+    // dragging the window's corner makes it; the game hears it on a later frame.
+    virtual void Resize(int width, int height) = 0;
 
     // --- Set-up shared by both backends: as the program starts the game.
-    void StartGame(bool autoplay) {
-        CommandLine options;
+    void StartGame(bool autoplay) { StartGame(autoplay, CommandLine{}, 0); }
+    // With the program's options (a remote-configuration source) and the splash's loading time.
+    void StartGame(bool autoplay, CommandLine options, double splashSeconds) {
         options.logLevel = "none";
         Engine& engine = GetEngine();
         StartAppServices(engine, options);
         RegisterMainScene(engine, MainSceneOptions{"", autoplay});
-        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0});
+        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), static_cast<float>(splashSeconds)});
     }
 
     // --- Doing ----------------------------------------------------------------------
@@ -103,6 +108,18 @@ public:
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);
+    }
+    // For what another thread answers (the platform services check, a worker):
+    // runs frames until `done` holds or `maxRealSeconds` of wall-clock time have
+    // passed, however fast the backend's own clock runs (headless time is virtual,
+    // and a loaded machine may keep the answering thread waiting).
+    bool RunUntilAnswered(const std::function<bool()>& done, double maxRealSeconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            RunUntil([] { return true; }, 1.0);  // one frame
+        }
+        return true;
     }
     bool RunUntilState(GameState state, double maxSeconds) {
         return RunUntil([&] { return State() == state; }, maxSeconds);

@@ -120,6 +120,22 @@ void LocalHttpServer::State::Close() {
     server.reset();
 }
 
+void AnswerGate::Open() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+    }
+    m_opened.notify_all();
+}
+
+std::function<HttpAnswer(const HttpRequestSeen&)> AnswerGate::Answer(HttpAnswer answer) {
+    return [this, answer = std::move(answer)](const HttpRequestSeen&) {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+        return answer;
+    };
+}
+
 LocalHttpServer::LocalHttpServer() : m_state(std::make_unique<State>()) { m_state->Open(0); }
 
 LocalHttpServer::~LocalHttpServer() { m_state->Close(); }

@@ -13,9 +13,11 @@
 // server stops, so no test waits out a delay.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,25 @@ struct HttpRequestSeen {
     std::string path;
     std::string body{};
     std::string contentType;
+};
+
+// Holds the answers of the paths it serves until the test opens it: what a slow
+// server looks like, without a delay that a test would have to wait out.
+//     AnswerGate gate;
+//     server.ServeWith("/config", gate.Answer({.body = document}));
+//     ... frames run, nothing answered ...
+//     gate.Open();
+class AnswerGate {
+public:
+    ~AnswerGate() { Open(); }
+    void Open();
+    // The handler: waits for Open, then gives `answer`.
+    std::function<HttpAnswer(const HttpRequestSeen&)> Answer(HttpAnswer answer);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
 };
 
 class LocalHttpServer {

@@ -8,9 +8,13 @@
 #include "core/back_press_handler.h"
 #include "platform/sdl/sdl_event_injection.h"
 #include "platform/sdl/sdl_host.h"
+#include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
+#include "support/analytics_flows.h"
+#include "support/layout_flows.h"
 #include "support/play_flows.h"
+#include "support/remote_config_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -33,6 +37,7 @@ public:
     }
     void TypeText(const std::string& utf8) override { EXPECT_TRUE(sdl_events::PushText(utf8)); }
     bool SaveScreenshot(const std::string& path) override { return m_host->SaveScreenshot(path); }
+    void Resize(int width, int height) override { m_host->ResizeWindow(width, height); }
     bool RunUntil(const std::function<bool()>& done, double maxSeconds) override {
         const Time& time = GetEngine().GetTime();
         const double end = time.RealtimeSinceStartup() + maxSeconds;
@@ -67,6 +72,8 @@ protected:
 };
 
 TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
+TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
 TEST_F(WindowFlow, MissThenContinue) { FlowMissThenContinue(*game); }
 TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
@@ -77,6 +84,10 @@ TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(WindowFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(WindowFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }
 TEST_F(WindowFlow, SongChangeMidSong) { FlowSongChangeMidSong(*game); }
+TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, assets.DataDir()); }
+TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
+TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
+TEST_F(WindowFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

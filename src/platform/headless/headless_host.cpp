@@ -33,6 +33,13 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
     m_store = OpenGameStore(m_options.dataDir);
     m_audio = std::make_unique<HeadlessAudioDevice>();
 
+    CreatePicture();
+    m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
+    m_engine->GetInput().SetScreenSize(GameArea());
+    m_ui = std::make_unique<UiSystem>(*m_engine);
+}
+
+void HeadlessHost::CreatePicture() {
     // The format SDL makes the textures in: copies onto it need no conversion (a
     // picture copied onto an RGBA surface is converted on every copy, half the
     // frame's time). Screenshots read the pixels back in whatever format they need.
@@ -42,21 +49,38 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
         PlatformLog::Error(std::string("Headless: cannot create the offscreen renderer: ") + SDL_GetError());
     }
     m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
-    // The picture is the size asked; the game fills as much of it as the field's shape allows.
+    // The picture is the size asked; the game fills as much of it as its shape allows.
     const PixelRect area = FitGameArea(m_options.width, m_options.height);
     m_renderDevice->SetGameArea(SDL_Rect{area.x, area.y, area.w, area.h});
+}
 
-    m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
-    m_engine->GetInput().SetScreenSize({area.w, area.h});
-    m_ui = std::make_unique<UiSystem>(*m_engine);
+void HeadlessHost::DestroyPicture() {
+    m_renderDevice.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_renderer = nullptr;
+    m_surface = nullptr;
+}
+
+ScreenSize HeadlessHost::GameArea() const {
+    const PixelRect area = FitGameArea(m_options.width, m_options.height);
+    return {area.w, area.h};
+}
+
+void HeadlessHost::Resize(int width, int height) {
+    // A new picture of the new size, as a window's drawable changes with the
+    // window; the game hears the new screen size from the next frame on.
+    DestroyPicture();
+    m_options.width = std::max(width, 1);
+    m_options.height = std::max(height, 1);
+    CreatePicture();
+    m_engine->GetInput().SetScreenSize(GameArea());
 }
 
 HeadlessHost::~HeadlessHost() {
     m_ui.reset();
     m_engine.reset();
-    m_renderDevice.reset();
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
-    if (m_surface) SDL_FreeSurface(m_surface);
+    DestroyPicture();
 }
 
 RenderDevice& HeadlessHost::Renderer() { return *m_renderDevice; }

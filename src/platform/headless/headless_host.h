@@ -75,6 +75,11 @@ public:
     double VirtualTime() const { return m_virtualTime; }
     long long FramesRun() const { return m_frames; }
 
+    // The picture becomes width x height pixels (at least 1 x 1), as a window's
+    // does when it is resized: the game area is fitted again and the engine's
+    // screen size changes at once. Between frames only.
+    void Resize(int width, int height);
+
     // Adds inputs to the script; they are kept in time order (stable for equal times).
     void Script(std::vector<ScriptedInput> inputs);
 
@@ -86,6 +91,9 @@ public:
 
 private:
     void ApplyScriptUpTo(double seconds);
+    void CreatePicture();
+    void DestroyPicture();
+    ScreenSize GameArea() const;
 
     HostOptions m_options;
     std::unique_ptr<Resources> m_resources;

@@ -8,14 +8,12 @@ namespace mivo {
 PixelRect FitGameArea(int outW, int outH) {
     outW = std::max(outW, 1);
     outH = std::max(outH, 1);
-    const double aspect = kFieldAspect;
-    // Rounded so the area is never wider than the field, not even by a pixel.
     int w = outW;
-    int h = static_cast<int>(std::ceil(w / aspect));
-    if (h > outH) {
-        h = outH;
-        w = static_cast<int>(std::floor(h * aspect));
-    }
+    int h = outH;
+    // Rounded towards the range: never wider than the widest shape, never taller
+    // than the narrowest, not even by a pixel.
+    if (w > h * kWidestGameAspect) w = static_cast<int>(std::floor(h * kWidestGameAspect));
+    if (h > w / kNarrowestGameAspect) h = static_cast<int>(std::floor(w / kNarrowestGameAspect));
     w = std::clamp(w, 1, outW);
     h = std::clamp(h, 1, outH);
     return {(outW - w) / 2, (outH - h) / 2, w, h};

@@ -10,12 +10,18 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// The playing field is drawn for 9:16: a wider game area would show past its
-// sides (notes falling beside it), a narrower one would cut its outer lanes.
-inline constexpr double kFieldAspect = 9.0 / 16.0;
+// The game fills every screen between these shapes (width / height): the world
+// camera keeps the field's width on narrower screens and its height on wider
+// ones, and the lanes and shelves spread apart. The tallest phones are 9:21; a
+// desktop window wider than square would show more empty sky beside the field
+// than field, so it gets bars at its sides instead, as one taller than 9:21 gets
+// bars above and below.
+inline constexpr double kNarrowestGameAspect = 9.0 / 21.0;
+inline constexpr double kWidestGameAspect = 1.0;
 
-// The game area inside an output of outW x outH: 9:16, as large as fits, centred.
-// The rest of the output stays as bars.
+// The game area inside an output of outW x outH: all of it when its shape is
+// within the range above, else the nearest shape of the range, as large as fits
+// and centred. The rest of the output stays as bars.
 PixelRect FitGameArea(int outW, int outH);
 
 // The window's first rectangle on a display whose usable area (without panels and

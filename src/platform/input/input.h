@@ -2,8 +2,8 @@
 // Pointers (touches and the mouse), keys, gamepad axes and the screen size, as the
 // backend saw them this frame.
 //
-// Screen positions are pixels of the game's screen (the letterboxed 9:16 area of
-// the window), origin at the BOTTOM-left, y up, so that they map onto the world
+// Screen positions are pixels of the game's screen (the game area of the window,
+// screen_fit.h), origin at the BOTTOM-left, y up, so that they map onto the world
 // without a flip. Touch pointers have ids >= 0; the mouse is pointer kMousePointerId.
 //
 // The backend calls BeginFrame(), then feeds the frame's events, then runs the

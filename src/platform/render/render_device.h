@@ -15,7 +15,7 @@ class RenderDevice : public TextMeasurer {
 public:
     ~RenderDevice() override = default;
 
-    // Pixels of the game screen (the letterboxed area, not the whole window).
+    // Pixels of the game screen (the game area, not the whole window).
     virtual ScreenSize GameArea() const = 0;
     // Draws one frame: the game area filled with `clear`, then every item in order.
     virtual void Render(const DrawList& list, Color clear) = 0;

@@ -45,6 +45,7 @@ RenderMesh RenderMesh::EmptyCopy() const {
     copy.picture = picture;
     copy.text = text;
     copy.pictureWorldSize = pictureWorldSize;
+    copy.roundToTexels = roundToTexels;
     return copy;
 }
 

@@ -27,6 +27,8 @@ struct RenderMesh {
     TextKey text;
     // World size over which the whole picture would be drawn (see DrawItem::picturePixels).
     Vec2 pictureWorldSize;
+    // DrawItem::roundToTexels for what this mesh draws.
+    bool roundToTexels = false;
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;
 

@@ -37,7 +37,11 @@ void Append(const RenderMesh& mesh, const Rect& view, float ppu, DrawList& out) 
     probe.kind = mesh.kind;
     probe.picture = mesh.picture;
     probe.text = mesh.text;
-    if (out.items.empty() || !out.items.back().SameTexture(probe)) out.items.push_back(std::move(probe));
+    probe.roundToTexels = mesh.roundToTexels;
+    if (out.items.empty() || !out.items.back().SameTexture(probe) ||
+        out.items.back().roundToTexels != mesh.roundToTexels) {
+        out.items.push_back(std::move(probe));
+    }
     DrawItem& item = out.items.back();
     item.picturePixels.x = std::max(item.picturePixels.x, mesh.pictureWorldSize.x * ppu);
     item.picturePixels.y = std::max(item.picturePixels.y, mesh.pictureWorldSize.y * ppu);

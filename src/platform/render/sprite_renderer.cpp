@@ -49,6 +49,7 @@ void SpriteRenderer::BuildMeshes(const RenderContext& /*context*/, std::vector<R
     if (drawn.x == 0 || drawn.y == 0) return;
 
     RenderMesh& mesh = out.emplace_back();
+    mesh.roundToTexels = roundToTexels;
     if (!sprite.picture.empty()) {
         mesh.kind = TextureKind::Picture;
         mesh.picture = sprite.picture;

@@ -39,6 +39,11 @@ public:
     // Sizes are taken as positive: mirror with flipX / flipY.
     std::optional<Vec2> size;
     SliceBorder border;  // Sliced only
+    // Drawn as a plain copy of whole texels (DrawItem::roundToTexels): for large
+    // still pictures, such as the sky behind the field, which the software
+    // renderer then copies instead of resampling every frame. Not for sprites
+    // that slide, a part of a pixel at a time.
+    bool roundToTexels = false;
 
     // The drawn size before the transform's scale.
     Vec2 DrawnSize() const { return size.value_or(sprite.size); }

@@ -185,7 +185,7 @@ void SdlHost::UpdateGameArea() {
     int outW = m_options.width;
     int outH = m_options.height;
     if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-    // The field's shape inside the output, centred; the rest stays black.
+    // The game area inside the output, centred; bars only past the shapes the game fills.
     const PixelRect area = FitGameArea(outW, outH);
     m_areaW = area.w;
     m_areaH = area.h;
@@ -216,6 +216,10 @@ void SdlHost::GameToWindow(Vec2 game, int& windowX, int& windowY) const {
     const float outputY = static_cast<float>(m_areaH) - game.y + static_cast<float>(m_areaY);
     windowX = static_cast<int>(std::lround(outputX * static_cast<float>(winW) / static_cast<float>(std::max(outW, 1))));
     windowY = static_cast<int>(std::lround(outputY * static_cast<float>(winH) / static_cast<float>(std::max(outH, 1))));
+}
+
+void SdlHost::ResizeWindow(int width, int height) {
+    if (m_window) SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1));
 }
 
 void SdlHost::ToggleFullscreen() {

@@ -1,7 +1,7 @@
 #pragma once
 // The game in a desktop window: a portrait window (540 x 960 by default, smaller
-// when the display's usable area is lower; centred in it; resizable, the game
-// letterboxed to the field's 9:16 with black bars), drawn with
+// when the display's usable area is lower; centred in it; resizable; the game
+// fills it, with bars only past the shapes of screen_fit.h), drawn with
 // an accelerated SDL_Renderer, sound through SDL2_mixer, touch, mouse, keyboard
 // and a gamepad as input. The loop sleeps to the refresh (or --fps) when
 // presenting does not wait for vsync (FramePacer), and tells the engine how long
@@ -48,6 +48,10 @@ public:
     // A game-screen pixel (origin bottom-left, as Input counts) as a window point,
     // where the mouse would be to touch it (scripted runs inject mouse events there).
     void GameToWindow(Vec2 game, int& windowX, int& windowY) const;
+    // Asks the window system for a window of width x height points, as a player
+    // dragging its corner would; the game hears it through the window's own
+    // size-changed event on a following frame.
+    void ResizeWindow(int width, int height);
 
 private:
     void DrawFrame();

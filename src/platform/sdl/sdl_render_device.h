@@ -35,7 +35,7 @@ public:
     SdlRenderDevice(const SdlRenderDevice&) = delete;
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
-    // The letterboxed game area in output pixels; the backend sets it on start
+    // The game area in output pixels; the backend sets it on start
     // and on every resize.
     void SetGameArea(SDL_Rect areaInOutputPixels);
     SDL_Rect GameAreaRect() const { return m_area; }

@@ -38,6 +38,17 @@ public:
     virtual void CheckAndFixDependencies(Done done) = 0;
 };
 
+// The same platform answering on the asking thread, before the call returns: the
+// headless program's. Its frames take a fraction of their virtual 1/60 s, so a
+// worker's answer would arrive after the start-up screen and the remote values
+// of a run would depend on how busy the machine is.
+class AtOnceServicesCheck : public PlatformServicesCheck {
+public:
+    void CheckAndFixDependencies(Done done) override {
+        if (done) done(ServicesStatus::Available);
+    }
+};
+
 class LocalServicesCheck : public PlatformServicesCheck {
 public:
     LocalServicesCheck() = default;

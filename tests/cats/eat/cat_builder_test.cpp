@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cats/anim/still_cat_skeleton.h"
 #include "eat_fixture.h"
 #include "notefield/field_builder.h"
 #include "platform/headless/headless_host.h"
@@ -88,8 +89,7 @@ TEST_F(CatLayout, PartsAreDrawnOnTheCatsLayerFromTheirSidesArt) {
             EXPECT_TRUE(std::filesystem::exists(std::string(MIVO_TEST_ASSET_DIR) + "/" + sprite->sprite.picture + ".svg"))
                 << sprite->sprite.picture;
         }
-        EXPECT_THAT(pictures, ::testing::IsSupersetOf({side + "body", side + "head", side + "mouth_closed",
-                                                       side + "mouth_open"}));
+        EXPECT_THAT(pictures, ::testing::IsSupersetOf({side + "body", side + "head", side + "mouth_closed"}));
         EXPECT_FLOAT_EQ(cat->eatPosition->color.a, 0.0f) << "the mouth marker is never seen";
     }
 }
@@ -131,46 +131,82 @@ TEST_F(CatLayout, CatsLookInsideAsPaintedAndTurnWithTheSteering) {
     EXPECT_EQ(ArtFacing(right), -1.0f) << "turned: the painted left-facing cat now faces right";
 }
 
-TEST_F(CatLayout, MouthOpensToEatAndClosesAfterSwallowing) {
-    CatParts& cat = AddCat(true);
+// Still clips of a cat whose eat opens the mouth until the bite and whose long
+// eat holds it open: enough to see the face follow the eating.
+std::shared_ptr<const StillCatClips> FaceClips() {
+    auto clips = std::make_shared<StillCatClips>();
+    auto clip = [](float duration, float bite, std::vector<StillPoseKey> keys) {
+        StillClip c;
+        c.duration = duration;
+        c.bite = bite;
+        c.keys = std::move(keys);
+        return c;
+    };
+    clips->clips["idle"] = clip(1, 0, {{0, "eyes_open", "mouth_closed"}});
+    clips->clips["eat"] = clip(0.45f, 0.2f, {{0, "", "mouth_open"}, {0.2f, "", "mouth_closed"}});
+    clips->clips["long"] = clip(0.5f, 0, {{0, "", "mouth_open"}});
+    clips->clips["long_out"] = clip(0.3f, 0, {{0, "", "mouth_open"}, {0.2f, "", "mouth_closed"}});
+    clips->names.animIdleStart = clips->names.animIdlePlaying = "idle";
+    clips->names.animEatShot = "eat";
+    clips->names.animEatLongBegin = clips->names.animEatLongLoop = "long";
+    clips->names.animEatLongEnd = "long_out";
+    clips->names.animMissedObject = clips->names.animLose = clips->names.animVictory = "idle";
+    return clips;
+}
+
+class CatFace : public EatFixture {
+protected:
+    CatParts& AddFacedCat() {
+        CatBuildOptions options;
+        options.clips = FaceClips();
+        cats.push_back(BuildCat(GetWorld(), options));
+        return cats.back();
+    }
+    static std::string Mouth(const CatParts& cat) { return cat.mouthPart->sprite.picture; }
+};
+
+TEST_F(CatFace, MouthOpensToEatAndBitesAfterSwallowing) {
+    CatParts& cat = AddFacedCat();
     ChangeState(GameState::Playing);
     Frame();
-    EXPECT_TRUE(cat.mouthClosed->Enabled());
-    EXPECT_FALSE(cat.mouthOpen->Enabled());
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_closed");
 
     JournalNote& note = AddNote(1, {-2.5f, -1.5f});  // in the anticipation box, above the mouth
     Frame();
-    EXPECT_TRUE(cat.mouthOpen->Enabled()) << "opens when the note is about to be eaten";
-    EXPECT_FALSE(cat.mouthClosed->Enabled());
+    Frame();
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_open") << "opens when the note is about to be eaten";
+    Frames(30);
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_open") << "waits open for the note";
 
     note.GetTransform().SetPosition({-2.5f, -2.9f});
+    Frame();  // eaten: without a note set its beat is now, so the jaws close at once
     Frame();
-    GetWorld().Destroy(note.GetGameObject());  // swallowed
-    Frames(6);
-    EXPECT_TRUE(cat.mouthOpen->Enabled());
-    Frames(6);  // 0.2 s after the eat
-    EXPECT_FALSE(cat.mouthOpen->Enabled());
-    EXPECT_TRUE(cat.mouthClosed->Enabled());
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_closed");
+    EXPECT_EQ(cat.skeleton->BodyClip(), "eat");
+    GetWorld().Destroy(note.GetGameObject());
+    Frames(20);
+    EXPECT_EQ(cat.skeleton->BodyClip(), "idle") << "back to the playing idle";
 }
 
-TEST_F(CatLayout, MouthStaysOpenWhileALongNoteIsEaten) {
-    CatParts& cat = AddCat(true);
+TEST_F(CatFace, MouthStaysOpenWhileALongNoteIsEaten) {
+    CatParts& cat = AddFacedCat();
     ChangeState(GameState::Playing);
     JournalNote& note = AddNote(1, {-2.5f, -1.2f}, true, {0.7f, 4.0f});
     Frames(60);
-    EXPECT_TRUE(cat.mouthOpen->Enabled());
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_open");
     cat.mouth->onCatExitCollision.Raise(note);
-    Frames(12);
-    EXPECT_FALSE(cat.mouthOpen->Enabled());
+    Frames(30);
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_closed");
 }
 
-TEST_F(CatLayout, MouthClosesWhenAnAnticipatedNoteNeverArrives) {
-    CatParts& cat = AddCat(true);
+TEST_F(CatFace, MouthClosesWhenAnAnticipatedNoteNeverArrives) {
+    CatParts& cat = AddFacedCat();
+    ChangeState(GameState::Playing);
     AddNote(1, {-2.5f, -1.5f});
-    Frame();
-    ASSERT_TRUE(cat.mouthOpen->Enabled());
-    Frames(40);
-    EXPECT_FALSE(cat.mouthOpen->Enabled());
+    Frames(2);
+    ASSERT_EQ(Mouth(cat), "art/cats/left/mouth_open");
+    Frames(60);
+    EXPECT_EQ(Mouth(cat), "art/cats/left/mouth_closed");
 }
 
 TEST_F(CatLayout, CatsOwnTriggersNeverReportEachOther) {
@@ -313,7 +349,7 @@ TEST(CatArtList, ANumberNoDoubleHoldsGivesTheStandardCatAndOneError) {
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Error);
     EXPECT_TRUE(log.Contains("'art/cats/cats' at line 1, column 32")) << log.Lines()[0];
-    EXPECT_EQ(cat.mouthClosed->sprite.picture, "art/cats/left/mouth_closed");
+    EXPECT_EQ(cat.mouthPart->sprite.picture, "art/cats/left/mouth_closed");
 }
 
 // Each mistake an artist could make in one side of the list: one Warning naming
@@ -444,8 +480,6 @@ TEST(CatPicture, BothCatsOnTheFieldDrawIntoAScreenshot) {
     note("art/notes/donut/short_pink", {3.45f, 0.5f});
     StatesManager::OnGameStateChanged.Raise(GameState::ActionPhase);  // both look inside
     host.StepFrame();
-    right.mouthOpen->SetEnabled(true);  // the right cat eats
-    right.mouthClosed->SetEnabled(false);
 
     const std::string path = folder.File("cats.png");
     ASSERT_TRUE(host.SaveScreenshot(path));

@@ -86,6 +86,7 @@ protected:
         m_subscriptions.clear();
         engine.reset();
         SettingManager::UseStore(nullptr);
+        test_support::ClearGameSeams();
     }
 
     World& GetWorld() { return engine->GetWorld(); }

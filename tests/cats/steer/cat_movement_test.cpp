@@ -77,10 +77,12 @@ TEST_P(CatMovementShapeTest, TheSameFingerTravelInCanvasUnitsMovesTheCatTheSameD
 INSTANTIATE_TEST_SUITE_P(
     Screens, CatMovementShapeTest,
     ::testing::Values(ShapeCase{"NineBySixteen", {540, 960}, 0.5f},
-                      // Taller than the reference: the height decides (2340 / 1920).
-                      ShapeCase{"NineByNineteenAndAHalf", {1080, 2340}, 1.21875f},
-                      // Wider than the reference: the width decides (1440 / 1080).
-                      ShapeCase{"ThreeByFour", {1440, 1920}, 4.0f / 3.0f}),
+                      // Taller than the reference: the width decides (1080 / 1080),
+                      // as the camera keeps the field's width.
+                      ShapeCase{"NineByNineteenAndAHalf", {1080, 2340}, 1.0f},
+                      // Wider than the reference: the height decides (1920 / 1920).
+                      ShapeCase{"ThreeByFour", {1440, 1920}, 1.0f},
+                      ShapeCase{"SmallTablet", {768, 1024}, 0.5333333f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Drag -------------------------------------------------------------------------

@@ -144,10 +144,12 @@ struct ScreenRow {
 TEST_F(GameSystemTest, ScreenFactorsFollowTheScreenAgainstTheReferenceCanvas) {
     const std::vector<ScreenRow> rows = {
         {1080, 1920, 1.0f, 1.0f},
-        {1536, 2048, 0.703125f, 1.3333334f},  // 3:4 tablet: wider than 9:16
+        // Canvas units per pixel as the UI canvases count them: the reference
+        // fits, so the tighter side decides, max(1080 / width, 1920 / height).
+        {1536, 2048, 0.9375f, 1.3333334f},  // 3:4 tablet: wider than 9:16, the height decides
         {540, 960, 2.0f, 1.0f},
-        {720, 1600, 1.2f, 1.0f},  // narrower than 9:16: never below 1
-        {1920, 1080, 0.5625f, 3.1604939f},
+        {720, 1600, 1.5f, 1.0f},  // narrower than 9:16: the width decides; ratio never below 1
+        {1920, 1080, 1.7777778f, 3.1604939f},
     };
     GameSystem& system = CreateSystem(LogLevel::None);
     for (const ScreenRow& row : rows) {
@@ -166,7 +168,7 @@ TEST_F(GameSystemTest, ScreenFactorsAreLoggedAtDebugLevel) {
     ScopedLogCapture log;
     system.Initialize();
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].message, "Ratio Scale = 1.3333334   Canvas Scale = 0.703125");
+    EXPECT_EQ(log.Entries()[0].message, "Ratio Scale = 1.3333334   Canvas Scale = 0.9375");
     EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Info);
 }
 

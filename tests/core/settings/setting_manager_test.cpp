@@ -115,6 +115,7 @@ TEST_F(Settings, EverySettingHasItsNumberKeyTypeAndBuiltInDefault) {
         {SettingName::ShowGameUI, 46, "ShowGameUI", 1},
         {SettingName::WeddingTheme, 47, "WeddingTheme", 0},
         {SettingName::LagSimulator, 48, "LagSimulator", 0},
+        {SettingName::Analytics, 49, "Analytics", 1},
     };
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSettingNameCount));
     for (const DefaultRow& row : rows) {

@@ -12,20 +12,22 @@ struct AreaCase {
     PixelRect area;
 };
 
-TEST(FitGameArea, EveryOutputShapeGetsTheFieldsShapeCentred) {
+TEST(FitGameArea, FillsEveryShapeFromTheTallestPhoneToSquareAndBarsThePast) {
     const std::vector<AreaCase> cases = {
-        {540, 960, {0, 0, 540, 960}},      // the default window: all of it
-        {960, 540, {328, 0, 303, 540}},    // landscape: bars left and right
-        {600, 600, {131, 0, 337, 600}},    // square
-        {400, 1000, {0, 144, 400, 712}},   // taller than the field: bars above and below
-        {1080, 1920, {0, 0, 1080, 1920}},  // a phone-sized picture
-        {0, 0, {0, 0, 1, 1}},              // a window being minimised
+        {540, 960, {0, 0, 540, 960}},        // the default window: all of it
+        {1080, 2340, {0, 0, 1080, 2340}},    // a 9:19.5 phone: all of it, taller than 9:16
+        {1536, 2048, {0, 0, 1536, 2048}},    // a 3:4 tablet: all of it, wider than 9:16
+        {600, 600, {0, 0, 600, 600}},        // square, the widest shape filled
+        {960, 540, {210, 0, 540, 540}},      // landscape: square, bars left and right
+        {400, 1000, {0, 33, 400, 933}},      // taller than 9:21: bars above and below
+        {0, 0, {0, 0, 1, 1}},                // a window being minimised
     };
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
         const PixelRect area = FitGameArea(c.outW, c.outH);
         EXPECT_EQ(area, c.area);
-        EXPECT_LE(area.w * 16, area.h * 9 + 16) << "never wider than the field";
+        EXPECT_LE(area.w, area.h) << "never wider than square";
+        EXPECT_LE(area.h * 9, area.w * 21) << "never taller than 9:21";
     }
 }
 

@@ -35,6 +35,30 @@ TEST_F(RenderSystemTest, DrawOrderIsLayerThenOrderThenEnableOrder) {
                                                            "notes", "cat_back", "cat_front", "effects", "ui"}));
 }
 
+// A still backdrop asks for whole-texel copies; the sprites of the same picture
+// that slide keep their exact coordinates, so the two never share a draw item.
+TEST_F(RenderSystemTest, RoundingToTexelsIsTheRenderersOwnAndSplitsItems) {
+    struct Row {
+        bool first, second;
+        std::vector<bool> items;  // roundToTexels of each item, in order
+    };
+    for (const Row& row : {Row{false, false, {false}}, Row{true, true, {true}}, Row{true, false, {true, false}},
+                           Row{false, true, {false, true}}}) {
+        SCOPED_TRACE(std::to_string(row.first) + std::to_string(row.second));
+        SpriteRenderer& a = AddSprite("sky", {0, 0});
+        SpriteRenderer& b = AddSprite("sky", {1, 0});
+        a.roundToTexels = row.first;
+        b.roundToTexels = row.second;
+        const DrawList list = Build();
+        std::vector<bool> seen;
+        for (const DrawItem& item : list.items) seen.push_back(item.roundToTexels);
+        EXPECT_EQ(seen, row.items);
+        world.Destroy(a.GetGameObject());
+        world.Destroy(b.GetGameObject());
+        engine.RunFrame(1.0 / 60);
+    }
+}
+
 TEST_F(RenderSystemTest, ReenabledRendererGoesOnTopOfItsTies) {
     SpriteRenderer& a = AddSprite("a");
     AddSprite("b");
