@@ -6,7 +6,8 @@
 //                                first frame, as in play); the target is 0.3 ms.
 // The cats are made here (bones in a body, spine, head, legs and tail; every bone
 // turning on a Bezier curve, eyes blinking, a tinted shadow), pictured with the
-// still cats' parts. MIVO_SKELETON_BENCH_PNG=file.png saves the last frame drawn.
+// still cats' parts. MIVO_SKELETON_BENCH_PNG=file.png saves the 150th frame (the
+// last before timing: the same picture on every run).
 //   BM_PoseAndDrawShippedCatsSoftware  the same frame with the game's own cat
 //                                skeleton (art/cats/skeleton), idling with its tail;
 //                                skipped when the asset folder has none.
@@ -192,10 +193,11 @@ void DrawFrames(benchmark::State& state, const mivo::Resources* shipped) {
         SDL_RenderFlush(target.renderer);
     };
     for (int i = 0; i < 150; ++i) frame();  // every picture rasterised once, every pose met
+    // The frame before timing, the same on every run, so two builds' pictures compare.
+    if (const char* png = std::getenv("MIVO_SKELETON_BENCH_PNG")) device.SavePng(png);
     for (auto _ : state) frame();
     state.counters["bones per cat"] = scene.Bones();
     state.counters["draw items"] = static_cast<double>(list.items.size());
-    if (const char* png = std::getenv("MIVO_SKELETON_BENCH_PNG")) device.SavePng(png);
 }
 
 void BM_PoseAndDrawTwoCatsSoftware(benchmark::State& state) { DrawFrames(state, nullptr); }

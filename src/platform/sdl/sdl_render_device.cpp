@@ -39,12 +39,14 @@ SdlRenderDevice::~SdlRenderDevice() {
     // Fonts must close before TTF stops.
     m_texts.Clear();
     m_pictures.Clear();
+    m_turned.Clear();
     if (m_ttfStarted) TTF_Quit();
 }
 
 void SdlRenderDevice::SetGameArea(SDL_Rect areaInOutputPixels) { m_area = areaInOutputPixels; }
 
 void SdlRenderDevice::DropTextures() {
+    m_turned.Clear();
     m_pictures.Clear();
     m_texts.Clear();
 }
@@ -81,18 +83,32 @@ void SnapToSourceSize(QuadBlit& blit, int textureWidth, int textureHeight) {
 
 }  // namespace
 
-bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* texture) {
+bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
     if (item.indices.size() % 6 != 0) return false;
     int width = 0, height = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
+    // Turned pictures are filled from the picture's own pixels, which the cache
+    // keeps for a software renderer only.
+    const SDL_Surface* turnedPixels = item.kind == TextureKind::Picture ? m_pictures.PixelsOf(texture) : nullptr;
     m_blits.clear();
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
-        if (!AsUprightQuad(item, first, width, height, blit)) return false;  // all or none, to keep the order
-        if (item.roundToTexels) SnapToSourceSize(blit, width, height);
+        if (AsUprightQuad(item, first, width, height, blit)) {
+            if (item.roundToTexels) SnapToSourceSize(blit, width, height);
+        } else if (!turnedPixels || !AsTurnedQuad(item, first, width, height, blit)) {
+            return false;  // all or none, to keep the order
+        }
         m_blits.push_back(blit);
     }
+    const SDL_Rect local{0, 0, m_area.w, m_area.h};
     for (const QuadBlit& blit : m_blits) {
+        if (blit.turned) {
+            if (!m_turned.Draw(m_renderer, blit, *turnedPixels, blit.color, local) && !m_reportedDrawFailure) {
+                PlatformLog::Error(std::string("Render: a turned picture cannot be drawn: ") + SDL_GetError());
+                m_reportedDrawFailure = true;
+            }
+            continue;
+        }
         SDL_Texture* drawn = texture;
         SDL_Color mod = blit.color;
         // An interface picture in a steady colour is copied from a raster tinted
@@ -111,14 +127,8 @@ bool SdlRenderDevice::DrawUprightQuads(const DrawItem& item, SDL_Texture* textur
                 mod.r = mod.g = mod.b = 255;
             }
         }
-        SDL_SetTextureColorMod(drawn, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(drawn, mod.a);
-        // Unflipped quads take the plain copy: SDL's software renderer copies every
-        // flipped (Ex) quad through a scratch surface first, several times slower.
-        const int failed = blit.flip == SDL_FLIP_NONE
-                               ? SDL_RenderCopyF(m_renderer, drawn, &blit.source, &blit.target)
-                               : SDL_RenderCopyExF(m_renderer, drawn, &blit.source, &blit.target, 0.0, nullptr, blit.flip);
-        if (failed != 0 && !m_reportedDrawFailure) {
+        const bool failed = !CopyQuad(m_renderer, drawn, blit, mod);
+        if (failed && !m_reportedDrawFailure) {
             PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
             m_reportedDrawFailure = true;
         }
@@ -210,7 +220,7 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;
         SDL_Texture* texture = TextureOf(item);
-        if (texture && DrawUprightQuads(item, texture)) continue;
+        if (texture && DrawAsCopies(item, texture)) continue;
         const bool placeholder = item.kind != TextureKind::None && !texture;
         m_vertices.resize(item.vertices.size());
         for (std::size_t i = 0; i < item.vertices.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_quad_blit.h"
 #include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/sdl_texture_cache.h"
+#include "platform/sdl/sdl_turned_fill.h"
 
 namespace mivo {
 
@@ -53,9 +54,10 @@ public:
 
 private:
     SDL_Texture* TextureOf(const DrawItem& item);
-    // Copies the item with the blitter when every quad of it is an upright picture
-    // (see sdl_quad_blit.h); false, drawing nothing, when one is not.
-    bool DrawUprightQuads(const DrawItem& item, SDL_Texture* texture);
+    // Copies the item with the blitter when every quad of it is an upright picture,
+    // or with the software renderer also a turned one (filled in one pass, see
+    // sdl_turned_fill.h); false, drawing nothing, when one is not.
+    bool DrawAsCopies(const DrawItem& item, SDL_Texture* texture);
 
     SDL_Renderer* m_renderer;
     SDL_Rect m_area{0, 0, 0, 0};
@@ -64,6 +66,7 @@ private:
     bool m_reportedDrawFailure = false;
     SdlTextureCache m_pictures;
     SdlTextCache m_texts;
+    SdlTurnedCopier m_turned;
     std::vector<SDL_Vertex> m_vertices;  // reused every item
     std::vector<QuadBlit> m_blits;       // likewise
 };

@@ -28,6 +28,7 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, const Resources& resour
         const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : kMaxRasterSide,
                                    info.max_texture_height > 0 ? info.max_texture_height : kMaxRasterSide);
         m_maxSide = std::min(limit, kMaxRasterSide);
+        m_keepPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -57,7 +58,7 @@ void SdlTextureCache::EvictBeyondCap() {
     for (const auto& [age, key] : byAge) {
         if (m_textures.size() <= target) break;
         auto it = m_textures.find(key);
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Destroy(it->second.texture);
         m_textures.erase(it);
     }
 }
@@ -65,7 +66,7 @@ void SdlTextureCache::EvictBeyondCap() {
 void SdlTextureCache::Clear() {
     m_tintCounts.clear();
     for (auto& [key, entry] : m_textures) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        Destroy(entry.texture);
     }
     m_textures.clear();
 }
@@ -104,8 +105,26 @@ const SdlTextureCache::Source& SdlTextureCache::SourceOf(const std::string& name
     return source;
 }
 
+void SdlTextureCache::Destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    if (auto kept = m_pixels.find(texture); kept != m_pixels.end()) {
+        SDL_FreeSurface(kept->second);
+        m_pixels.erase(kept);
+    }
+    SDL_DestroyTexture(texture);
+}
+
+const SDL_Surface* SdlTextureCache::PixelsOf(const SDL_Texture* texture) const {
+    const auto kept = m_pixels.find(texture);
+    return kept == m_pixels.end() ? nullptr : kept->second;
+}
+
 SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, const std::string& name) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (texture && m_keepPixels) {
+        if (SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0))
+            m_pixels[texture] = pixels;
+    }
     SDL_FreeSurface(surface);
     if (!texture) {
         PlatformLog::Error("Render: cannot make a texture of '" + name + "': " + SDL_GetError());

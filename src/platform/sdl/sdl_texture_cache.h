@@ -50,6 +50,11 @@ public:
     // that: the caller tints while copying, as before). Null too for raster files.
     SDL_Texture* TintedPicture(const std::string& name, Vec2 drawnPixels, SDL_Color tint);
     static constexpr int kMaxTints = 8;
+    // With a software renderer, the ARGB8888 pixels a texture of this cache was
+    // made from (kept beside it, for drawing it turned in one pass); null for
+    // other renderers and other textures.
+    const SDL_Surface* PixelsOf(const SDL_Texture* texture) const;
+
     // Destroys every texture (after the renderer lost them); sources stay known.
     void Clear();
     std::size_t TextureCount() const { return m_textures.size(); }
@@ -59,6 +64,8 @@ public:
     static float ScaleOfStep(int step);
 
 private:
+    void Destroy(SDL_Texture* texture);  // and the pixels kept beside it
+
     struct Source {
         bool ok = false;
         bool vector = false;
@@ -85,6 +92,8 @@ private:
     std::unordered_map<std::string, Source> m_sources;
     // Key: name + '\n' + step (raster pictures use step 0), or name + '\n=' + W x H.
     std::unordered_map<std::string, Entry> m_textures;
+    bool m_keepPixels = false;
+    std::unordered_map<const SDL_Texture*, SDL_Surface*> m_pixels;
     // Tints made so far per exact raster key.
     std::unordered_map<std::string, int> m_tintCounts;
 };

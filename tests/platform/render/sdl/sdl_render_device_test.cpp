@@ -412,6 +412,23 @@ TEST_F(SdlRenderDeviceTest, InterfaceTextInAColourIsRenderedInIt) {
     EXPECT_GT(pinkPixels, 50);
 }
 
+TEST_F(SdlRenderDeviceTest, SoftwareTexturesKeepThePixelsTheyWereMadeFrom) {
+    SdlTextureCache cache(renderer, resources);
+    SDL_Texture* texture = cache.Picture("art/test/star", {64, 64});
+    ASSERT_NE(texture, nullptr);
+    const SDL_Surface* pixels = cache.PixelsOf(texture);
+    ASSERT_NE(pixels, nullptr) << "the fixture's renderer is a software one";
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(pixels->w, w);
+    EXPECT_EQ(pixels->h, h);
+    EXPECT_EQ(pixels->format->format, SDL_PIXELFORMAT_ARGB8888);
+    SdlTextureCache other(renderer, resources);
+    EXPECT_EQ(other.PixelsOf(texture), nullptr) << "only its own textures";
+    cache.Clear();
+    EXPECT_EQ(cache.PixelsOf(texture), nullptr) << "freed with the texture";
+}
+
 TEST_F(SdlRenderDeviceTest, ColourBeingTweenedStopsMakingRastersAfterAFew) {
     SdlTextureCache cache(renderer, resources);
     for (int i = 0; i < SdlTextureCache::kMaxTints; ++i) {
