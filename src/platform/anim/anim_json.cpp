@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/log/platform_log.h"
+
 namespace mivo::anim_json {
 
 using nlohmann::json;
@@ -99,6 +101,12 @@ Color ColorValue(const json& value, const std::string& path) {
     }
     if (!shaped) Fail(path, "should be a colour \"#rrggbb\" or \"#rrggbbaa\"");
     return {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
+}
+
+void ReportRefusal(std::string_view sourceName, const std::string& why, std::string* error) {
+    const std::string line = std::string(sourceName) + ": " + why;
+    PlatformLog::Error(line);
+    if (error) *error = line;
 }
 
 }  // namespace mivo::anim_json

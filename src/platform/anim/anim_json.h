@@ -5,12 +5,14 @@
 // leaves the loaders.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/math.h"
+#include "platform/resources/resources.h"
 
 namespace mivo::anim_json {
 
@@ -41,5 +43,26 @@ std::string Text(const nlohmann::json& value, const std::string& path);
 std::string Name(const nlohmann::json& value, const std::string& path);  // text, not empty
 Vec2 Pair(const nlohmann::json& value, const std::string& path);        // [x, y]
 Color ColorValue(const nlohmann::json& value, const std::string& path); // "#rrggbb" / "#rrggbbaa"
+
+// The one Error line of a refused file ("<file>: <why>"), also handed to `error`.
+void ReportRefusal(std::string_view sourceName, const std::string& why, std::string* error);
+
+// Reads the packaged JSON file `name` and hands it to `loadData` (the skeleton's or
+// the animator's reader); a missing file, or text that is not JSON, is refused.
+template <typename Data, typename LoadData>
+std::shared_ptr<const Data> LoadFile(const Resources& resources, std::string_view name, std::string* error,
+                                     LoadData loadData) {
+    if (!resources.Exists(name)) {
+        ReportRefusal(name, "no such file", error);
+        return nullptr;
+    }
+    const auto json = resources.LoadJson(name);
+    if (!json) {
+        // LoadJson has already logged where the text stops being JSON.
+        if (error) *error = std::string(name) + ": is not JSON";
+        return nullptr;
+    }
+    return loadData(*json, name, error);
+}
 
 }  // namespace mivo::anim_json

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/anim_json.h"
-#include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
 
 namespace mivo {
@@ -187,9 +186,7 @@ void ReadLayers(const json& list, const std::string& path, AnimatorData& out) {
 }
 
 std::shared_ptr<const AnimatorData> Refuse(std::string_view sourceName, const std::string& why, std::string* error) {
-    const std::string line = std::string(sourceName) + ": " + why;
-    PlatformLog::Error(line);
-    if (error) *error = line;
+    ReportRefusal(sourceName, why, error);
     return nullptr;
 }
 
@@ -218,14 +215,7 @@ std::shared_ptr<const AnimatorData> LoadAnimatorData(const json& root, std::stri
 
 std::shared_ptr<const AnimatorData> LoadAnimatorFile(const Resources& resources, std::string_view name,
                                                      std::string* error) {
-    if (!resources.Exists(name)) return Refuse(name, "no such file", error);
-    const auto json = resources.LoadJson(name);
-    if (!json) {
-        // LoadJson has already logged where the text stops being JSON.
-        if (error) *error = std::string(name) + ": is not JSON";
-        return nullptr;
-    }
-    return LoadAnimatorData(*json, name, error);
+    return LoadFile<AnimatorData>(resources, name, error, LoadAnimatorData);
 }
 
 }  // namespace mivo

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/anim_json.h"
-#include "platform/log/platform_log.h"
 #include "platform/resources/resources.h"
 
 namespace mivo {
@@ -305,9 +304,7 @@ void ReadAnimations(const json& animations, const std::string& path, SkeletonDat
 }
 
 std::shared_ptr<const SkeletonData> Refuse(std::string_view sourceName, const std::string& why, std::string* error) {
-    const std::string line = std::string(sourceName) + ": " + why;
-    PlatformLog::Error(line);
-    if (error) *error = line;
+    ReportRefusal(sourceName, why, error);
     return nullptr;
 }
 
@@ -340,14 +337,7 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(const json& root, std::stri
 
 std::shared_ptr<const SkeletonData> LoadSkeletonFile(const Resources& resources, std::string_view name,
                                                      std::string* error) {
-    if (!resources.Exists(name)) return Refuse(name, "no such file", error);
-    const auto json = resources.LoadJson(name);
-    if (!json) {
-        // LoadJson has already logged where the text stops being JSON.
-        if (error) *error = std::string(name) + ": is not JSON";
-        return nullptr;
-    }
-    return LoadSkeletonData(*json, name, error);
+    return LoadFile<SkeletonData>(resources, name, error, LoadSkeletonData);
 }
 
 }  // namespace mivo
