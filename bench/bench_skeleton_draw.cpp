@@ -183,6 +183,7 @@ void DrawFrames(benchmark::State& state, const mivo::Resources* shipped) {
         return;
     }
     mivo::SdlRenderDevice device(target.renderer, resources);
+    device.SetSoftwareTarget(target.surface);  // as the headless backend draws
     device.SetGameArea({0, 0, kWidth, kHeight});
     TwoCats scene(shipped ? &resources : nullptr);
     mivo::DrawList list;
@@ -219,6 +220,7 @@ void BM_EmptyFrameSoftware(benchmark::State& state) {
     }
     mivo::Resources resources(AssetDir());
     mivo::SdlRenderDevice device(target.renderer, resources);
+    device.SetSoftwareTarget(target.surface);  // as the headless backend draws
     device.SetGameArea({0, 0, kWidth, kHeight});
     mivo::DrawList list;
     for (auto _ : state) {

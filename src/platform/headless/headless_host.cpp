@@ -49,6 +49,7 @@ void HeadlessHost::CreatePicture() {
         PlatformLog::Error(std::string("Headless: cannot create the offscreen renderer: ") + SDL_GetError());
     }
     m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
+    m_renderDevice->SetSoftwareTarget(m_surface);
     // The picture is the size asked; the game fills as much of it as its shape allows.
     const PixelRect area = FitGameArea(m_options.width, m_options.height);
     m_renderDevice->SetGameArea(SDL_Rect{area.x, area.y, area.w, area.h});

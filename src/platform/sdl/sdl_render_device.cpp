@@ -45,6 +45,18 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::SetGameArea(SDL_Rect areaInOutputPixels) { m_area = areaInOutputPixels; }
 
+void SdlRenderDevice::SetSoftwareTarget(SDL_Surface* surface) {
+    m_target = nullptr;
+    if (!surface) return;
+    // The kept pixels of pictures are ARGB8888; blending them into another
+    // format would need a conversion per pixel, which SDL's own path does better.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) {
+        PlatformLog::Info("Render: the output surface is not plain ARGB8888, pictures are drawn through SDL");
+        return;
+    }
+    m_target = surface;
+}
+
 void SdlRenderDevice::DropTextures() {
     m_turned.Clear();
     m_pictures.Clear();
@@ -102,6 +114,12 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
     }
     const SDL_Rect local{0, 0, m_area.w, m_area.h};
     for (const QuadBlit& blit : m_blits) {
+        if (blit.turned && m_target) {
+            // What SDL has queued lies under this picture.
+            SDL_RenderFlush(m_renderer);
+            BlendTurnedQuad(blit, *turnedPixels, blit.color, local, *m_target, {m_area.x, m_area.y});
+            continue;
+        }
         if (blit.turned) {
             if (!m_turned.Draw(m_renderer, blit, *turnedPixels, blit.color, local) && !m_reportedDrawFailure) {
                 PlatformLog::Error(std::string("Render: a turned picture cannot be drawn: ") + SDL_GetError());
@@ -192,14 +210,38 @@ std::string WriteWholeFile(const std::string& path, const std::vector<std::uint8
 
 }  // namespace
 
-void SdlRenderDevice::Render(const DrawList& list, Color clear) {
-    if (!m_renderer) return;
-
+void SdlRenderDevice::ClearOutput(Color clear) {
+    const bool hasArea = m_area.w > 0 && m_area.h > 0;
+    if (m_target) {
+        SDL_RenderFlush(m_renderer);
+        const SDL_Rect whole{0, 0, m_target->w, m_target->h};
+        SDL_Rect area;
+        const bool covered = hasArea && SDL_IntersectRect(&m_area, &whole, &area) && SDL_RectEquals(&area, &whole);
+        // No bars to paint when the game fills the output: one pass, not two.
+        if (!covered) SDL_FillRect(m_target, nullptr, SDL_MapRGBA(m_target->format, 0, 0, 0, 255));
+        if (hasArea) {
+            const Uint32 colour = SDL_MapRGBA(m_target->format, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+            SDL_FillRect(m_target, &m_area, colour);
+        }
+        return;
+    }
     SDL_RenderSetViewport(m_renderer, nullptr);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+    if (!hasArea) return;
+    SDL_RenderSetViewport(m_renderer, &m_area);
+    const SDL_Rect local{0, 0, m_area.w, m_area.h};
+    SDL_RenderSetClipRect(m_renderer, &local);
+    SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_RenderFillRect(m_renderer, &local);
+}
+
+void SdlRenderDevice::Render(const DrawList& list, Color clear) {
+    if (!m_renderer) return;
+
+    ClearOutput(clear);
     if (m_area.w <= 0 || m_area.h <= 0) {
         m_pictures.EndFrame();
         m_texts.EndFrame();
@@ -211,8 +253,6 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
     SDL_RenderSetViewport(m_renderer, &m_area);
     const SDL_Rect local{0, 0, m_area.w, m_area.h};
     SDL_RenderSetClipRect(m_renderer, &local);
-    SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
-    SDL_RenderFillRect(m_renderer, &local);
     // Geometry without a texture blends by the draw blend mode: half-transparent
     // flat colours (a popup's dimming) must blend, as textured pieces do.
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);

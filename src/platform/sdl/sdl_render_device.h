@@ -40,6 +40,12 @@ public:
     void SetGameArea(SDL_Rect areaInOutputPixels);
     SDL_Rect GameAreaRect() const { return m_area; }
 
+    // The surface a software renderer draws on, when the backend made the
+    // renderer on it: turned pictures are then blended straight into it, and the
+    // clear fills it directly, instead of going through SDL's textures. Null (or
+    // a surface not in the textures' ARGB8888 format) keeps every draw in SDL.
+    void SetSoftwareTarget(SDL_Surface* surface);
+
     ScreenSize GameArea() const override { return {m_area.w, m_area.h}; }
     void Render(const DrawList& list, Color clear) override;
     bool SavePng(const std::string& path) override;
@@ -59,7 +65,11 @@ private:
     // sdl_turned_fill.h); false, drawing nothing, when one is not.
     bool DrawAsCopies(const DrawItem& item, SDL_Texture* texture);
 
+    // Fills the whole output black and the game area `clear`.
+    void ClearOutput(Color clear);
+
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_target = nullptr;  // see SetSoftwareTarget
     SDL_Rect m_area{0, 0, 0, 0};
     bool m_ttfStarted = false;
     bool m_rendered = false;

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace mivo {
 namespace {
-constexpr float kSampleShift = -0.25f;
-}
 
-bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect clip, std::vector<std::uint32_t>& out,
-                    SDL_Rect& box) {
-    box = {0, 0, 0, 0};
+// Walks the pixels of the turned quad `blit` inside `clip`, row by row: `start`
+// is told the quad's clipped bounds once, then `span` gets each row's run inside
+// the quad: (y, first x, one past the last x, texel x and y at the first pixel,
+// their steps per pixel). False when nothing is inside.
+template <class Start, class Span>
+bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect clip, Start&& start, Span&& span) {
     const DrawVertex& a = blit.corner[0];
     const DrawVertex& b = blit.corner[1];
     const DrawVertex& d = blit.corner[2];
@@ -28,8 +31,8 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
     const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(*std::max_element(cornersX, cornersX + 4))));
     const int bottom = std::min(clip.y + clip.h, static_cast<int>(std::ceil(*std::max_element(cornersY, cornersY + 4))));
     if (right <= left || bottom <= top) return false;
-    box = {left, top, right - left, bottom - top};
-    out.assign(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h), 0u);
+    const SDL_Rect box{left, top, right - left, bottom - top};
+    start(box);
 
     // Each pixel is tested, and its texel picked, at a point p = a + s (b - a) +
     // t (d - a), inside for s and t in [0, 1); both step evenly along a row. The
@@ -43,8 +46,6 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
     const float texelYPerS = (b.v - a.v) * height, texelYPerT = (d.v - a.v) * height;
     const float texelXPerX = texelXPerS * sPerX + texelXPerT * tPerX;
     const float texelYPerX = texelYPerS * sPerX + texelYPerT * tPerX;
-    const auto* texels = static_cast<const std::uint32_t*>(picture.pixels);
-    const int texelsPerRow = picture.pitch / 4;
 
     for (int y = top; y < bottom; ++y) {
         const float qx = static_cast<float>(left + 1) - a.x;
@@ -58,12 +59,12 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         // The row's run inside the quad, worked out from where s and t cross 0
         // and 1, then settled pixel by pixel at its ends against rounding.
         float from = 0, to = static_cast<float>(box.w);
-        for (const auto& [start, step] : {std::pair{s0, sPerX}, std::pair{t0, tPerX}}) {
+        for (const auto& [origin, step] : {std::pair{s0, sPerX}, std::pair{t0, tPerX}}) {
             if (step == 0) {
-                if (start < 0 || start >= 1) to = from;
+                if (origin < 0 || origin >= 1) to = from;
                 continue;
             }
-            const float zero = -start / step, one = (1 - start) / step;
+            const float zero = -origin / step, one = (1 - origin) / step;
             from = std::max(from, std::min(zero, one));
             to = std::min(to, std::max(zero, one));
         }
@@ -76,20 +77,75 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         while (last > first && !inside(last - 1)) --last;
 
         const float s = s0 + sPerX * static_cast<float>(first), t = t0 + tPerX * static_cast<float>(first);
-        float texelX = a.u * width + s * texelXPerS + t * texelXPerT;
-        float texelY = a.v * height + s * texelYPerS + t * texelYPerT;
-        std::uint32_t* row = &out[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(box.w)];
-        for (int x = first; x < last; ++x) {
-            // Inside the quad the texel lies on the picture up to rounding, so
-            // truncating (flooring, but for a hair below 0) and clamping is enough.
-            const int tx = std::clamp(static_cast<int>(texelX), 0, picture.w - 1);
-            const int ty = std::clamp(static_cast<int>(texelY), 0, picture.h - 1);
-            row[x] = texels[ty * texelsPerRow + tx];
-            texelX += texelXPerX;
-            texelY += texelYPerX;
-        }
+        const float texelX = a.u * width + s * texelXPerS + t * texelXPerT;
+        const float texelY = a.v * height + s * texelYPerS + t * texelYPerT;
+        span(y, left + first, left + last, texelX, texelY, texelXPerX, texelYPerX);
     }
     return true;
+}
+
+// The texel at (texelX, texelY), which inside the quad lies on the picture up
+// to rounding, so truncating (flooring, but for a hair below 0) and clamping is enough.
+inline std::uint32_t TexelAt(const SDL_Surface& picture, float texelX, float texelY) {
+    const int tx = std::clamp(static_cast<int>(texelX), 0, picture.w - 1);
+    const int ty = std::clamp(static_cast<int>(texelY), 0, picture.h - 1);
+    return static_cast<const std::uint32_t*>(picture.pixels)[ty * (picture.pitch / 4) + tx];
+}
+
+// Straight alpha "over" of one ARGB texel, tinted by `mod`, onto `under`, with
+// the integer steps of SDL's own blitter so both paths agree to the level.
+inline std::uint32_t BlendOver(std::uint32_t texel, std::uint32_t under, SDL_Color mod, bool tinted) {
+    std::uint32_t a = texel >> 24;
+    std::uint32_t r = texel >> 16 & 0xFF, g = texel >> 8 & 0xFF, b = texel & 0xFF;
+    if (tinted) {
+        r = r * mod.r / 255;
+        g = g * mod.g / 255;
+        b = b * mod.b / 255;
+        a = a * mod.a / 255;
+    }
+    if (a == 255) return 0xFF000000u | r << 16 | g << 8 | b;
+    if (a == 0) return under;
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t outA = a + keep * (under >> 24) / 255;
+    const std::uint32_t outR = r * a / 255 + keep * (under >> 16 & 0xFF) / 255;
+    const std::uint32_t outG = g * a / 255 + keep * (under >> 8 & 0xFF) / 255;
+    const std::uint32_t outB = b * a / 255 + keep * (under & 0xFF) / 255;
+    return outA << 24 | outR << 16 | outG << 8 | outB;
+}
+
+}  // namespace
+
+bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect clip, std::vector<std::uint32_t>& out,
+                    SDL_Rect& box) {
+    box = {0, 0, 0, 0};
+    const auto start = [&](SDL_Rect bounds) {
+        box = bounds;
+        out.assign(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h), 0u);
+    };
+    const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
+        std::uint32_t* row = out.data() + static_cast<std::size_t>(y - box.y) * static_cast<std::size_t>(box.w);
+        for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
+            row[x - box.x] = TexelAt(picture, texelX, texelY);
+    };
+    return WalkTurnedQuad(blit, picture, clip, start, span);
+}
+
+void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color mod, SDL_Rect clip,
+                     SDL_Surface& target, SDL_Point origin) {
+    // The clip is where the quad's own coordinates may land; the target's
+    // bounds, moved into those coordinates, narrow it.
+    const SDL_Rect onTarget{-origin.x, -origin.y, target.w, target.h};
+    SDL_Rect within;
+    if (!SDL_IntersectRect(&clip, &onTarget, &within)) return;
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+    auto* pixels = static_cast<std::uint8_t*>(target.pixels);
+    const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * target.pitch) +
+                    origin.x;
+        for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
+            row[x] = BlendOver(TexelAt(picture, texelX, texelY), row[x], mod, tinted);
+    };
+    WalkTurnedQuad(blit, picture, within, [](SDL_Rect) {}, span);
 }
 
 void SdlTurnedCopier::Clear() {

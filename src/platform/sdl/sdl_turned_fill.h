@@ -2,9 +2,11 @@
 // SDL's software renderer draws a turned picture either as two triangles (about
 // 19 ns a pixel) or through its rotating copy, which resamples twice (scaling,
 // then turning) and so blurs or breaks up fine lines. This fills the turned
-// picture in one pass instead: for every pixel centre the nearest texel, as the
-// triangle filler picks it, into a scratch raster that is then copied upright,
-// blended and tinted by SDL's fast blitter.
+// picture in one pass instead: for every pixel the nearest texel, as the
+// triangle filler picks it. When the device can reach the surface the software
+// renderer draws on, the texels are blended straight into it; otherwise they go
+// into a scratch raster that is then copied upright, blended and tinted by SDL's
+// fast blitter.
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,6 +22,13 @@ namespace mivo {
 // the picture are transparent. False, with `box` empty, when nothing is inside.
 bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect clip, std::vector<std::uint32_t>& out,
                     SDL_Rect& box);
+
+// Blends the turned quad `blit` from `picture` (as above) straight into `target`
+// (ARGB8888, not locked), tinted by `mod`, straight alpha "over" as SDL blends:
+// only pixels inside `clip` and the target. Quad and clip coordinates are
+// `origin` pixels from the target's top left (the game area's corner).
+void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color mod, SDL_Rect clip,
+                     SDL_Surface& target, SDL_Point origin);
 
 // Draws turned quads with FillTurnedQuad through one scratch texture of its
 // own (grown as needed), on a software renderer.
