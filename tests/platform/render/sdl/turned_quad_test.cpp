@@ -70,6 +70,17 @@ public:
         ASSERT_TRUE(m_copier.Draw(m_renderer, blit, *m_picture, blit.color, {0, 0, kSide, kSide}));
         SDL_RenderFlush(m_renderer);
     }
+    // Straight into the surface, as the device draws when it has the target.
+    void DrawAsBlend(const QuadBlit& blit, SDL_Rect area = {0, 0, kSide, kSide}) {
+        BlendTurnedQuad(blit, *m_picture, blit.color, {0, 0, area.w, area.h}, *m_surface, {area.x, area.y});
+    }
+    // Geometry drawn as the device draws it into a game area inside the output.
+    void ShowOnlyArea(SDL_Rect area) {
+        SDL_RenderSetViewport(m_renderer, &area);
+        const SDL_Rect local{0, 0, area.w, area.h};
+        SDL_RenderSetClipRect(m_renderer, &local);
+    }
+    void Paint(Uint32 colour) { SDL_FillRect(m_surface, nullptr, colour); }
     Uint32 Pixel(int x, int y) const { return static_cast<const Uint32*>(m_surface->pixels)[y * m_surface->pitch / 4 + x]; }
 
 private:
@@ -100,15 +111,21 @@ float ToSegment(float px, float py, float ax, float ay, float bx, float by) {
 // edge or a texel boundary may sit a pixel or two apart (where a boundary runs
 // almost along a row), never a colour elsewhere.
 constexpr int kReach = 2;
-int Unmatched(const Target& a, const Target& b, const DrawItem& quad, int tolerance) {
+// Pixels on the edge of `area` are left out too: there the search for a like
+// pixel finds only one side, so a texel boundary a pixel apart cannot match.
+int Unmatched(const Target& a, const Target& b, const DrawItem& quad, int tolerance, SDL_Rect area = {0, 0, 0, 0}) {
+    const SDL_Point origin{area.x, area.y};
     int unmatched = 0;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
+            if (area.w > 0 && (x == area.x || y == area.y || x == area.x + area.w - 1 || y == area.y + area.h - 1))
+                continue;
             float toEdge = 1e9f;
             for (int i = 0; i < 4; ++i) {
                 const DrawVertex& from = quad.vertices[i];
                 const DrawVertex& to = quad.vertices[(i + 1) % 4];
-                toEdge = std::min(toEdge, ToSegment(x + 0.5f, y + 0.5f, from.x, from.y, to.x, to.y));
+                toEdge = std::min(toEdge, ToSegment(x + 0.5f, y + 0.5f, from.x + origin.x, from.y + origin.y,
+                                                    to.x + origin.x, to.y + origin.y));
             }
             if (toEdge <= 1.5f) continue;
             bool matched = false;
@@ -138,8 +155,8 @@ struct Turn {
 constexpr float kCentreX = kSide / 2.0f + 0.3f;
 constexpr float kCentreY = kSide / 2.0f - 0.2f;
 
-// The picture's corners turned about kCentre, wound as RenderMesh::AddQuad winds them.
-DrawItem TurnedPicture(const Turn& turn) {
+// The picture's corners turned about (centreX, centreY), wound as RenderMesh::AddQuad winds them.
+DrawItem TurnedPicture(const Turn& turn, float centreX = kCentreX, float centreY = kCentreY) {
     const double radians = turn.degrees * 3.14159265358979323846 / 180.0;
     const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
     const float corner[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
@@ -148,8 +165,8 @@ DrawItem TurnedPicture(const Turn& turn) {
     for (const auto& k : corner) {
         const float x = k[0] * turn.width, y = k[1] * turn.height;
         DrawVertex v;
-        v.x = kCentreX + x * c - y * s;
-        v.y = kCentreY + x * s + y * c;
+        v.x = centreX + x * c - y * s;
+        v.y = centreY + x * s + y * c;
         v.u = (turn.mirrorX ? -k[0] : k[0]) + 0.5f;
         v.v = (turn.mirrorY ? -k[1] : k[1]) + 0.5f;
         v.r = turn.colour.r;
@@ -169,13 +186,16 @@ TEST_P(TurnedQuadLooksTheSame, AsTheTriangleFillerDrawsIt) {
     const DrawItem item = TurnedPicture(turn);
     QuadBlit blit;
     ASSERT_TRUE(AsTurnedQuad(item, 0, kTexture, kTexture, blit));
-    Target geometry, copy;
+    Target geometry, copy, blend;
     geometry.DrawAsGeometry(item);
     copy.DrawAsFill(blit);
+    blend.DrawAsBlend(blit);
     // Sampling or rounding a pixel or two apart is allowed anywhere; a colour
     // nowhere near its place (a wrong turn, mirror, size or tint) is not.
     EXPECT_EQ(Unmatched(geometry, copy, item, 12), 0);
     EXPECT_EQ(Unmatched(copy, geometry, item, 12), 0);
+    EXPECT_EQ(Unmatched(geometry, blend, item, 12), 0);
+    EXPECT_EQ(Unmatched(blend, geometry, item, 12), 0);
 }
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
@@ -197,6 +217,97 @@ INSTANTIATE_TEST_SUITE_P(
                     Turn{"HalfSeenBack45", -45, 40, 24, false, false, SDL_Color{255, 255, 255, 128}},
                     Turn{"TintedHalfSeenMirroredBy1", 1, 40, 24, true, false, SDL_Color{64, 200, 255, 160}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A game area inside the output (bars around it), and a turned picture
+// hanging over its edges: blended straight into the output it must look as
+// geometry does there, and leave every pixel off the area untouched.
+struct Overhang {
+    const char* name;
+    Turn turn;
+    float centreX;  // in the area's own pixels
+    float centreY;
+};
+
+constexpr SDL_Rect kArea{9, 5, 50, 58};
+
+class TurnedQuadClipped : public testing::TestWithParam<Overhang> {};
+
+TEST_P(TurnedQuadClipped, StaysInsideTheGameArea) {
+    const Overhang& overhang = GetParam();
+    const DrawItem item = TurnedPicture(overhang.turn, overhang.centreX, overhang.centreY);
+    QuadBlit blit;
+    ASSERT_TRUE(AsTurnedQuad(item, 0, kTexture, kTexture, blit));
+    Target geometry, blend;
+    geometry.ShowOnlyArea(kArea);
+    geometry.DrawAsGeometry(item);
+    blend.DrawAsBlend(blit, kArea);
+    EXPECT_EQ(Unmatched(geometry, blend, item, 12, kArea), 0);
+    EXPECT_EQ(Unmatched(blend, geometry, item, 12, kArea), 0);
+    // Off the area nothing is drawn; on its edge as much as geometry draws there
+    // (a row or column lost or added at the clip would differ by a whole side).
+    int touchedOutside = 0, drawnInside = 0, onEdge[2] = {0, 0};
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const SDL_Point p{x, y};
+            const bool edge = x == kArea.x || y == kArea.y || x == kArea.x + kArea.w - 1 || y == kArea.y + kArea.h - 1;
+            const bool changed = blend.Pixel(x, y) != kTurnedBackground;
+            if (!SDL_PointInRect(&p, &kArea)) {
+                touchedOutside += changed;
+                continue;
+            }
+            drawnInside += changed;
+            if (edge) {
+                onEdge[0] += geometry.Pixel(x, y) != kTurnedBackground;
+                onEdge[1] += changed;
+            }
+        }
+    EXPECT_EQ(touchedOutside, 0);
+    EXPECT_GT(drawnInside, 100);  // the picture is there, not clipped away whole
+    EXPECT_GT(onEdge[0], 5);      // the case does reach over the edge
+    EXPECT_NEAR(onEdge[1], onEdge[0], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TurnedQuadClipped,
+    testing::Values(Overhang{"OverTheLeft", {"", 30, 40, 24, false, false, kWhite}, 3.3f, 29.2f},
+                    Overhang{"OverTheRight", {"", -45, 40, 24, true, false, kWhite}, 47.6f, 20.4f},
+                    Overhang{"OverTheTop", {"", 179, 40, 24, false, false, SDL_Color{255, 128, 64, 255}}, 24.3f, 1.8f},
+                    Overhang{"OverTheBottomHalfSeen", {"", 60, 40, 24, false, true, SDL_Color{255, 255, 255, 96}},
+                             20.7f, 55.1f},
+                    Overhang{"OverACornerTintedHalfSeen", {"", 15, 40, 30, false, false, SDL_Color{40, 220, 160, 140}},
+                             48.2f, 56.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Half-transparent tints over a coloured background: the blend must weigh what
+// lies under the picture as SDL's blitter does, to the level.
+struct Layer {
+    const char* name;
+    SDL_Color colour;
+};
+
+class TurnedQuadBlendsOver : public testing::TestWithParam<Layer> {};
+
+TEST_P(TurnedQuadBlendsOver, WhatLiesUnderIt) {
+    const Turn turn{"", 30, 40, 24, false, false, GetParam().colour};
+    const DrawItem item = TurnedPicture(turn);
+    QuadBlit blit;
+    ASSERT_TRUE(AsTurnedQuad(item, 0, kTexture, kTexture, blit));
+    Target geometry, blend;
+    // Every channel of what lies under differs, so a weight on the wrong one shows.
+    geometry.Paint(0xFF2080C0);
+    blend.Paint(0xFF2080C0);
+    geometry.DrawAsGeometry(item);
+    blend.DrawAsBlend(blit);
+    EXPECT_EQ(Unmatched(geometry, blend, item, 3), 0);
+    EXPECT_EQ(Unmatched(blend, geometry, item, 3), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tints, TurnedQuadBlendsOver,
+                         testing::Values(Layer{"HalfSeen", SDL_Color{255, 255, 255, 128}},
+                                         Layer{"FaintlySeen", SDL_Color{255, 255, 255, 20}},
+                                         Layer{"MostlySeenTinted", SDL_Color{200, 90, 255, 230}},
+                                         Layer{"DarkTintHalfSeen", SDL_Color{30, 30, 60, 128}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Refusal {
     const char* name;
