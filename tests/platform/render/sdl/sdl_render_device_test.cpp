@@ -239,6 +239,64 @@ TEST_F(SdlRenderDeviceTest, BarsAreBlackAndTheAreaIsOffset) {
     EXPECT_PRED2(Near, png->At(kBar + kWidth - 1, kBar + kHeight - 1), (Rgb{0, 255, 0}));
 }
 
+// The headless backend hands the device its output surface, and turned pictures
+// and the clear then skip SDL: the frame must come out as SDL draws it, bars
+// and game area in place, tints and fades weighed alike (to a level or two of
+// rounding).
+TEST_F(SdlRenderDeviceTest, DrawingStraightIntoTheOutputLooksAsThroughSdl) {
+    struct Piece {
+        const char* picture;
+        Vec2 position;
+        float size, degrees;
+        unsigned colour;
+        float alpha;
+    };
+    const Piece pieces[] = {
+        {"art/test/rounded_square", {-2.6f, 4.7f}, 1.6f, 33, 0xFFFFFF, 1},     // over the top left corner
+        {"art/test/star", {0, 1}, 2.4f, -50, 0xFFFFFF, 1},
+        {"art/test/star", {0.4f, 1.3f}, 2.0f, 120, 0x3080FF, 0.45f},           // tinted, half seen, over the first
+        {"art/test/rounded_square", {2.7f, -4.8f}, 1.4f, 10, 0xE74C3C, 0.8f},   // over the bottom right corner
+    };
+    for (const Piece& piece : pieces) {
+        SpriteRenderer& sprite = AddSprite(piece.picture, piece.position, piece.size);
+        sprite.GetGameObject().GetTransform().SetLocalRotation(piece.degrees);
+        sprite.color = Color::FromHex(piece.colour);
+        sprite.color.a = piece.alpha;
+    }
+    struct Output {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        ~Output() {
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+        }
+    } throughSdl, straight;
+    ASSERT_NE(throughSdl.renderer, nullptr);
+    ASSERT_NE(straight.renderer, nullptr);
+    device.reset();  // one device at a time is the text measurer
+    DrawList list;
+    RenderSystem::Build(world, {kWidth, kHeight}, list);
+    for (Output* output : {&throughSdl, &straight}) {
+        SdlRenderDevice drawer(output->renderer, resources);
+        if (output == &straight) drawer.SetSoftwareTarget(output->surface);
+        drawer.SetGameArea({kBar, kBar, kWidth, kHeight});
+        for (int frame = 0; frame < 2; ++frame) drawer.Render(list, Color::FromHex(kBackground));  // the second over the first
+        SDL_RenderFlush(output->renderer);
+    }
+    const Picture sdl(throughSdl.surface), ours(straight.surface);
+    int different = 0, drawn = 0;
+    for (int y = 0; y < sdl.Height(); ++y)
+        for (int x = 0; x < sdl.Width(); ++x) {
+            different += !Within(sdl.At(x, y), ours.At(x, y), 3);
+            drawn += !Within(sdl.At(x, y), FromHex(kBackground), 3) && !Within(sdl.At(x, y), Rgb{0, 0, 0}, 0);
+        }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(drawn, 2000);  // the pieces are there
+    EXPECT_PRED3(Within, ours.At(kBar - 1, kBar + 3), (Rgb{0, 0, 0}), 0);
+    EXPECT_PRED3(Within, ours.At(kBar + kWidth, kBar + kHeight - 3), (Rgb{0, 0, 0}), 0);
+}
+
 TEST_F(SdlRenderDeviceTest, MissingPictureIsMagentaAndLoggedOnce) {
     ScopedLogCapture log;
     AddSprite("art/test/no_such_picture", {0, 0}, 2);
