@@ -84,18 +84,28 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
     return true;
 }
 
-// The texel at (texelX, texelY), which inside the quad lies on the picture up
-// to rounding, so truncating (flooring, but for a hair below 0) and clamping is enough.
-inline std::uint32_t TexelAt(const SDL_Surface& picture, float texelX, float texelY) {
-    const int tx = std::clamp(static_cast<int>(texelX), 0, picture.w - 1);
-    const int ty = std::clamp(static_cast<int>(texelY), 0, picture.h - 1);
-    return static_cast<const std::uint32_t*>(picture.pixels)[ty * (picture.pitch / 4) + tx];
-}
+// The picture's texels, copied out of the surface: the loops below write 32-bit
+// pixels, which the compiler must otherwise assume may change the surface's fields.
+struct Texels {
+    explicit Texels(const SDL_Surface& picture)
+        : pixels(static_cast<const std::uint32_t*>(picture.pixels)), lastX(picture.w - 1), lastY(picture.h - 1),
+          stride(picture.pitch / 4) {}
+    // The texel at (texelX, texelY), which inside the quad lies on the picture up
+    // to rounding, so truncating (flooring, but for a hair below 0) and clamping is enough.
+    std::uint32_t At(float texelX, float texelY) const {
+        const int tx = std::clamp(static_cast<int>(texelX), 0, lastX);
+        const int ty = std::clamp(static_cast<int>(texelY), 0, lastY);
+        return pixels[ty * stride + tx];
+    }
+    const std::uint32_t* pixels;
+    int lastX, lastY, stride;
+};
 
 // Straight alpha "over" of one ARGB texel, tinted by `mod`, onto `under`, with
 // the integer steps of SDL's own blitter so both paths agree to the level.
 inline std::uint32_t BlendOver(std::uint32_t texel, std::uint32_t under, SDL_Color mod, bool tinted) {
     std::uint32_t a = texel >> 24;
+    if (a == 0) return under;
     std::uint32_t r = texel >> 16 & 0xFF, g = texel >> 8 & 0xFF, b = texel & 0xFF;
     if (tinted) {
         r = r * mod.r / 255;
@@ -122,10 +132,11 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         box = bounds;
         out.assign(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h), 0u);
     };
+    const Texels texels(picture);
     const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
         std::uint32_t* row = out.data() + static_cast<std::size_t>(y - box.y) * static_cast<std::size_t>(box.w);
         for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
-            row[x - box.x] = TexelAt(picture, texelX, texelY);
+            row[x - box.x] = texels.At(texelX, texelY);
     };
     return WalkTurnedQuad(blit, picture, clip, start, span);
 }
@@ -139,11 +150,13 @@ void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color
     if (!SDL_IntersectRect(&clip, &onTarget, &within)) return;
     const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
     auto* pixels = static_cast<std::uint8_t*>(target.pixels);
+    const int pitch = target.pitch;
+    const Texels texels(picture);
     const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
-        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * target.pitch) +
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * pitch) +
                     origin.x;
         for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
-            row[x] = BlendOver(TexelAt(picture, texelX, texelY), row[x], mod, tinted);
+            row[x] = BlendOver(texels.At(texelX, texelY), row[x], mod, tinted);
     };
     WalkTurnedQuad(blit, picture, within, [](SDL_Rect) {}, span);
 }
