@@ -42,7 +42,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
 #include "playback/mivo_song_player.h"
-#include "presentation/layout/camera_aspect.h"
+#include "presentation/layout/camera_fit.h"
 #include "presentation/layout/camera_view_anchor.h"
 #include "presentation/layout/field_scenery.h"
 #include "presentation/layout/shelf.h"

@@ -6,7 +6,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/render/sprite_renderer.h"
-#include "presentation/layout/camera_aspect.h"
+#include "presentation/layout/camera_fit.h"
 #include "presentation/layout/camera_view_anchor.h"
 #include "presentation/layout/cat_screen_percentage.h"
 #include "presentation/layout/default_screen_position_percentage.h"

@@ -10,7 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
-#include "presentation/layout/camera_aspect.h"
+#include "presentation/layout/camera_fit.h"
 #include "presentation/layout/responsive_layout.h"
 
 namespace mivo {

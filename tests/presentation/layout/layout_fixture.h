@@ -14,7 +14,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "platform/store/key_value_store.h"
-#include "presentation/layout/camera_aspect.h"
+#include "presentation/layout/camera_fit.h"
 #include "presentation/layout/responsive_layout.h"
 
 namespace mivo::layout_test {

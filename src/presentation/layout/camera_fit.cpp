@@ -1,4 +1,4 @@
-#include "presentation/layout/camera_aspect.h"
+#include "presentation/layout/camera_fit.h"
 
 #include <algorithm>
 #include <cmath>
