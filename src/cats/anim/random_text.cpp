@@ -22,6 +22,15 @@ void RandomText::SetAlpha(float alpha) {
     if (text) text->color = text->color.WithAlpha(alpha);
 }
 
+TweenHandle RandomText::FadeTo(float alpha, float seconds) {
+    TextRenderer* label = text;
+    return GetEngine()
+        .Tweens()
+        .TweenAlpha([label] { return label->color; }, [label](Color c) { label->color = c; }, alpha, seconds,
+                    &text->GetGameObject())
+        .SetRealTime();
+}
+
 void RandomText::ShowThenFadeOut() {
     if (!text) return;
     KillTweens();
@@ -29,18 +38,15 @@ void RandomText::ShowThenFadeOut() {
     TweenManager& tweens = GetEngine().Tweens();
     GameObject& word = text->GetGameObject();
     Transform& transform = word.GetTransform();
-    TextRenderer* label = text;
-    auto get = [label] { return label->color; };
-    auto set = [label](Color c) { label->color = c; };
     SetAlpha(0);
     transform.SetLocalScale(Vec2{0, 0});
     transform.SetLocalPosition({0, 0});
-    tweens.TweenAlpha(get, set, 1, 0.1f, &word).SetRealTime();
+    FadeTo(1, 0.1f);
     tweens.ScaleTo(transform, 1.1f * scaleMin, 0.1f).SetRealTime();
     tweens.MoveLocalTo(transform, {0, moveRange * 0.5f}, 0.1f).SetRealTime();
     tweens.ScaleTo(transform, scaleMin, 0.2f).SetDelay(0.3).SetRealTime();
     tweens.MoveLocalTo(transform, {0, moveRange}, 0.2f).SetDelay(0.3).SetRealTime();
-    tweens.TweenAlpha(get, set, 0, 0.2f, &word).SetDelay(0.3).SetRealTime();
+    FadeTo(0, 0.2f).SetDelay(0.3);
 }
 
 void RandomText::ZoomAndLoop() {
@@ -50,12 +56,10 @@ void RandomText::ZoomAndLoop() {
     TweenManager& tweens = GetEngine().Tweens();
     GameObject& word = text->GetGameObject();
     Transform& transform = word.GetTransform();
-    TextRenderer* label = text;
     SetAlpha(0);
     transform.SetLocalPosition({0, moveRange * 0.5f});
     transform.SetLocalScale(Vec2{scaleMin, scaleMin});
-    tweens.TweenAlpha([label] { return label->color; }, [label](Color c) { label->color = c; }, 1, 0.1f, &word)
-        .SetRealTime();
+    FadeTo(1, 0.1f);
     // One play up and one back down, 0.15 s each, for as long as nothing replaces it.
     tweens.ScaleTo(transform, scaleMax, 0.15f).SetLoops(-1, LoopType::Yoyo).SetRealTime();
 }
@@ -63,10 +67,7 @@ void RandomText::ZoomAndLoop() {
 void RandomText::Hide() {
     if (!text) return;
     KillTweens();
-    TextRenderer* label = text;
-    GetEngine().Tweens().TweenAlpha([label] { return label->color; }, [label](Color c) { label->color = c; }, 0,
-                                    0.1f, &text->GetGameObject())
-        .SetRealTime();
+    FadeTo(0, 0.1f);
 }
 
 void RandomText::SetColor(Color color) {

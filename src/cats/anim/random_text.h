@@ -19,6 +19,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/tween/tween_handle.h"
 
 namespace mivo {
 
@@ -45,6 +46,8 @@ private:
     void PickWord();
     void KillTweens();
     void SetAlpha(float alpha);
+    // The word's fade to `alpha` over `seconds` of real time (the word lives while the game stands still).
+    TweenHandle FadeTo(float alpha, float seconds);
 
     std::mt19937 m_random{0x5eedu};
 };
