@@ -32,6 +32,8 @@ void SongManager::Awake() {
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }
+    // A new scene has a new note field and song player: they need the song again.
+    ListenWhileEnabled(GetEngine().Scenes().SceneLoaded, [this](const std::string&) { m_loadedForPlaying.reset(); });
     ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) {
         if (state == GameState::Home && m_choicePending) {
             m_choicePending = false;
@@ -193,15 +195,34 @@ bool SongManager::LoadSongForPlaying() {
         PlatformLog::Warning("SongManager: no current song to load for playing");
         return false;
     }
-    GameSystem::Log("Song Manager Loading song", LogLevel::Debug);
     const SongInfo song = *m_current;
+    // The song list, the home menu and the scene's loader may each ask in one change
+    // of song: the chart is read once per song (and again in a new scene, or after a
+    // failure), and the audio is asked for only when the player holds another song's.
+    if (m_loadedForPlaying == song.id) {
+        GameSystem::Log("Song Manager: '" + song.id + "' is loaded for playing already", LogLevel::Debug);
+        if (Playback().LoadedAudioId() != song.id) LoadAudioForPlaying(song);
+        return true;
+    }
+    GameSystem::Log("Song Manager Loading song", LogLevel::Debug);
     OnAnalyticsSongChanged.Raise(song);
     if (!Playback().LoadChart(song)) {
+        m_loadedForPlaying.reset();
         OnSongLoadFailed.Raise(song, "its chart cannot be read");
         return false;
     }
-    Playback().LoadAudio(song, [song](const std::string& reason) { OnSongLoadFailed.Raise(song, reason); });
+    m_loadedForPlaying = song.id;
+    LoadAudioForPlaying(song);
     return true;
+}
+
+void SongManager::LoadAudioForPlaying(const SongInfo& song) {
+    Playback().LoadAudio(song, [this, song, alive = std::weak_ptr<const bool>(GetGameObject().AliveToken())](
+                                   const std::string& reason) {
+        // Asked again, a song whose audio failed is loaded afresh.
+        if (!alive.expired() && m_loadedForPlaying == song.id) m_loadedForPlaying.reset();
+        OnSongLoadFailed.Raise(song, reason);
+    });
 }
 
 void SongManager::FinishTutorial() {

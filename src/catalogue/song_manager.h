@@ -109,7 +109,10 @@ public:
     // Chooses the current song (see the top of this file) and raises OnLoadCompleted.
     void LoadCurrentSong();
     // Hands the current song to the chart reader and the song player. False when
-    // there is no current song or its chart cannot be read.
+    // there is no current song or its chart cannot be read. Asked again for the
+    // same song in the same scene, it reads nothing again (the audio is asked for
+    // again only when the player holds another song's); a new scene or a failed
+    // load reads it afresh.
     bool LoadSongForPlaying();
     // The current song is the tutorial song, chosen while the tutorial is pending.
     bool IsTutorialSong() const { return m_isTutorial; }
@@ -152,6 +155,7 @@ private:
     const std::vector<SongInfo>& ListByContentDirection() const;
     void ChooseCurrentSong();
     SongPlayback& Playback();
+    void LoadAudioForPlaying(const SongInfo& song);
     // Off the main thread: hands `work` to the main thread and answers true.
     bool HandToMainThread(std::function<void()> work, const char* what);
     static bool InRound(GameState state);
@@ -161,6 +165,8 @@ private:
     std::vector<SongInfo> m_localSongs;
     std::optional<SongInfo> m_current;
     std::optional<SongInfo> m_selected;
+    // The song whose chart was last handed over for playing in this scene.
+    std::optional<std::string> m_loadedForPlaying;
     bool m_initialized = false;
     bool m_loading = false;
     bool m_isTutorial = false;

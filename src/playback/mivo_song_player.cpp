@@ -130,8 +130,10 @@ void Mivo_SongPlayer::LoadSong(const SongInfo& song, LoadComplete onComplete, Lo
 GameplayClock Mivo_SongPlayer::Clock() {
     const StartDelayCountdown& countdown = m_flow.Countdown();
     GameplayClockInputs in;
-    in.songTime = m_track.Position();
-    in.musicPlaying = m_track.MusicPlaying();
+    // A preview's music is not the round's: the notes wait where a reset put them.
+    const bool preview = m_flow.PreviewMoved();
+    in.songTime = preview ? 0.0 : m_track.Position();
+    in.musicPlaying = !preview && m_track.MusicPlaying();
     in.countdownRunning = countdown.IsRunning();
     in.countdownPaused = countdown.IsPaused();
     in.countdownRemaining = countdown.IsRunning() ? countdown.Remaining(m_flow.Now()) : 0.0;

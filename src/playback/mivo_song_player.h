@@ -25,6 +25,9 @@
 //   GetShownClock() GetSongClock() as it will read when this frame reaches the
 //                   screen (plus Time::PresentLead while the clock runs).
 //   Clock()         all three at once: the note set takes it once per frame.
+//                   After a preview in the song list played the audio, and until
+//                   the song is next reset, it reads as just after a reset (the
+//                   notes do not move with a preview).
 // The audio position is the heard one: the device's song clock already subtracts
 // the output latency and the player's audio offset (the setting `Latency`, which
 // this player hands to the device when it wakes, see audio_offset.h).
@@ -204,6 +207,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class SongPreview;  // marks the audio as moved by a preview
     bool IsLive() const;
     void DropSong();
 

@@ -69,6 +69,9 @@ void SongFlow::Update(const std::string& songId) {
 // --- Reacting to the game states ------------------------------------------------------------------
 
 void SongFlow::OnGameStateChanged(GameState state) {
+    // The song list leaves the audio wherever its preview got to; a round always
+    // starts from the song's beginning (the list may go straight to ActionPhase).
+    if (m_previewMoved && (state == GameState::ActionPhase || state == GameState::Playing)) ResetSong();
     switch (state) {
         case GameState::Home:
         case GameState::Restart:
@@ -217,6 +220,7 @@ void SongFlow::UnPauseSong() {
 void SongFlow::ResetSong() {
     GameSystem::Log("Reset Song", LogLevel::Debug);
     m_isGameStarted = false;
+    m_previewMoved = false;
     // A countdown paused before going Home must not live on into the next start.
     m_countdown.Stop();
     m_pausedPosition = -1.0f;

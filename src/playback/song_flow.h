@@ -64,6 +64,11 @@ public:
     void UnMute();
     // The end wait (clearing the pending end), the rewind wait and the fade.
     void StopDelayedRoutines();
+    // A preview has played the audio from its preview start: until the next reset
+    // the audio is not the round's (the gameplay clock stands at the reset's place),
+    // and entering ActionPhase or Playing resets the song first.
+    void OnPreviewPlayed() { m_previewMoved = true; }
+    bool PreviewMoved() const { return m_previewMoved; }
 
     const StartDelayCountdown& Countdown() const { return m_countdown; }
     double Now() const;
@@ -87,6 +92,7 @@ private:
 
     StartDelayCountdown m_countdown;
     bool m_isGameStarted = false;
+    bool m_previewMoved = false;
     float m_pausedPosition = -1.0f;
     double m_playedTime = 0.0;
     float m_songProgress = 0.0f;

@@ -32,6 +32,7 @@ void SongPreview::ScheduleStart(float previewStart, int serial) {
         Mivo_SongPlayer::previewDelaySeconds,
         [this, previewStart] {
             GameSystem::Log("StartPreview", LogLevel::Debug);
+            m_player.m_flow.OnPreviewPlayed();
             m_player.SkipTo(previewStart);
             m_player.PlaySong();
         },

@@ -15,7 +15,7 @@ constexpr Color kShadow = Color::FromHex(0x5a3f7a, 0.5f);
 
 }  // namespace
 
-PlayButton::PlayButton(std::string id) : UiButton(std::move(id)) {
+PlayButton::PlayButton(std::string nodeId) : UiButton(std::move(nodeId)) {
     const std::string self = id;
     clickSound = kButtonSound;
     Add<UiImage>(self + "/art", kPill).Sliced(kPillBorder, kPillFraction).rect = UiRectTransform::Stretch();

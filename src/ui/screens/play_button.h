@@ -28,7 +28,7 @@ public:
     // The size it is drawn for (canvas units); it stretches to any other.
     static constexpr Vec2 kSize{520, 150};
 
-    explicit PlayButton(std::string id = {});
+    explicit PlayButton(std::string nodeId = {});
 
     void SetData(const SongInfo& song);
 
