@@ -17,7 +17,6 @@ public:
     using SongScreenTest::PressKey;
     // Clicks the shown button with this id.
     void Press(const std::string& buttonId) {
-        UiNode* any = Ui().FindById(buttonId);
         auto* button = dynamic_cast<UiButton*>(Ui().FindVisibleById(buttonId));
         ASSERT_NE(button, nullptr) << buttonId;
         button->Click();
