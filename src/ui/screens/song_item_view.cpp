@@ -122,14 +122,14 @@ UiButton& SongItemView::AddActionButton(const std::string& buttonId, const char*
     art.rect = UiRectTransform::Stretch();
     const bool withLabel = label[0] != '\0';
     button.Add<UiImage>(buttonId + "/icon", icon).rect =
-        withLabel ? UiRectTransform::At({0, 0.5f}, {22, 4}, {56, 56}, {0, 0.5f})
+        withLabel ? UiRectTransform::At({0, 0.5f}, {20, 4}, {46, 46}, {0, 0.5f})
                   : UiRectTransform::At({0.5f, 0.5f}, {0, 4}, {72, 72});
     if (withLabel) {
         UiText& text = button.Add<UiText>(buttonId + "/label", label, 48);
         text.font = UiText::kBoldFont;
         text.wrap = false;
         text.shrinkToFit = true;
-        text.rect = UiRectTransform::StretchOffsets({74, 8}, {-14, -8});
+        text.rect = UiRectTransform::StretchOffsets({66, 12}, {-16, -8});
     }
     m_subscriptions.push_back(button.OnClick.Subscribe([this] { OnActionClick(); }));
     return button;
