@@ -14,6 +14,7 @@
 #include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
+#include "support/song_list_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -90,6 +91,7 @@ TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRew
 TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(HeadlessFlow, SongListPicksAnotherSongByKeys) { FlowSongListPicksAnotherSongByKeys(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

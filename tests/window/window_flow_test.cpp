@@ -15,6 +15,7 @@
 #include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
+#include "support/song_list_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
 
@@ -88,6 +89,7 @@ TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, a
 TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(WindowFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(WindowFlow, SongListPicksAnotherSongByKeys) { FlowSongListPicksAnotherSongByKeys(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -1,0 +1,62 @@
+#pragma once
+// The song list as a player uses it with the keyboard, on both backends: open it,
+// move to another song with the arrows (its preview plays), choose it with Enter,
+// and play it: it starts from its beginning, whatever the preview played.
+#include <gtest/gtest.h>
+
+#include "catalogue/song_manager.h"
+#include "core/states_manager.h"
+#include "playback/mivo_song_player.h"
+#include "support/flow_song.h"
+#include "support/game_driver.h"
+#include "support/play_flows.h"
+#include "ui/screens/song_screen.h"
+
+namespace mivo::test_support {
+
+inline std::string SelectedSongId() {
+    const SongManager* songs = SongManager::Instance();
+    return songs && songs->SelectedSong() ? songs->SelectedSong()->id : "none";
+}
+
+inline void FlowSongListPicksAnotherSongByKeys(GameDriver& game) {
+    game.StartGame(/*autoplay=*/false);
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kSongId; }, kStartWithin));
+    // As the home menu's Songs button opens it: the state first, then the screen.
+    StatesManager::Instance()->ChangeToSelectSongState();
+    ASSERT_EQ(game.State(), GameState::SelectSong);
+    SongScreen* screen = SongScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+    screen->Show();
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible("Flow Other"); }, 3.0));
+    EXPECT_TRUE(game.UiTextVisible("Flow Short"));
+    EXPECT_EQ(SelectedSongId(), FlowSongAssets::kSongId) << "the list opens on the current song";
+
+    game.PressKey(Key::Down);
+    EXPECT_EQ(SelectedSongId(), FlowSongAssets::kOtherSongId);
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kOtherSongId; },
+                              kStartWithin))
+        << "the preview of the selected song";
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::Instance()->GetSongTime() > 1.0; }, kStartWithin))
+        << "the preview plays";
+    EXPECT_LT(game.SongClock(), 0.0) << "no note moves with the preview";
+
+    game.PressKey(Key::Enter);
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin)) << "chosen: back home, ready to play";
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_FALSE(game.UiTextVisible("Flow Other"));
+    EXPECT_EQ(SongManager::Instance()->GetCurrentSong()->id, FlowSongAssets::kOtherSongId);
+
+    HoldBoth(game);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
+    EXPECT_LT(game.SongClock(), 0.5) << "the chosen song starts from its beginning";
+    game.RunFor(1.0);
+    EXPECT_EQ(game.State(), GameState::Playing);
+    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), FlowSongAssets::kOtherSongId);
+    EXPECT_LT(game.SongClock(), 1.6);
+    EXPECT_LT(Mivo_SongPlayer::Instance()->GetSongTime(), 1.6) << "the music too, not the preview's place";
+    ReleaseBoth(game);
+}
+
+}  // namespace mivo::test_support
