@@ -79,6 +79,7 @@ void SongScreen::Build(UiCanvas& canvas) {
     panel.raycastTarget = true;
 
     UiNode& header = panel.Add<UiNode>("songs/header");
+    m_header = &header;
     header.rect = UiRectTransform::Row(1, 0, kHeaderHeight);
     header.rect.pivot = {0.5f, 1};
     UiText& title = header.Add<UiText>("songs/title", "Songs", 96);
@@ -187,6 +188,8 @@ UiNode* SongScreen::MakeCell(int /*kind*/) {
     auto& view = listSong->Content().Add<SongItemView>("songs/row", !m_songSelectionUx);
     view.songSelectionUx = m_songSelectionUx;
     view.OnPlay = [this](const SongInfo& song) { PlaySong(song); };
+    // The first showing makes the rows in its first frame: they wait for their turn.
+    if (m_cascade) view.group.alpha = 0;
     listSongItemViews.push_back(&view);
     return &view;
 }
@@ -216,12 +219,18 @@ void SongScreen::Show() {
         m_focusSongId = current->id;
         m_focus = Focus::WaitLayout;
     }
-    for (SongItemView* view : listSongItemViews) view->UpdateView();
+    for (SongItemView* view : listSongItemViews) {
+        view->UpdateView();
+        view->group.alpha = 0;
+    }
+    for (UiNode* part : {m_header, m_footerNode}) part->group.alpha = 0;
+    m_cascade = true;
     BackPressHandler::AddListener(this);
 }
 
 void SongScreen::Hide() {
     m_shown = false;
+    if (m_cascade) EndCascade();
     m_focus = Focus::None;
     if (listSong) listSong->SetOverscroll(ScrollOverscroll::Elastic);
     for (auto& animation : animations) animation->Disappear({});
@@ -293,7 +302,35 @@ void SongScreen::Leave() {
 void SongScreen::Update() {
     if (!m_shown) return;
     StepFocus();
+    if (m_cascade) RevealNextPart();
     ReadKeys();
+}
+
+void SongScreen::RevealNextPart() {
+    // The header, the footer, then one row more a frame, top down: a first showing
+    // draws (and so rasterises) one part's pictures and texts a frame instead of a
+    // screenful in one frame.
+    for (UiNode* part : {m_header, m_footerNode}) {
+        if (part->group.alpha < 1) {
+            part->group.alpha = 1;
+            return;
+        }
+    }
+    const CellRange range = listSong->Recycler().ShownRange();
+    for (int row = range.first; row <= range.last; ++row) {
+        UiNode* cell = listSong->CellAt(row);
+        if (cell && cell->group.alpha < 1) {
+            cell->group.alpha = 1;
+            return;
+        }
+    }
+    EndCascade();
+}
+
+void SongScreen::EndCascade() {
+    for (SongItemView* view : listSongItemViews) view->group.alpha = 1;
+    for (UiNode* part : {m_header, m_footerNode}) part->group.alpha = 1;
+    m_cascade = false;
 }
 
 void SongScreen::ReadKeys() {

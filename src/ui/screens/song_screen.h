@@ -24,7 +24,8 @@
 // Built in Awake on its own canvas ("songs", sort order 10), hidden. Node ids:
 // "songs/panel", "songs/back", "songs/list", "songs/footer", "songs/play" (a
 // PlayButton), and a row per song named after the song id (song_item_view.h).
-// Times are real time: the list moves while the game's time scale is 0.
+// On Show the rows come into sight one a frame, top down, while the screen fades
+// in. Times are real time: the list moves while the game's time scale is 0.
 
 #include <memory>
 #include <optional>
@@ -109,6 +110,8 @@ private:
     void StepSelection(int step);
     void FocusRow(int index);
     void ReadKeys();
+    void RevealNextPart();
+    void EndCascade();
     void StepFocus();
     bool ListMatchesCatalogue() const;
 
@@ -117,6 +120,7 @@ private:
     PlayButton* btnPlay = nullptr;
     UiButton* m_back = nullptr;
     UiNode* m_footerNode = nullptr;
+    UiNode* m_header = nullptr;
     std::vector<std::unique_ptr<AnimatedUI>> animations;
     std::unique_ptr<AnimatedUI> footer;
     std::vector<SongInfo> listSongData;
@@ -129,6 +133,8 @@ private:
 
     bool m_songSelectionUx = true;
     bool m_shown = false;
+    // The rows are coming into sight one a frame (after Show).
+    bool m_cascade = false;
     // The jump to the current song: waiting for the list's first layout, then
     // jumping, then back to the elastic ends one frame after the jump.
     enum class Focus { None, WaitLayout, Jumping, Settle };
