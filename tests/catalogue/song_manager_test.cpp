@@ -246,12 +246,13 @@ TEST_F(Catalogue, LoadingForPlayingHandsTheCurrentSongToTheChartThenTheAudio) {
 
     playback.calls.clear();
     playback.chartReadable = false;
+    songs->SetCurrentSong(*songs->FindSong("a"));
     EXPECT_FALSE(songs->LoadSongForPlaying());
-    EXPECT_EQ(playback.calls, (std::vector<std::string>{"chart c"})) << "no audio for a song without notes";
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"chart a"})) << "no audio for a song without notes";
     playback.chartReadable = true;
     playback.audioFailure = "no such file";
-    EXPECT_TRUE(songs->LoadSongForPlaying());
-    EXPECT_EQ(failures, (std::vector<std::string>{"c: its chart cannot be read", "c: no such file"}));
+    EXPECT_TRUE(songs->LoadSongForPlaying()) << "a song that failed is read again";
+    EXPECT_EQ(failures, (std::vector<std::string>{"a: its chart cannot be read", "a: no such file"}));
 }
 
 // --- Late choices (remote values, settings) -------------------------------------------------

@@ -4,12 +4,17 @@
 // and play it: it starts from its beginning, whatever the preview played.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "catalogue/song_manager.h"
 #include "core/states_manager.h"
 #include "playback/mivo_song_player.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
 #include "support/play_flows.h"
+#include "support/temp_folder.h"
 #include "ui/screens/song_screen.h"
 
 namespace mivo::test_support {
@@ -17,6 +22,13 @@ namespace mivo::test_support {
 inline std::string SelectedSongId() {
     const SongManager* songs = SongManager::Instance();
     return songs && songs->SelectedSong() ? songs->SelectedSong()->id : "none";
+}
+
+// Kept in MIVO_KEEP_SCREENSHOTS=DIR for a look, else in a folder that goes with the test.
+inline std::string ShotPath(const std::string& name) {
+    static TempFolder folder;
+    const char* keep = std::getenv("MIVO_KEEP_SCREENSHOTS");
+    return keep ? (std::filesystem::path(keep) / (name + ".png")).string() : folder.File(name + ".png");
 }
 
 inline void FlowSongListPicksAnotherSongByKeys(GameDriver& game) {
@@ -33,6 +45,13 @@ inline void FlowSongListPicksAnotherSongByKeys(GameDriver& game) {
     EXPECT_TRUE(game.UiTextVisible("Flow Short"));
     EXPECT_EQ(SelectedSongId(), FlowSongAssets::kSongId) << "the list opens on the current song";
 
+    // A tap selects a row; the arrows move from there.
+    ASSERT_TRUE(game.TapUi(FlowSongAssets::kOtherSongId));  // the row, named after its song
+    EXPECT_EQ(SelectedSongId(), FlowSongAssets::kOtherSongId);
+    game.PressKey(Key::Up);
+    EXPECT_EQ(SelectedSongId(), FlowSongAssets::kSongId);
+    const std::string shot = ShotPath("song_list_flow");
+    ASSERT_TRUE(game.SaveScreenshot(shot));
     game.PressKey(Key::Down);
     EXPECT_EQ(SelectedSongId(), FlowSongAssets::kOtherSongId);
     ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kOtherSongId; },

@@ -14,9 +14,11 @@
 //
 // It follows SongManager::OnSongSelected while it is shown.
 //
-// Node ids: the row's own id (the screen names it after the song id), and under it
-// "/press" (the row's tap area), "/cover", "/title", "/select", "/score" (the best
-// score holder) with "/score/text", "/locked", "/description", "/play", "/watch".
+// Node ids: the row's own id (the song list names each row after its song's id);
+// its parts are named after the id it was made with ("songs/row" in the song
+// list) followed by "/press" (the row's tap area), "/cover", "/title", "/select",
+// "/score" (the best score holder) with "/score/text", "/locked", "/unlock" (the
+// lock and "/description"), "/play", "/watch".
 
 #include <functional>
 #include <string>
