@@ -323,3 +323,19 @@ TEST_F(SongList, AMissingCoverShowsTheDefaultWithOneLogLine) {
 
 }  // namespace
 }  // namespace mivo::test_support
+
+namespace mivo::test_support {
+namespace {
+
+TEST_F(SongList, ASecondSongListGoesAndTheFirstStays) {
+    ASSERT_NO_FATAL_FAILURE(Start({ListSong("a", 0)}, "a"));
+    host->GetEngine().GetWorld().CreateObject("SongScreen2").AddComponent<SongScreen>();
+    Frames(2);
+    EXPECT_EQ(SongScreen::Instance(), screen);
+    EXPECT_EQ(host->GetEngine().GetWorld().FindByName("SongScreen2"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_NE(Ui().FindVisibleText("Song a"), nullptr) << "one list, shown";
+}
+
+}  // namespace
+}  // namespace mivo::test_support

@@ -9,6 +9,8 @@
 #include "core/setting_name.h"
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -50,6 +52,11 @@ SongScreen* SongScreen::Instance() {
 
 void SongScreen::Awake() {
     m_provided = GetEngine().Services().Provide<SongScreen>(*this);
+    if (!m_provided.Active()) {
+        // The registry logged the second screen; the first one stays the song list.
+        GetGameObject().GetWorld().Destroy(GetGameObject());
+        return;
+    }
     m_songSelectionUx = SettingManager::GetBool(SettingName::SongSelectionUx);
     UiSystem* system = UiSystem::Of(GetEngine());
     if (!system) {

@@ -21,7 +21,9 @@
 // player, the preview stops, and the game goes Home. The screen listens to the
 // back key only while it is shown.
 //
-// Built in Awake on its own canvas ("songs", sort order 10), hidden. Node ids:
+// One per gameplay scene, provided in the engine's services (Instance()); a second
+// one destroys its own object. Built in Awake on its own canvas ("songs", sort
+// order 10), hidden. Node ids:
 // "songs/panel", "songs/back", "songs/list", "songs/footer", "songs/play" (a
 // PlayButton), and a row per song named after the song id (song_item_view.h).
 // On Show the rows come into sight one a frame, top down, while the screen fades
