@@ -327,6 +327,20 @@ TEST_F(SongList, AMissingCoverShowsTheDefaultWithOneLogLine) {
 namespace mivo::test_support {
 namespace {
 
+TEST_F(SongList, AHeldArrowWalksTheListAndItFollows) {
+    std::vector<SongInfo> songs;
+    for (int i = 0; i < 40; ++i) songs.push_back(ListSong("s" + std::to_string(i), i));
+    ASSERT_NO_FATAL_FAILURE(Start(songs, "s0"));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const double now = host->VirtualTime();
+    host->Script({ScriptedInput::KeyChange(now + 0.001, Key::Down, true), ScriptedInput::KeyChange(now + 1.0, Key::Down, false)});
+    host->RunUntil(now + 1.5);
+    const int at = screen->IndexOf(SelectedId());
+    EXPECT_GE(at, 10) << "a second's hold passes many rows, not one";
+    EXPECT_LT(at, 39);
+    ASSERT_NE(Row(SelectedId()), nullptr) << "the list follows the selection";
+}
+
 TEST_F(SongList, ASecondSongListGoesAndTheFirstStays) {
     ASSERT_NO_FATAL_FAILURE(Start({ListSong("a", 0)}, "a"));
     host->GetEngine().GetWorld().CreateObject("SongScreen2").AddComponent<SongScreen>();

@@ -10,6 +10,7 @@
 #include "core/states_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_button.h"
@@ -81,6 +82,7 @@ void SongScreen::Awake() {
 
 void SongScreen::Build(UiCanvas& canvas) {
     UiImage& panel = canvas.Add<UiImage>("songs/panel", "", kBackground);
+    m_panel = &panel;
     panel.rect = UiRectTransform::Stretch();
     // The list covers the play field: nothing under it is reached.
     panel.raycastTarget = true;
@@ -217,6 +219,7 @@ void SongScreen::BindCell(UiNode& cell, int index) {
 void SongScreen::Show() {
     if (!m_canvas) return;
     m_shown = true;
+    m_panel->group.interactable = true;
     for (auto& animation : animations) animation->Appear({});
     if (!ListMatchesCatalogue()) ReloadSongList();
     SongManager* songs = SongManager::Instance();
@@ -237,6 +240,8 @@ void SongScreen::Show() {
 
 void SongScreen::Hide() {
     m_shown = false;
+    // Fading out, the list takes no more taps.
+    if (m_panel) m_panel->group.interactable = false;
     if (m_cascade) EndCascade();
     m_focus = Focus::None;
     if (listSong) listSong->SetOverscroll(ScrollOverscroll::Elastic);
@@ -351,8 +356,16 @@ void SongScreen::ReadKeys() {
         }
         return pressed;
     };
-    if (take({Key::Up, Key::PadUp})) StepSelection(-1);
-    if (take({Key::Down, Key::PadDown})) StepSelection(+1);
+    // Held arrows repeat, as in a text field: a long list is walked without a press a row.
+    const float dt = static_cast<float>(GetEngine().GetTime().UnscaledDeltaTime());
+    // A key this screen took stays claimed (by it) while held; a press it never
+    // took starts no repeat.
+    const auto held = [&input](Key a, Key b) { return input.KeyHeld(a) || input.KeyHeld(b); };
+    const bool upHeld = held(Key::Up, Key::PadUp);
+    const bool downHeld = held(Key::Down, Key::PadDown);
+    const int up = m_upRepeat.Update(take({Key::Up, Key::PadUp}), upHeld, dt);
+    const int down = m_downRepeat.Update(take({Key::Down, Key::PadDown}), downHeld, dt);
+    if (down - up != 0) StepSelection(down - up);
     if (take({Key::Enter, Key::PadA})) OnPlay();
 }
 

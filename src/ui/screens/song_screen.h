@@ -16,7 +16,7 @@
 // screen keeps one record per view it made, however far the player scrolls.
 //
 // Keys and pad: Up / Down (d-pad too) move the selection to the next row and the
-// list follows; Enter (pad A) plays the selected song; the back key (Escape, pad
+// list follows (held, they repeat: KeyRepeat); Enter (pad A) plays the selected song; the back key (Escape, pad
 // B) leaves, as the Back button does: the current song is given back to the song
 // player, the preview stops, and the game goes Home. The screen listens to the
 // back key only while it is shown.
@@ -40,6 +40,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/ui/cell_recycler.h"
+#include "platform/ui/key_repeat.h"
 
 namespace mivo {
 
@@ -123,6 +124,7 @@ private:
     UiButton* m_back = nullptr;
     UiNode* m_footerNode = nullptr;
     UiNode* m_header = nullptr;
+    UiNode* m_panel = nullptr;
     std::vector<std::unique_ptr<AnimatedUI>> animations;
     std::unique_ptr<AnimatedUI> footer;
     std::vector<SongInfo> listSongData;
@@ -142,6 +144,8 @@ private:
     enum class Focus { None, WaitLayout, Jumping, Settle };
     Focus m_focus = Focus::None;
     std::string m_focusSongId;
+    KeyRepeat m_upRepeat;
+    KeyRepeat m_downRepeat;
 };
 
 }  // namespace mivo
