@@ -97,8 +97,8 @@ covers["marshmallow_catnap"] = card("Marshmallow Catnap", "#c9b6f2", "#8a6fd1", 
     '<rect x="56" y="168" width="144" height="18" rx="9" fill="#ffffff" fill-opacity="0.8"/>',
     '<path d="M40 200 Q128 222 216 200" fill="none" stroke="#ffc4d8" stroke-width="6"/>',
     cat_face(128, 146, 1.05, "#f7f3ff", "#ddd3f2", eyes="closed"),
-    '<path d="M176 96 H196 L176 118 H196" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>',
-    '<path d="M202 72 H216 L202 88 H216" fill="none" stroke="#ffffff" stroke-opacity="0.8" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>',
+    '<path d="M184 118 H202 L184 138 H202" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>',
+    '<path d="M210 100 H222 L210 114 H222" fill="none" stroke="#ffffff" stroke-opacity="0.8" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>',
 ]), ": a white kitten asleep on a marshmallow under the moon")
 
 covers["strawberry_whiskers"] = card("Strawberry Whiskers", "#ffd1e1", "#ff8fb1", "\n".join([
