@@ -124,17 +124,17 @@ void SongScreen::Build(UiCanvas& canvas) {
     btnPlay->rect = UiRectTransform::At({0.5f, 0}, {0, kFooterOverhang + kFooterHeight / 2}, PlayButton::kSize);
     m_clicks.push_back(btnPlay->OnClick.Subscribe([this] { OnPlay(); }));
 
-    auto fade = std::make_unique<AnimatedUIFade>(GetEngine().Tweens(), panel);
-    fade->appearDelay = 0;
-    fade->appearDuration = kFadeSeconds;
-    fade->disappearDuration = kFadeSeconds;
-    animations.push_back(std::move(fade));
+    const auto fade = [this](UiNode& node) {
+        auto animation = std::make_unique<AnimatedUIFade>(GetEngine().Tweens(), node);
+        animation->appearDelay = 0;
+        animation->appearDuration = kFadeSeconds;
+        animation->disappearDuration = kFadeSeconds;
+        return animation;
+    };
+    animations.push_back(fade(panel));
     for (auto& animation : animations) animation->SetDisappear();
 
-    footer = std::make_unique<AnimatedUIFade>(GetEngine().Tweens(), *m_footerNode);
-    footer->appearDelay = 0;
-    footer->appearDuration = kFadeSeconds;
-    footer->disappearDuration = kFadeSeconds;
+    footer = fade(*m_footerNode);
     footer->SetEnabled(m_songSelectionUx);
     if (m_songSelectionUx) footer->Appear({});
 }
