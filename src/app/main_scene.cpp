@@ -46,7 +46,6 @@
 #include "presentation/layout/camera_view_anchor.h"
 #include "presentation/layout/field_scenery.h"
 #include "presentation/layout/shelf.h"
-#include "ui/screens/song_screen.h"
 
 namespace mivo {
 namespace {
@@ -263,8 +262,6 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
     backKeyObject.AddComponent<BackKeyPrompt>().line =
         &AddText(world, "BackKeyPromptLine", {0, 3.4f}, 0.42f, Color::FromHex(0xfff3c4), 10);
     backKeyObject.SetActive(true);
-
-    world.CreateObject("SongScreen").AddComponent<SongScreen>();
 
     GameObject& missObject = world.CreateObject("MissMarker");
     missObject.SetActive(false);

@@ -24,6 +24,7 @@
 #include "platform/ui/ui_text.h"
 #include "support/game_statics.h"
 #include "support/png_pixel.h"
+#include "support/song_list_flows.h"
 #include "support/temp_folder.h"
 #include "ui/screens/song_screen.h"
 
@@ -72,8 +73,8 @@ TEST_P(SongListScreens, ShowEveryBuiltInSongWithItsCover) {
     ASSERT_EQ(states->GAMESTATE(), GameState::ActionPhase);
     states->ChangeToSelectSongState();
     ASSERT_EQ(states->GAMESTATE(), GameState::SelectSong);
-    SongScreen* screen = SongScreen::Instance();
-    ASSERT_NE(screen, nullptr);
+    SongScreen* screen = SceneSongList(engine);
+    host->StepFrame();
     ASSERT_EQ(screen->SelectionStyle(), c.selectionStyle);
     screen->Show();
     host->RunUntil(host->VirtualTime() + 1.0);

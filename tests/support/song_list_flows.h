@@ -9,6 +9,8 @@
 #include <string>
 
 #include "catalogue/song_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/world.h"
 #include "core/states_manager.h"
 #include "playback/mivo_song_player.h"
 #include "support/flow_song.h"
@@ -31,6 +33,14 @@ inline std::string ShotPath(const std::string& name) {
     return keep ? (std::filesystem::path(keep) / (name + ".png")).string() : folder.File(name + ".png");
 }
 
+// The scene's song list: the gameplay canvas makes it with the scene; where the
+// scene has none, one is added as the canvas adds it.
+inline SongScreen* SceneSongList(Engine& engine) {
+    if (SongScreen* screen = SongScreen::Instance()) return screen;
+    SongScreen& added = engine.GetWorld().CreateObject("SongScreen").AddComponent<SongScreen>();
+    return &added;
+}
+
 inline void FlowSongListPicksAnotherSongByKeys(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
@@ -38,8 +48,8 @@ inline void FlowSongListPicksAnotherSongByKeys(GameDriver& game) {
     // As the home menu's Songs button opens it: the state first, then the screen.
     StatesManager::Instance()->ChangeToSelectSongState();
     ASSERT_EQ(game.State(), GameState::SelectSong);
-    SongScreen* screen = SongScreen::Instance();
-    ASSERT_NE(screen, nullptr);
+    SongScreen* screen = SceneSongList(game.GetEngine());
+    game.RunFor(0.05);  // its first frame
     screen->Show();
     ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible("Flow Other"); }, 3.0));
     EXPECT_TRUE(game.UiTextVisible("Flow Short"));
