@@ -121,7 +121,9 @@ void SongScreen::Build(UiCanvas& canvas) {
     footerCard.rect.SetOffsets({0, -kFooterOverhang}, {0, kFooterHeight});
     m_footerNode = &footerCard;
     btnPlay = &footerCard.Add<PlayButton>("songs/play");
-    btnPlay->rect = UiRectTransform::At({0.5f, 0}, {0, kFooterOverhang + kFooterHeight / 2}, PlayButton::kSize);
+    // Centred in the part of the footer on the screen.
+    btnPlay->rect =
+        UiRectTransform::At({0.5f, 0}, {0, kFooterOverhang + kFooterHeight / 2}, PlayButton::kSize, {0.5f, 0.5f});
     m_clicks.push_back(btnPlay->OnClick.Subscribe([this] { OnPlay(); }));
 
     const auto fade = [this](UiNode& node) {
