@@ -341,6 +341,23 @@ TEST_F(SongList, AHeldArrowWalksTheListAndItFollows) {
     ASSERT_NE(Row(SelectedId()), nullptr) << "the list follows the selection";
 }
 
+TEST_F(SongList, UnderAPopupTheKeysAreThePopups) {
+    struct Popup : IBackPressListener {
+        bool OnBackPress() override { return true; }
+    } popup;
+    ASSERT_NO_FATAL_FAILURE(Start({ListSong("a", 0), ListSong("b", 1)}, "a"));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    BackPressHandler::AddListener(&popup);
+    for (Key key : {Key::Down, Key::Enter, Key::PadA}) PressKey(key);
+    EXPECT_EQ(SelectedId(), "a");
+    EXPECT_TRUE(screen->IsShown());
+    BackPressHandler::RemoveListener(&popup);
+    PressKey(Key::Down);
+    EXPECT_EQ(SelectedId(), "b") << "the popup gone, the keys are the list's again";
+    PressKey(Key::PadA);
+    EXPECT_EQ(CurrentId(), "b");
+}
+
 TEST_F(SongList, ASecondSongListGoesAndTheFirstStays) {
     ASSERT_NO_FATAL_FAILURE(Start({ListSong("a", 0)}, "a"));
     host->GetEngine().GetWorld().CreateObject("SongScreen2").AddComponent<SongScreen>();

@@ -348,6 +348,9 @@ void SongScreen::EndCascade() {
 }
 
 void SongScreen::ReadKeys() {
+    // A popup or an ad over the list has the keys: it listens to the back key above it.
+    const std::vector<IBackPressListener*>& screens = BackPressHandler::Listeners();
+    if (screens.empty() || screens.back() != this) return;
     Input& input = GetEngine().GetInput();
     const auto take = [&input](std::initializer_list<Key> keys) {
         bool pressed = false;

@@ -17,7 +17,8 @@
 //
 // Keys and pad: Up / Down (d-pad too) move the selection to the next row and the
 // list follows (held, they repeat: KeyRepeat); Enter (pad A) plays the selected song; the back key (Escape, pad
-// B) leaves, as the Back button does: the current song is given back to the song
+// B) leaves, as the Back button does (while a popup or an ad covers the list, the
+// keys are theirs): the current song is given back to the song
 // player, the preview stops, and the game goes Home. The screen listens to the
 // back key only while it is shown.
 //
