@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "platform/log/platform_log.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "playback/mivo_song_player.h"
+#include "services/ads/ads_manager.h"
 #include "support/game_statics.h"
 #include "support/png_pixel.h"
 #include "support/song_list_flows.h"
@@ -49,35 +52,49 @@ protected:
         ClearGameSeams();
     }
 
+    // The game started on caramel_catwalk, waiting in ActionPhase, then the list
+    // opened as the home menu opens it.
+    void OpenTheList(const ScreenCase& c) {
+        HostOptions options{MIVO_TEST_ASSET_DIR, (folder.Path() / "data").string()};
+        options.width = c.width;
+        options.height = c.height;
+        host = std::make_unique<HeadlessHost>(options);
+        Engine& engine = host->GetEngine();
+        CommandLine command;
+        command.logLevel = "none";
+        StartAppServices(engine, command);
+        SettingManager::SetBool(SettingName::SongSelectionUx, c.selectionStyle);
+        RegisterMainScene(engine, MainSceneOptions{"caramel_catwalk", false});
+        StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0.0f});
+        host->RunUntil(3.0);
+        StatesManager* states = StatesManager::Instance();
+        ASSERT_NE(states, nullptr);
+        ASSERT_EQ(states->GAMESTATE(), GameState::ActionPhase);
+        states->ChangeToSelectSongState();
+        ASSERT_EQ(states->GAMESTATE(), GameState::SelectSong);
+        screen = SceneSongList(engine);
+        host->StepFrame();
+        ASSERT_EQ(screen->SelectionStyle(), c.selectionStyle);
+        screen->Show();
+        host->RunUntil(host->VirtualTime() + 1.0);
+    }
+    void PressKey(Key key) {
+        const double now = host->VirtualTime();
+        host->Script({ScriptedInput::KeyChange(now + 0.001, key, true), ScriptedInput::KeyChange(now + 0.05, key, false)});
+        host->RunUntil(now + 0.1);
+    }
+    bool TextShown(const char* text) { return UiSystem::Of(host->GetEngine())->FindVisibleText(text) != nullptr; }
+
     TempFolder folder;
     std::unique_ptr<HeadlessHost> host;
+    SongScreen* screen = nullptr;
 };
 
 TEST_P(SongListScreens, ShowEveryBuiltInSongWithItsCover) {
     const ScreenCase& c = GetParam();
     ScopedLogCapture log;
-    HostOptions options{MIVO_TEST_ASSET_DIR, (folder.Path() / "data").string()};
-    options.width = c.width;
-    options.height = c.height;
-    host = std::make_unique<HeadlessHost>(options);
+    ASSERT_NO_FATAL_FAILURE(OpenTheList(c));
     Engine& engine = host->GetEngine();
-    CommandLine command;
-    command.logLevel = "none";
-    StartAppServices(engine, command);
-    SettingManager::SetBool(SettingName::SongSelectionUx, c.selectionStyle);
-    RegisterMainScene(engine, MainSceneOptions{"caramel_catwalk", false});
-    StartWithSplash(engine, SplashOptions{std::string(StatesManager::gameplayScene), 0.0f});
-    host->RunUntil(3.0);
-    StatesManager* states = StatesManager::Instance();
-    ASSERT_NE(states, nullptr);
-    ASSERT_EQ(states->GAMESTATE(), GameState::ActionPhase);
-    states->ChangeToSelectSongState();
-    ASSERT_EQ(states->GAMESTATE(), GameState::SelectSong);
-    SongScreen* screen = SceneSongList(engine);
-    host->StepFrame();
-    ASSERT_EQ(screen->SelectionStyle(), c.selectionStyle);
-    screen->Show();
-    host->RunUntil(host->VirtualTime() + 1.0);
 
     UiSystem& ui = *UiSystem::Of(engine);
     // The active list without its tutorial song, every row in sight at this size.
@@ -100,6 +117,41 @@ TEST_P(SongListScreens, ShowEveryBuiltInSongWithItsCover) {
     EXPECT_NEAR((*corner)[0], 0xF7, 6);
     EXPECT_NEAR((*corner)[1], 0xE3, 6);
     EXPECT_NEAR((*corner)[2], 0xF0, 6);
+}
+
+// A song locked behind a video, chosen with the keys: our own rewarded card plays,
+// the song is unlocked when it has been watched, and it becomes the song to play.
+using SongListUnlock = SongListScreens;
+
+TEST_F(SongListUnlock, ALockedSongIsUnlockedByItsVideoAndBecomesTheSong) {
+    ScopedLogCapture log;
+    ASSERT_NO_FATAL_FAILURE(OpenTheList(ScreenCase{"unlock", false, 1080, 1920}));
+    AdsManager* ads = AdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    // The platform check answers on its own thread: wait for it by the wall clock.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ads->IsRewardedVideoAvailable() && std::chrono::steady_clock::now() < deadline) host->StepFrame();
+    ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+    ASSERT_FALSE(SongManager::IsSongUnlocked("strawberry_whiskers"));
+
+    PressKey(Key::Up);  // from caramel_catwalk to the row above it
+    ASSERT_EQ(SongManager::Instance()->SelectedSong()->id, "strawberry_whiskers");
+    PressKey(Key::Enter);
+    ASSERT_TRUE(TextShown("Reward in 5")) << "the unlock video";
+    PressKey(Key::Enter);  // the card has the keys: no second video, nothing chosen yet
+    EXPECT_TRUE(screen->IsShown());
+    EXPECT_EQ(SongManager::Instance()->GetCurrentSong()->id, "caramel_catwalk");
+    host->RunUntil(host->VirtualTime() + 5.5);
+    ASSERT_TRUE(TextShown("Continue"));
+    EXPECT_TRUE(SongManager::IsSongUnlocked("strawberry_whiskers"));
+    EXPECT_EQ(SongManager::Instance()->GetCurrentSong()->id, "strawberry_whiskers");
+    PressKey(Key::Enter);
+    EXPECT_FALSE(TextShown("Continue"));
+    host->RunUntil(host->VirtualTime() + 2.0);
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_EQ(StatesManager::Instance()->GAMESTATE(), GameState::ActionPhase);
+    EXPECT_EQ(Mivo_SongPlayer::LoadedSongId(), "strawberry_whiskers");
+    EXPECT_EQ(Mivo_SongPlayer::Instance()->GetSongTime(), 0.0) << "ready to start from its beginning";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, SongListScreens,
