@@ -65,7 +65,7 @@ void ProgressionItem::SetData(const ShopItemData& item) {
 void ProgressionItem::SetProgress(float progress) {
     const float p = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
     m_itemPreview->fillAmount = p;
-    // A hair above the float's own error: 1/3 x 3 x 100 must read 100, 0.29 x 100 must read 29.
+    // A hair above the float's own error: 53 songs of 100 are 0.53f, and 0.53f x 100 is 52.99...
     m_label->text = std::to_string(static_cast<int>(std::floor(p * 100.0f + 1e-3f))) + "%";
     m_previewLocked->SetActive(p < 1.0f);
 }
