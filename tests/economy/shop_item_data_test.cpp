@@ -33,7 +33,9 @@ TEST(CharacterList, ThePackagedListStartsWithTwoFreeCatsAndHasEveryWayToUnlock) 
         for (const std::string& picture : {item.previewIcon, item.previewImage, item.previewLocked}) {
             EXPECT_TRUE(resources.Exists(picture)) << picture;
         }
-        if (item.unlockType != ItemUnlockType::Free) EXPECT_GT(item.price, 0);
+        if (item.unlockType != ItemUnlockType::Free) {
+            EXPECT_GT(item.price, 0);
+        }
     }
     EXPECT_EQ(kinds.size(), 4u) << "Free, Currency, Ad and Progression characters";
 }

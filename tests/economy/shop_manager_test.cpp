@@ -153,6 +153,13 @@ TEST_F(Shop, TheCatsWearTheStoredCharactersOrFallBackToTheFirstTwo) {
     }
 }
 
+TEST_F(Shop, TheSkinDropDownsListTheCharactersOfTheList) {
+    Open();
+    EXPECT_EQ(SettingManager::GetDropdownOptions(SettingName::LeftCatSkin),
+              (std::vector<std::string>{"mocha", "berry", "latte", "caramel", "hazel", "sakura"}));
+    EXPECT_EQ(SettingManager::CharacterSkinIds(), SettingManager::GetDropdownOptions(SettingName::RightCatSkin));
+}
+
 TEST_F(Shop, ChoosingACharacterWearsItAndRemembersIt) {
     Open();
     shop->SetCurrentCharacter(ById("latte"), true);
