@@ -29,7 +29,7 @@ float Fraction(int progression, int price) {
 ProgressionItem::ProgressionItem(std::string id) : UiNode(std::move(id)) {
     const UiRectTransform pictureArea = UiRectTransform::StretchOffsets({0, kLabelHeight}, {0, 0});
     m_shineFx = &Add<UiImage>(this->id + ".shineFx", kShineFx);
-    m_shineFx->rect = UiRectTransform::StretchOffsets({-60, kLabelHeight - 60}, {60, 60});
+    m_shineFx->rect = UiRectTransform::StretchOffsets({-110, kLabelHeight - 110}, {110, 110});
     m_previewLocked = &Add<UiImage>(this->id + ".previewLocked");
     m_previewLocked->rect = pictureArea;
     m_itemPreview = &Add<UiImage>(this->id + ".itemPreview");
@@ -37,7 +37,7 @@ ProgressionItem::ProgressionItem(std::string id) : UiNode(std::move(id)) {
     // Fills from the cat's feet up, as the songs add up.
     m_itemPreview->Filled(UiFillMethod::Vertical, UiFillOrigin::Bottom, 0);
     m_collected = &Add<UiImage>(this->id + ".collected", kCollectedMark);
-    m_collected->rect = UiRectTransform::At({1, 1}, {-10, -10}, {110, 110}, {1, 1});
+    m_collected->rect = UiRectTransform::At({1, 1}, {0, 0}, {120, 120}, {1, 1});
     m_label = &Add<UiText>(this->id + ".label", "0%", 64);
     m_label->rect = UiRectTransform::Row(0, 0, kLabelHeight);
     m_label->rect.pivot = {0.5f, 0};
