@@ -45,6 +45,8 @@ public:
             }
         }
         fs::create_directories(root / "Json");
+        // The cats' characters, as the game ships them.
+        fs::create_symlink(built / "Json" / "CharacterData.json", root / "Json" / "CharacterData.json");
         fs::create_directories(root / "Midi");
         fs::create_directories(root / "Audio");
         // A built-in song's audio, in the format every song ships in: the window's
