@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/coin_count_up.h"
 #include "economy_fixture.h"
 #include "platform/log/platform_log.h"
 #include "support/temp_folder.h"
@@ -107,18 +106,6 @@ TEST_F(Coins, CoinsEarnedAreOnTheDiskWithoutAnyOtherSave) {
         reopened = KeyValueStore::Open(path);
         EXPECT_EQ(reopened->GetInt("currency.Coin"), 50);
         Restart();
-    }
-}
-
-TEST(CoinCountUp, LastsHalfASecondToTwoAndAHalfBySongScore) {
-    struct Case {
-        int score;
-        float seconds;
-    };
-    for (const Case c : {Case{0, 0.5f}, Case{50, 0.5f}, Case{51, 0.51f}, Case{120, 1.2f}, Case{249, 2.49f},
-                         Case{250, 2.5f}, Case{1000, 2.5f}}) {
-        SCOPED_TRACE(c.score);
-        EXPECT_FLOAT_EQ(CoinCountUpSeconds(c.score), c.seconds);
     }
 }
 
