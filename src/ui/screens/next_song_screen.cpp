@@ -108,9 +108,14 @@ void NextSongScreen::Show() {
     m_buttonManager->ResetClicks();
     BackPressHandler::AddListener(this);
     SoundManager::PlayNewSongSfx();
-    for (auto& element : m_nextSongUI) element->Appear({});
-    // Enter plays at once; the arrows move on from here.
-    if (UiSystem* system = m_canvas->System()) system->SetFocus(m_playButton, true);
+    // Once in, Enter plays; the arrows move on from there.
+    for (auto& element : m_nextSongUI) {
+        element->Appear([this] {
+            if (m_shown && m_canvas) {
+                if (UiSystem* system = m_canvas->System()) system->SetFocus(m_playButton, true);
+            }
+        });
+    }
 }
 
 void NextSongScreen::Hide() {

@@ -339,17 +339,15 @@ void ResultScreen::OnProgressed(bool available) {
         m_step = Step::UnlockOffer;
         SoundManager::PlayNewItemSfx();
         DisappearAll(m_resultUI);
-        AppearAll(m_unlockUI);
+        AppearAll(m_unlockUI, m_unlockButton);
         m_progressionItem->Activate();
         m_dialogNewSkin->color = kNewSkinActive;
         m_subMessage->text = messageNewSkin;
-        FocusOn(m_unlockButton);
         return;
     }
     m_step = Step::ResultOffer;
     m_subMessage->text = messageProgression;
-    AppearAll(m_resultUI);
-    FocusOn(m_nextButton);
+    AppearAll(m_resultUI, m_nextButton);
 }
 
 // --- The ways on ---------------------------------------------------------------------------
@@ -387,12 +385,11 @@ void ResultScreen::OnUnlockRewarded() {
     if (shop) shop->UnlockItem(item);
     m_progressionItem->SetUnlocked();
     m_subMessage->text = messageUnlocked;
-    AppearAll(m_resultUI);
+    AppearAll(m_resultUI, m_nextButton);
     if (!item.sound.empty()) SoundManager::PlaySound(item.sound);
     if (shop) shop->SetCurrentCharacter(item, true);
     if (GameplaySceneManager* scene = GameplaySceneManager::Instance()) scene->SetCharacter(CatSkin{item.id}, true);
     DisappearAll(m_unlockUI);
-    FocusOn(m_nextButton);
 }
 
 void ResultScreen::ShowNextSong() {
@@ -412,8 +409,7 @@ void ResultScreen::ShowReplayOffer() {
     // The offers share the card's foot: one at a time.
     DisappearAll(m_resultUI);
     DisappearAll(m_unlockUI);
-    AppearAll(m_failedUI);
-    FocusOn(m_replayButton);
+    AppearAll(m_failedUI, m_replayButton);
 }
 
 void ResultScreen::Replay() {
@@ -474,8 +470,14 @@ bool ResultScreen::OnBackPress() {
 
 // --- Helpers ----------------------------------------------------------------------------
 
-void ResultScreen::AppearAll(std::vector<std::unique_ptr<AnimatedUI>>& elements) {
-    for (auto& element : elements) element->Appear({});
+void ResultScreen::AppearAll(std::vector<std::unique_ptr<AnimatedUI>>& elements, UiButton* focus) {
+    // The focus waits for the offer to be seen: a button still fading in is not
+    // yet one the keys may reach.
+    for (auto& element : elements) {
+        element->Appear([this, focus, button = UiNodeRef(focus)] {
+            if (button) FocusOn(focus);
+        });
+    }
 }
 
 void ResultScreen::DisappearAll(std::vector<std::unique_ptr<AnimatedUI>>& elements) {
@@ -483,7 +485,7 @@ void ResultScreen::DisappearAll(std::vector<std::unique_ptr<AnimatedUI>>& elemen
 }
 
 void ResultScreen::FocusOn(UiButton* button) {
-    if (!m_canvas || !button) return;
+    if (!m_canvas || !button || !button->ActiveInTree()) return;
     if (UiSystem* system = m_canvas->System()) system->SetFocus(button, true);
 }
 

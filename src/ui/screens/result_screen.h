@@ -130,7 +130,8 @@ private:
     void OnUnlockRewarded();
     // The window back on with the replay offer: a way out was refused.
     void Reopen(const std::string& why);
-    void AppearAll(std::vector<std::unique_ptr<AnimatedUI>>& elements);
+    // Shows the elements; the focus lands on `focus` once they are in.
+    void AppearAll(std::vector<std::unique_ptr<AnimatedUI>>& elements, UiButton* focus);
     static void DisappearAll(std::vector<std::unique_ptr<AnimatedUI>>& elements);
     void FocusOn(UiButton* button);
 
