@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<WindowDriver> game;
 };
 
-TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CompleteThenNext) { FlowCompleteThenNext(*game); }
 TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }

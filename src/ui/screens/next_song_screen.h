@@ -38,7 +38,7 @@ class UiText;
 
 class NextSongScreen : public Component, public IBackPressListener {
 public:
-    static constexpr int kSortOrder = 13;
+    static constexpr int kSortOrder = 14;  // over the result window (12) and the revive offer (13)
     static constexpr const char* kPlay = "Play";
     static constexpr const char* kUnlock = "Unlock";
 
