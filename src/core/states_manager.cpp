@@ -248,6 +248,9 @@ void StatesManager::OnSceneLoaded(const std::string& sceneName) {
     // The start-up scene comes before the machine has anything to do: the game's
     // flow begins when "Main" is there, and until then the state stays Loading.
     if (sceneName == loadingScene || sceneName == SplashScene::kSceneName) return;
+    // Already at Home (the gallery opened over a freshly loaded "Main", still in
+    // its 0.5 s lock): there is nowhere to go, and asking would be refused.
+    if (m_projectedState == GameState::Home) return;
     ChangeToHome(false);
 }
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/back_key_prompt.h"
-#include "app/pause_prompt.h"
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
 #include "core/setting_manager.h"
@@ -21,9 +19,11 @@
 #include "support/png_pixel.h"
 #include "support/result_flows.h"
 #include "support/temp_folder.h"
+#include "ui/popup_manager.h"
+#include "ui/screens/canvas_menu_gameplay.h"
+#include "ui/screens/pause_screen.h"
 #include "ui/screens/result_screen.h"
 #include "ui/screens/revive_screen.h"
-#include "ui/popup_manager.h"
 
 namespace mivo::test_support {
 
@@ -87,8 +87,9 @@ inline void FlowFailThenReplay(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, kSongWithin));
     EXPECT_EQ(game.Lives(), 0);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
-    EXPECT_TRUE(game.UiTextVisible(ReviveScreen::kTitle));
-    ASSERT_TRUE(game.RunUntilState(GameState::Failed, 5.0 + 1.0)) << "the revive offer runs out";
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible(ReviveScreen::kTitle)) << "the revive offer shows";
+    ASSERT_TRUE(game.RunUntilState(GameState::Failed, ReviveScreen::kCountDownSeconds + 1.0));
 
     // The result window, with the keys alone: the focus lands on Replay as the
     // offer appears, and Enter presses it.
@@ -104,7 +105,7 @@ inline void FlowFailThenReplay(GameDriver& game) {
 inline void FlowMissThenContinue(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
-    EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kStartText)) << "the game does not listen yet";
     // Held before the game listens: A and Left park both cats on the left of
     // their halves, so a right-hand note falls.
     game.Hold(Key::A, Key::Left);
@@ -112,18 +113,17 @@ inline void FlowMissThenContinue(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::Missed, kSongWithin));
     EXPECT_EQ(game.Lives(), 2);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
-    // No song runs to pause while the miss holds play: the back key asks to quit.
+    // No song runs to pause while the miss holds play, and this is not the home
+    // menu: the back key changes nothing (no pause, no quit question).
     game.PressBack();
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
     EXPECT_EQ(game.State(), GameState::Missed);
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kQuitTitle));
+    EXPECT_FALSE(game.UiTextVisible(PauseScreen::kTitle));
     ASSERT_TRUE(game.RunUntilState(GameState::Continue, 5.0));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText)
-        << "the game moving on by itself keeps the question, so a second Escape still quits";
     // The hold kept through the miss and the rewind goes on.
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
     EXPECT_EQ(game.Lives(), 2);
-    EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kContinueText));
     game.Release(Key::A, Key::Left);
 }
 
@@ -142,12 +142,13 @@ inline void FlowFocusLossThenResume(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::Paused, 2.0));
     game.RunFor(0.3);
     EXPECT_EQ(game.State(), GameState::Paused) << "only the player goes on";
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible(PauseScreen::kTitle));
 
-    HoldBoth(game);
+    ASSERT_TRUE(game.TapUi("pause/resume"));
     ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), "");
-    ReleaseBoth(game);
+    game.RunFor(0.3);
+    EXPECT_FALSE(game.UiTextVisible(PauseScreen::kTitle));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, kSongWithin));
     EXPECT_EQ(game.Lives(), 3) << "the song went on and every note was eaten";
@@ -157,34 +158,45 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
     game.RunFor(0.7);
+    // On the home menu the back key asks to quit; a second press closes the question.
     game.PressBack();
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible(CanvasMenuGameplay::kQuitMessage));
+    game.PressBack();
+    game.RunFor(0.3);
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kQuitMessage));
+    EXPECT_FALSE(game.GetEngine().QuitRequested());
     EXPECT_EQ(game.State(), GameState::ActionPhase);
 
     HoldBoth(game);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
     game.PressBack();
     EXPECT_EQ(game.State(), GameState::Paused);
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
     game.RunFor(0.5);
-    EXPECT_EQ(game.State(), GameState::Paused) << "the keys held when pausing do not resume at once";
+    EXPECT_TRUE(game.UiTextVisible(PauseScreen::kTitle));
+    EXPECT_EQ(game.State(), GameState::Paused) << "the keys held when pausing do not resume";
 
-    ReleaseBoth(game);
-    game.RunFor(0.1);
-    HoldBoth(game);
+    // The back key on the pause window resumes, after the count, with the keys still held.
+    game.PressBack();
     ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ReleaseBoth(game);
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
 
+    // Home from the pause window, then the back key and OK quit.
     game.PressBack();
     ASSERT_EQ(game.State(), GameState::Paused);
+    game.RunFor(0.3);
+    ASSERT_TRUE(game.TapUi("pause/home"));
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    game.RunFor(0.3);
     game.PressBack();
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    game.RunFor(0.3);
+    ASSERT_TRUE(game.UiTextVisible(CanvasMenuGameplay::kQuitTitle));
     EXPECT_FALSE(game.GetEngine().QuitRequested());
-    game.PressBack();
+    ASSERT_TRUE(game.TapUi("popup/ok"));
+    game.RunFor(0.3);
     EXPECT_TRUE(game.GetEngine().QuitRequested());
 }
 
@@ -253,7 +265,7 @@ inline void FlowPopupsAnsweredByTapAndKeys(GameDriver& game) {
     EXPECT_FALSE(game.UiTextVisible("Sorry"));
     EXPECT_EQ(game.State(), GameState::Paused) << "the back key closed the notice only";
     time.SetTimeScale(timeScale);
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    EXPECT_TRUE(game.UiTextVisible(PauseScreen::kTitle)) << "the pause window stays under the notice";
     EXPECT_FALSE(game.GetEngine().QuitRequested());
 }
 

@@ -19,7 +19,6 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "playback/mivo_song_player.h"
-#include "services/analytics/analytics_manager.h"
 #include "services/analytics/analytics_names.h"
 #include "services/analytics/track_counter.h"
 #include "ui/animated_ui_fade.h"
@@ -277,20 +276,15 @@ void CanvasMenuGameplay::HideMenu() {
 }
 
 void CanvasMenuGameplay::ActionPhaseSteps() {
+    // The analytics count the action phase themselves (they hear the same change).
     const StatesManager* states = StatesManager::Instance();
     const GameState last = states ? states->LASTSTATE() : GameState::None;
-    if (last == GameState::Home || last == GameState::Failed) {
-        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SongAp();
-    }
     if (!TutorialPlaying() && last != GameState::Home) ShowGameplayUI();
 }
 
 void CanvasMenuGameplay::RestartSteps() {
     const StatesManager* states = StatesManager::Instance();
     const GameState last = states ? states->LASTSTATE() : GameState::None;
-    if (last == GameState::Home || last == GameState::Failed) {
-        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SongAp();
-    }
     if (m_coinsAnimated) m_coinsAnimated->Disappear({});
     if (m_buttonManager) m_buttonManager->ResetClicks();
     SongDataLoaded();

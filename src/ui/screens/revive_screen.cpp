@@ -65,13 +65,13 @@ void ReviveScreen::Build(UiCanvas& canvas) {
     AddLabel(card, "revive/message", kMessage, 52, UiRectTransform::Row(1, -240, 80, 50), kInk);
 
     UiImage& ring = card.Add<UiImage>("revive/ring", "art/ui/circle", Color::FromHex(0xFF8FB1));
-    ring.rect = UiRectTransform::At({0.5f, 1}, {0, -470}, {240, 240});
+    ring.rect = UiRectTransform::At({0.5f, 1}, {0, -310}, {240, 240});
     m_timerText = &AddLabel(ring, "revive/timer", FormatRemaining(countDownDuration), 150, UiRectTransform::Stretch(),
                             Color::White(), true);
 
     UiImage& track = card.Add<UiImage>("revive/track", "art/ui/progress_bar", Color::FromHex(0xE4D8F2));
     track.Sliced(kBarBorder, kBarFraction);
-    track.rect = UiRectTransform::Row(1, -650, 60, 90);
+    track.rect = UiRectTransform::Row(1, -620, 56, 90);
     m_timerBar = &track.Add<UiImage>("revive/bar", "art/ui/progress_bar", Color::FromHex(0xFF8FB1));
     m_timerBar->Sliced(kBarBorder, kBarFraction);
     m_timerBar->type = UiImageType::Filled;

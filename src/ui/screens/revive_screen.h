@@ -42,8 +42,10 @@ public:
     ReviveScreen();
     ~ReviveScreen() override;
 
+    static constexpr float kCountDownSeconds = 5;
+
     // Scene value, seconds of real time.
-    float countDownDuration = 5;
+    float countDownDuration = kCountDownSeconds;
 
     void Show();
     void Skip();
