@@ -160,6 +160,15 @@ public:
         UiSystem* ui = UiSystem::Of(GetEngine());
         return ui && ui->FocusRingShown() && ui->Focused() && ui->Focused()->id == id;
     }
+    // Every UI text on screen, joined: what a failing step saw.
+    std::string UiTextsShown() {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        std::string joined = "state " + std::to_string(static_cast<int>(State())) + "; on screen:";
+        if (ui) {
+            for (const std::string& text : ui->VisibleTexts()) joined += " [" + text + "]";
+        }
+        return joined;
+    }
     // A UI text with exactly this text is on screen.
     bool UiTextVisible(const std::string& text) {
         UiSystem* ui = UiSystem::Of(GetEngine());

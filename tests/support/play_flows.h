@@ -58,7 +58,8 @@ inline void FlowCompleteThenNext(GameDriver& game) {
     EXPECT_EQ(game.State(), GameState::Complete) << "the hold kept through the end replays nothing";
     ReleaseBoth(game);
 
-    ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("result/next"); }, kResultOfferWithin));
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("result/next"); }, kResultOfferWithin))
+        << game.UiTextsShown();
     EXPECT_EQ(game.UiTextOf("result/score"), std::to_string(score));
     EXPECT_EQ(game.UiTextOf("result/coins.number"), std::to_string(score)) << "a fresh install's coins: the score";
     EXPECT_TRUE(game.UiTextVisible(ResultScreen::messageProgression));

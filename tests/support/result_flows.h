@@ -17,20 +17,24 @@ constexpr double kResultOfferWithin = 10.0;
 // After a completed song: Next on the result window, then Play on the next-song
 // window (which names `expectedName` when given); the round restarts with the next song.
 inline void GoOnToTheNextSong(GameDriver& game, const std::string& expectedName = "") {
-    ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("result/next"); }, kResultOfferWithin));
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("result/next"); }, kResultOfferWithin))
+        << game.UiTextsShown();
     game.RunFor(0.5);  // the offer's appearance
     ASSERT_TRUE(game.TapUi("result/next"));
     ASSERT_TRUE(game.RunUntilState(GameState::NextSong, 2.0));
     ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("next-song/play"); }, 2.0));
     game.RunFor(0.5);  // the window's appearance
-    if (!expectedName.empty()) EXPECT_EQ(game.UiTextOf("next-song/name"), expectedName);
+    if (!expectedName.empty()) {
+        EXPECT_EQ(game.UiTextOf("next-song/name"), expectedName);
+    }
     ASSERT_TRUE(game.TapUi("next-song/play"));
     ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
 }
 
 // The replay offer of the result window, pressed with Enter once the focus is on it.
 inline void ReplayWithEnter(GameDriver& game) {
-    ASSERT_TRUE(game.RunUntil([&] { return game.UiFocused("result/replay"); }, kResultOfferWithin));
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiFocused("result/replay"); }, kResultOfferWithin))
+        << game.UiTextsShown();
     game.PressKey(Key::Enter);
     ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
 }
