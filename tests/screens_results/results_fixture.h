@@ -28,6 +28,7 @@
 #include "platform/headless/headless_audio_device.h"
 #include "platform/headless/headless_host.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
@@ -74,12 +75,16 @@ protected:
         test_support::ResetGameStatics(LogLevel::None);
         BackPressHandler::ClearListenersForTests();
         HostOptions options{MIVO_TEST_ASSET_DIR, ""};
-        options.width = 540;
-        options.height = 960;
+        options.width = screenWidth;
+        options.height = screenHeight;
         host = std::make_unique<HeadlessHost>(options);
         script = std::make_shared<test_support::ScriptedAdProvider::Script>();
         SettingManager::UseStore(&host->Store());
         World& world = GetEngine().GetWorld();
+        // The play field's night sky behind the windows, as the game shows it.
+        Camera& camera = world.CreateObject("Main Camera").AddComponent<Camera>();
+        camera.isMain = true;
+        camera.backgroundColor = Color::FromHex(0x3b2a5c);
         world.CreateObject("StatesManager").AddComponent<StatesManager>();
         world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
         auto& sounds = world.CreateObject("SoundManager").AddComponent<SoundManager>();
@@ -211,6 +216,9 @@ protected:
         return -1;
     }
 
+    // The screen the next SetUp (or Fresh) makes, in pixels.
+    int screenWidth = 540;
+    int screenHeight = 960;
     std::unique_ptr<HeadlessHost> host;
     std::shared_ptr<test_support::ScriptedAdProvider::Script> script;
     CountingPlayback playback;

@@ -54,7 +54,7 @@ void NextSongScreen::Build(UiCanvas& canvas) {
     backdrop.rect = UiRectTransform::Stretch();
 
     UiImage& card = AddPanel(canvas, "next-song/card", kCard);
-    card.rect = UiRectTransform::At({0.5f, 0.5f}, {0, 60}, {920, 900});
+    card.rect = UiRectTransform::At({0.5f, 0.5f}, {0, 60}, {920, 1000});
 
     UiText& heading = AddLabel(card, "next-song/heading", "Next song", 64, false);
     heading.rect = UiRectTransform::Row(1, -70, 90, 60);
@@ -64,13 +64,13 @@ void NextSongScreen::Build(UiCanvas& canvas) {
     disc.Add<UiImage>("next-song/disc-icon", "art/ui/music_note", Color::White()).rect = UiRectTransform::Stretch(60);
 
     m_songName = &AddLabel(card, "next-song/name", "", 84, true);
-    m_songName->rect = UiRectTransform::Row(1, -520, 120, 60);
+    m_songName->rect = UiRectTransform::Row(1, -540, 120, 60);
 
     m_playButton = &AddPillButton(card, "next-song/play", kPlay, kPinkPill);
-    m_playButton->rect = UiRectTransform::At({0.5f, 0}, {200, 80}, kButtonSize, {0.5f, 0});
+    m_playButton->rect = UiRectTransform::At({0.5f, 0}, {215, 90}, kButtonSize, {0.5f, 0});
     m_playLabel = m_playButton->FindAs<UiText>("next-song/play/label");
     UiButton& skip = AddPillButton(card, "next-song/skip", "Skip", kLilacPill);
-    skip.rect = UiRectTransform::At({0.5f, 0}, {-200, 80}, kButtonSize, {0.5f, 0});
+    skip.rect = UiRectTransform::At({0.5f, 0}, {-215, 90}, kButtonSize, {0.5f, 0});
 
     for (auto [button, id] : {std::pair{m_playButton, ButtonID::PlayNext}, std::pair{&skip, ButtonID::Skip}}) {
         auto game = std::make_unique<ToolkitButtonExtended>(GetEngine(), *button);

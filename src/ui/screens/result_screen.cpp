@@ -44,6 +44,8 @@ constexpr Color kBubbleFailed = Color::FromHex(0xE4DAF5);
 constexpr Color kNewSkinNormal = Color::FromHex(0xEDE4F8);
 constexpr Color kNewSkinActive = Color::FromHex(0xFFE9A8);
 
+constexpr float kBestBesideBadge = -150;
+
 std::string BestLine(int best) { return "Best " + std::to_string(best); }
 
 }  // namespace
@@ -101,11 +103,11 @@ void ResultScreen::Build(UiCanvas& canvas) {
     for (auto [bubble, id, color] : {std::tuple{&m_bubbleCompleted, "result/bubble-completed", kBubbleCompleted},
                                      std::tuple{&m_bubbleFailed, "result/bubble-failed", kBubbleFailed}}) {
         *bubble = &AddPanel(card, id, color);
-        (*bubble)->rect = UiRectTransform::At({0.5f, 1}, {0, -150}, {820, 260}, {0.5f, 1});
+        (*bubble)->rect = UiRectTransform::At({0.5f, 1}, {0, -210}, {820, 300}, {0.5f, 1});
         (*bubble)->raycastTarget = false;
     }
     m_message = &AddLabel(card, "result/message", "", 76, true);
-    m_message->rect = UiRectTransform::At({0.5f, 1}, {0, -170}, {760, 220}, {0.5f, 1});
+    m_message->rect = UiRectTransform::At({0.5f, 1}, {0, -230}, {760, 260}, {0.5f, 1});
 
     // The skin dialog takes the place of the title and the bubble.
     m_dialogNewSkin = &AddPanel(card, "result/skin", kNewSkinNormal);
@@ -124,30 +126,30 @@ void ResultScreen::Build(UiCanvas& canvas) {
 
     UiText& caption = AddLabel(card, "result/score-caption", "Score", 56, false);
     caption.rect = UiRectTransform::Row(1, -700, 70, 60);
-    m_scoreText = &AddLabel(card, "result/score", "0", 190, true);
+    m_scoreText = &AddLabel(card, "result/score", "0", 160, true);
     m_scoreText->color = Color::FromHex(0xE8336F);
-    m_scoreText->rect = UiRectTransform::Row(1, -860, 220, 60);
+    m_scoreText->rect = UiRectTransform::Row(1, -840, 180, 60);
 
     m_best = &AddLabel(card, "result/best", "", 58, false);
-    m_best->rect = UiRectTransform::At({0.5f, 1}, {-150, -1030}, {420, 80}, {0.5f, 0.5f});
+    m_best->rect = UiRectTransform::At({0.5f, 1}, {kBestBesideBadge, -1040}, {420, 80}, {0.5f, 0.5f});
     UiImage& newBest = AddPanel(card, "result/new-best-badge", kGold);
-    newBest.rect = UiRectTransform::At({0.5f, 1}, {190, -1030}, {300, 90}, {0.5f, 0.5f});
+    newBest.rect = UiRectTransform::At({0.5f, 1}, {190, -1040}, {300, 90}, {0.5f, 0.5f});
     newBest.raycastTarget = false;
     AddLabel(newBest, "result/new-best", kNewBest, 52, true).rect = UiRectTransform::Stretch(10);
     m_newBest = &newBest;
 
     m_coinDisplay = &card.Add<CurrencyDisplay>("result/coins");
-    m_coinDisplay->rect = UiRectTransform::At({0.5f, 1}, {0, -1160}, {420, 110}, {0.5f, 0.5f});
+    m_coinDisplay->rect = UiRectTransform::At({0.5f, 1}, {0, -1170}, {300, 110}, {0.5f, 0.5f});
 
     UiNode& resultRow = AddRow(card, "result/result-row");
-    AddButton(resultRow, "result/home", "Home", kLilacPill, -210, ButtonID::Home);
-    m_nextButton = &AddButton(resultRow, "result/next", "Next", kPinkPill, 210, ButtonID::Next);
+    AddButton(resultRow, "result/home", "Home", kLilacPill, -215, ButtonID::Home);
+    m_nextButton = &AddButton(resultRow, "result/next", "Next", kPinkPill, 215, ButtonID::Next);
     UiNode& failedRow = AddRow(card, "result/failed-row");
-    AddButton(failedRow, "result/failed-home", "Home", kLilacPill, -210, ButtonID::Home);
-    m_replayButton = &AddButton(failedRow, "result/replay", "Replay", kPinkPill, 210, ButtonID::Replay);
+    AddButton(failedRow, "result/failed-home", "Home", kLilacPill, -215, ButtonID::Home);
+    m_replayButton = &AddButton(failedRow, "result/replay", "Replay", kPinkPill, 215, ButtonID::Replay);
     UiNode& unlockRow = AddRow(card, "result/unlock-row");
-    AddButton(unlockRow, "result/skip", "Later", kLilacPill, -210, ButtonID::Skip);
-    m_unlockButton = &AddButton(unlockRow, "result/unlock", "Unlock", kPinkPill, 210, ButtonID::Unlock);
+    AddButton(unlockRow, "result/skip", "Later", kLilacPill, -215, ButtonID::Skip);
+    m_unlockButton = &AddButton(unlockRow, "result/unlock", "Unlock", kPinkPill, 215, ButtonID::Unlock);
     for (auto [row, list] : {std::pair{&resultRow, &m_resultUI}, std::pair{&failedRow, &m_failedUI},
                              std::pair{&unlockRow, &m_unlockUI}}) {
         auto zoom = std::make_unique<AnimatedUIZoom>(GetEngine().Tweens(), *row);
@@ -235,6 +237,8 @@ void ResultScreen::ShowResult(Continuation continuation) {
     const int before = song && song->id == m_bestSongId ? m_bestBefore : ScoresManager::DEF_HIGHSCORE;
     const bool beaten = score > 0 && score > before;
     m_best->text = BestLine(beaten ? score : std::max(before, score));
+    // Beside the badge when it shows, in the middle without it.
+    m_best->rect.anchoredPosition.x = beaten ? kBestBesideBadge : 0;
     m_newBest->SetActive(beaten);
     DisappearAll(m_resultUI);
     DisappearAll(m_failedUI);

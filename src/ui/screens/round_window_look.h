@@ -24,7 +24,7 @@ inline constexpr Color kPink = Color::FromHex(0xFF8FB1);
 inline constexpr Color kLilac = Color::FromHex(0xB79CE0);
 inline constexpr Color kMint = Color::FromHex(0x7ED6B2);
 inline constexpr Color kGold = Color::FromHex(0xFFC94A);
-inline constexpr Vec2 kButtonSize{400, 150};
+inline constexpr Vec2 kButtonSize{390, 150};
 inline constexpr const char* kButtonSound = "audio/sfx/button";
 inline constexpr const char* kPinkPill = "art/ui/popup_button_pink";
 inline constexpr const char* kLilacPill = "art/ui/popup_button_lilac";
