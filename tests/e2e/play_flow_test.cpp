@@ -7,6 +7,7 @@
 
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
+#include "support/canvas_flows.h"
 #include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
@@ -90,6 +91,8 @@ TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRew
 TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(HeadlessFlow, MissThenReviveByAd) { FlowMissThenReviveByAd(*game); }
+TEST_F(HeadlessFlow, PauseThenResumeWithCount) { FlowPauseThenResumeWithCount(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/sdl/sdl_event_injection.h"
 #include "platform/sdl/sdl_host.h"
+#include "support/canvas_flows.h"
 #include "support/cat_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
@@ -88,6 +89,8 @@ TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, a
 TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(WindowFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(WindowFlow, MissThenReviveByAd) { FlowMissThenReviveByAd(*game); }
+TEST_F(WindowFlow, PauseThenResumeWithCount) { FlowPauseThenResumeWithCount(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

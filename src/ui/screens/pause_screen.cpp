@@ -112,9 +112,12 @@ void PauseScreen::SetWindow(bool open) {
     if (!m_windowFade || !m_cardZoom) return;
     if (open) {
         m_windowFade->Appear({});
-        m_cardZoom->Appear({});
+        // The keyboard's focus lands once the window is there (a fading element
+        // is not yet visible to the focus).
+        m_cardZoom->Appear([this] {
+            if (UiSystem* system = m_canvas->System(); system && m_resume.node) system->SetFocus(m_resume.node, true);
+        });
         // The keyboard's focus starts on Resume, the choice a player most wants.
-        if (UiSystem* system = m_canvas->System(); system && m_resume.node) system->SetFocus(m_resume.node);
     } else {
         m_cardZoom->Disappear({});
         m_windowFade->Disappear({});

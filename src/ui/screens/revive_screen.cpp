@@ -141,8 +141,11 @@ void ReviveScreen::SetWindow(bool open) {
     if (!m_windowFade || !m_cardZoom) return;
     if (open) {
         m_windowFade->Appear({});
-        m_cardZoom->Appear({});
-        if (UiSystem* system = m_canvas->System(); system && m_revive.node) system->SetFocus(m_revive.node);
+        // The keyboard's focus lands once the window is there (a fading element
+        // is not yet visible to the focus).
+        m_cardZoom->Appear([this] {
+            if (UiSystem* system = m_canvas->System(); system && m_revive.node) system->SetFocus(m_revive.node, true);
+        });
     } else {
         m_cardZoom->Disappear({});
         m_windowFade->Disappear({});
