@@ -103,10 +103,11 @@ public:
     }
     int StoredCount(const char* event) { return SettingManager::Store().GetInt(TrackCounter::BuildKey(event), 0); }
     // MIVO_KEEP_SCREENSHOTS=DIR keeps them for a look.
-    void Shot(const std::string& name) {
+    std::string Shot(const std::string& name) {
         std::filesystem::path path = run->folder.Path() / name;
         if (const char* keep = std::getenv("MIVO_KEEP_SCREENSHOTS")) path = std::filesystem::path(keep) / name;
         EXPECT_TRUE(Host().SaveScreenshot(path.string()));
+        return path.string();
     }
 
     std::unique_ptr<test_support::PlayRun> run;

@@ -110,6 +110,9 @@ void PauseScreen::Hide() {
 void PauseScreen::SetWindow(bool open) {
     m_shown = open;
     if (!m_windowFade || !m_cardZoom) return;
+    // A closing window gives the keys back at once: arrows pressed while it fades
+    // are the cats' again.
+    m_canvas->keyboardNavigation = open;
     if (open) {
         m_windowFade->Appear({});
         // The keyboard's focus lands once the window is there (a fading element
