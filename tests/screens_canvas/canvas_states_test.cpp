@@ -17,6 +17,7 @@ struct Panels {
     bool hud = false;
     bool pause = false;
     bool revive = false;
+    bool coins = false;
 };
 
 struct StateCase {
@@ -29,14 +30,15 @@ struct StateCase {
 
 TEST(CanvasStates, EachStateShowsItsPanels) {
     const StateCase cases[] = {
-        {"home", false, GameState::Paused, GameState::Playing, GameState::Home, GameState::Home, {true, false, false, false}},
-        {"home in the tutorial", true, GameState::Paused, GameState::Playing, GameState::Home, GameState::Home, {false, false, false, false}},
-        {"playing", false, GameState::ActionPhase, GameState::Home, GameState::Playing, GameState::Playing, {false, true, false, false}},
-        {"paused", false, GameState::Playing, GameState::ActionPhase, GameState::Paused, GameState::Paused, {false, false, true, false}},
-        {"paused in the tutorial resumes", true, GameState::Playing, GameState::ActionPhase, GameState::Paused, GameState::Resume, {false, true, false, false}},
-        {"revive offer", false, GameState::Playing, GameState::ActionPhase, GameState::ShowRevive, GameState::ShowRevive, {false, true, false, true}},
-        {"next song", false, GameState::Complete, GameState::Playing, GameState::NextSong, GameState::NextSong, {false, false, false, false}},
-        {"restart after a failed song", false, GameState::Failed, GameState::ShowRevive, GameState::Restart, GameState::Restart, {false, true, false, false}},
+        {"home", false, GameState::Paused, GameState::Playing, GameState::Home, GameState::Home, {true, false, false, false, true}},
+        {"home in the tutorial", true, GameState::Paused, GameState::Playing, GameState::Home, GameState::Home, {false, false, false, false, false}},
+        {"playing", false, GameState::ActionPhase, GameState::Home, GameState::Playing, GameState::Playing, {false, true, false, false, false}},
+        {"paused", false, GameState::Playing, GameState::ActionPhase, GameState::Paused, GameState::Paused, {false, false, true, false, false}},
+        {"paused in the tutorial resumes", true, GameState::Playing, GameState::ActionPhase, GameState::Paused, GameState::Resume, {false, true, false, false, false}},
+        {"revive offer", false, GameState::Playing, GameState::ActionPhase, GameState::ShowRevive, GameState::ShowRevive, {false, true, false, true, false}},
+        {"song complete", false, GameState::Playing, GameState::ActionPhase, GameState::Complete, GameState::Complete, {false, false, false, false, true}},
+        {"next song", false, GameState::Complete, GameState::Playing, GameState::NextSong, GameState::NextSong, {false, false, false, false, false}},
+        {"restart after a failed song", false, GameState::Failed, GameState::ShowRevive, GameState::Restart, GameState::Restart, {false, true, false, false, false}},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +61,7 @@ TEST(CanvasStates, EachStateShowsItsPanels) {
         EXPECT_EQ(game.Visible("hud/pause"), c.shown.hud);
         EXPECT_EQ(game.Visible("pause/window"), c.shown.pause);
         EXPECT_EQ(game.Visible("revive/window"), c.shown.revive);
+        EXPECT_EQ(game.Visible("home/coin-display"), c.shown.coins);
     }
 }
 

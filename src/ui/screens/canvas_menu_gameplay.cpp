@@ -6,6 +6,7 @@
 #include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "core/game_system.h"
+#include "economy/currency_display.h"
 #include "core/queue_manager.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
@@ -107,9 +108,9 @@ void CanvasMenuGameplay::Build(UiCanvas& canvas) {
     songNameAnimated = std::make_unique<AnimatedUIFade>(engine.Tweens(), *m_songName);
     Quiet(*songNameAnimated);
 
-    // The coins' place: the coin display comes with the economy.
     m_coins = &canvas.Add<UiNode>("home/coins");
-    m_coins->rect = UiRectTransform::At({1, 1}, {-40, -40}, {300, 110}, {1, 1});
+    m_coins->rect = UiRectTransform::At({1, 1}, {-40, -40}, {320, 110}, {1, 1});
+    m_coins->Add<CurrencyDisplay>("home/coin-display").rect = UiRectTransform::Stretch();
     m_coinsAnimated = std::make_unique<AnimatedUIFade>(engine.Tweens(), *m_coins);
     Quiet(*m_coinsAnimated);
 
