@@ -154,3 +154,37 @@ TEST(CanvasStates, TheSongsHintIsQueuedAtMostOnceAndNeverOncePassed) {
 
 }  // namespace
 }  // namespace mivo::canvas_test
+
+namespace mivo::canvas_test {
+namespace {
+
+TEST(CanvasKeys, TheHomeMenuTakesTheKeysOnlyOnceAskedAndEnterPressesItsButton) {
+    struct Case {
+        const char* name;
+        Key ask;  // the key that moves onto the menu; Key::Count: none
+        GameState after;
+    };
+    const Case cases[] = {
+        {"the arrows stay the cats'", Key::Count, GameState::Playing},
+        {"Tab moves onto the menu", Key::Tab, GameState::Settings},
+        {"the pad's d-pad too", Key::PadDown, GameState::Settings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasGame game;
+        game.ToHomeMenu();
+        if (c.ask != Key::Count) {
+            game.PressKey(c.ask);
+            EXPECT_TRUE(game.Ui().FocusRingShown());
+            EXPECT_EQ(game.Ui().Focused(), game.Ui().FindVisibleById("home/settings"));
+            game.PressKey(Key::Enter);
+        } else {
+            game.Keys(Key::A, Key::Right, true);  // Right is an arrow: the right cat's
+            game.RunFor(0.3);
+        }
+        EXPECT_EQ(game.State(), c.after);
+    }
+}
+
+}  // namespace
+}  // namespace mivo::canvas_test
