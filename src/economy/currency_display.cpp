@@ -57,6 +57,7 @@ void CurrencyDisplay::OnUpdate(float) {
     const float height = LayoutRect().height;
     m_icon->rect.sizeDelta = {height, 0};
     m_number->rect = UiRectTransform::StretchOffsets({height * 1.15f, 0}, {0, 0});
+    m_number->fontSize = height * 0.7f;
     if (m_needsBalance) ShowBalance();
 }
 

@@ -29,7 +29,7 @@ float Fraction(int progression, int price) {
 ProgressionItem::ProgressionItem(std::string id) : UiNode(std::move(id)) {
     const UiRectTransform pictureArea = UiRectTransform::StretchOffsets({0, kLabelHeight}, {0, 0});
     m_shineFx = &Add<UiImage>(this->id + ".shineFx", kShineFx);
-    m_shineFx->rect = UiRectTransform::StretchOffsets({-60, kLabelHeight - 60}, {60, 60});
+    m_shineFx->rect = UiRectTransform::StretchOffsets({-110, kLabelHeight - 110}, {110, 110});
     m_previewLocked = &Add<UiImage>(this->id + ".previewLocked");
     m_previewLocked->rect = pictureArea;
     m_itemPreview = &Add<UiImage>(this->id + ".itemPreview");
@@ -37,7 +37,7 @@ ProgressionItem::ProgressionItem(std::string id) : UiNode(std::move(id)) {
     // Fills from the cat's feet up, as the songs add up.
     m_itemPreview->Filled(UiFillMethod::Vertical, UiFillOrigin::Bottom, 0);
     m_collected = &Add<UiImage>(this->id + ".collected", kCollectedMark);
-    m_collected->rect = UiRectTransform::At({1, 1}, {-10, -10}, {110, 110}, {1, 1});
+    m_collected->rect = UiRectTransform::At({1, 1}, {0, 0}, {120, 120}, {1, 1});
     m_label = &Add<UiText>(this->id + ".label", "0%", 64);
     m_label->rect = UiRectTransform::Row(0, 0, kLabelHeight);
     m_label->rect.pivot = {0.5f, 0};
@@ -65,7 +65,7 @@ void ProgressionItem::SetData(const ShopItemData& item) {
 void ProgressionItem::SetProgress(float progress) {
     const float p = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
     m_itemPreview->fillAmount = p;
-    // A hair above the float's own error: 1/3 x 3 x 100 must read 100, 0.29 x 100 must read 29.
+    // A hair above the float's own error: 53 songs of 100 are 0.53f, and 0.53f x 100 is 52.99...
     m_label->text = std::to_string(static_cast<int>(std::floor(p * 100.0f + 1e-3f))) + "%";
     m_previewLocked->SetActive(p < 1.0f);
 }

@@ -34,7 +34,7 @@ class ProgressionItem : public UiNode {
 public:
     static constexpr float kIncreaseSeconds = 0.5f;
     static constexpr const char* kShineFx = "art/ui/progression_shine";
-    static constexpr const char* kCollectedMark = "art/ui/check";
+    static constexpr const char* kCollectedMark = "art/ui/collected_badge";
 
     explicit ProgressionItem(std::string id = "ProgressionItem");
 

@@ -46,6 +46,12 @@ void ShopManager::Initialize(std::optional<std::vector<ShopItemData>> items) {
         PlatformLog::Warning(std::string(kCharacterDataResource) + ": " + std::to_string(m_items.size()) +
                              " characters; both cats need one each, so one cat keeps its own look");
     }
+    std::vector<std::string> ids, names;
+    for (const ShopItemData& item : m_items) {
+        ids.push_back(item.id);
+        names.push_back(item.name);
+    }
+    SettingManager::SetCharacterSkins(std::move(ids), std::move(names));
     if (m_items.size() > 0) SettingManager::SetDefault(SettingName::LeftCharacter, m_items[0].id);
     if (m_items.size() > 1) SettingManager::SetDefault(SettingName::RightCharacter, m_items[1].id);
     ResolveWornCharacters();

@@ -6,6 +6,7 @@
 #include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "core/game_system.h"
+#include "economy/currency_display.h"
 #include "core/queue_manager.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
@@ -107,9 +108,9 @@ void CanvasMenuGameplay::Build(UiCanvas& canvas) {
     songNameAnimated = std::make_unique<AnimatedUIFade>(engine.Tweens(), *m_songName);
     Quiet(*songNameAnimated);
 
-    // The coins' place: the coin display comes with the economy.
     m_coins = &canvas.Add<UiNode>("home/coins");
-    m_coins->rect = UiRectTransform::At({1, 1}, {-40, -40}, {300, 110}, {1, 1});
+    m_coins->rect = UiRectTransform::At({1, 1}, {-40, -40}, {320, 110}, {1, 1});
+    m_coins->Add<CurrencyDisplay>("home/coin-display").rect = UiRectTransform::Stretch();
     m_coinsAnimated = std::make_unique<AnimatedUIFade>(engine.Tweens(), *m_coins);
     Quiet(*m_coinsAnimated);
 
@@ -118,7 +119,9 @@ void CanvasMenuGameplay::Build(UiCanvas& canvas) {
     m_settingsAnimated = std::make_unique<AnimatedUIFade>(engine.Tweens(), *m_settingsButton.node);
     Quiet(*m_settingsAnimated);
 
-    const UiRectTransform songsRect = UiRectTransform::At({0.5f, 1}, {-230, -520}, {400, 140}, {0.5f, 1});
+    // Side by side with the skins button; alone, in the middle.
+    const float songsX = kShopHasScreen ? -230.0f : 0.0f;
+    const UiRectTransform songsRect = UiRectTransform::At({0.5f, 1}, {songsX, -520}, {400, 140}, {0.5f, 1});
     const UiRectTransform skinsRect = UiRectTransform::At({0.5f, 1}, {230, -520}, {400, 140}, {0.5f, 1});
     UiNode& songsShown = AddMark(canvas, songsRect, {});
     UiNode& songsAway = AddMark(canvas, songsRect, {-700, 0});
@@ -260,10 +263,7 @@ int CanvasMenuGameplay::ResultsShown() const {
 void CanvasMenuGameplay::ShowMenu() {
     const int results = ResultsShown();
     if (skinButton) {
-        // The shop has no screen yet: entering it would leave the player in a state
-        // with nothing to press. The rule stays, the button waits for the shop.
-        const bool shopExists = false;
-        skinButton->SetEnabled(shopExists && results >= kSkinsButtonAfter);
+        skinButton->SetEnabled(kShopHasScreen && results >= kSkinsButtonAfter);
     }
     if (songButton) songButton->SetEnabled(results >= kSongsButtonAfter);
     for (AnimatedUI* element : mainMenuUI) element->Appear({});

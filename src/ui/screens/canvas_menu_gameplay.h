@@ -72,6 +72,10 @@ public:
         "No touch screen? Hold the mouse button, or A / D with \u2190 / \u2192, or a gamepad";
     static constexpr const char* kSongsHint = "Select another song";
     static constexpr const char* kSkinsHint = "Change Cats Skin";
+    // The shop has no screen yet: entering it would leave the player in a state
+    // with nothing to press. The skins button keeps its rule and stays away
+    // until the shop comes.
+    static constexpr bool kShopHasScreen = false;
     // The results shown before each button appears.
     static constexpr int kSongsButtonAfter = 1;
     static constexpr int kSkinsButtonAfter = 2;

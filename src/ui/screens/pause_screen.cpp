@@ -110,11 +110,17 @@ void PauseScreen::Hide() {
 void PauseScreen::SetWindow(bool open) {
     m_shown = open;
     if (!m_windowFade || !m_cardZoom) return;
+    // A closing window gives the keys back at once: arrows pressed while it fades
+    // are the cats' again.
+    m_canvas->keyboardNavigation = open;
     if (open) {
         m_windowFade->Appear({});
-        m_cardZoom->Appear({});
+        // The keyboard's focus lands once the window is there (a fading element
+        // is not yet visible to the focus).
+        m_cardZoom->Appear([this] {
+            if (UiSystem* system = m_canvas->System(); system && m_resume.node) system->SetFocus(m_resume.node, true);
+        });
         // The keyboard's focus starts on Resume, the choice a player most wants.
-        if (UiSystem* system = m_canvas->System(); system && m_resume.node) system->SetFocus(m_resume.node);
     } else {
         m_cardZoom->Disappear({});
         m_windowFade->Disappear({});

@@ -139,10 +139,16 @@ void ReviveScreen::Hide() {
 void ReviveScreen::SetWindow(bool open) {
     m_shown = open;
     if (!m_windowFade || !m_cardZoom) return;
+    // A closing window gives the keys back at once: arrows pressed while it fades
+    // are the cats' again.
+    m_canvas->keyboardNavigation = open;
     if (open) {
         m_windowFade->Appear({});
-        m_cardZoom->Appear({});
-        if (UiSystem* system = m_canvas->System(); system && m_revive.node) system->SetFocus(m_revive.node);
+        // The keyboard's focus lands once the window is there (a fading element
+        // is not yet visible to the focus).
+        m_cardZoom->Appear([this] {
+            if (UiSystem* system = m_canvas->System(); system && m_revive.node) system->SetFocus(m_revive.node, true);
+        });
     } else {
         m_cardZoom->Disappear({});
         m_windowFade->Disappear({});
