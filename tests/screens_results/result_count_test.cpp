@@ -52,6 +52,17 @@ TEST_F(ResultCount, PaysTheScoreAtOnceAndCountsItUpOnScoreAndCoinsForItsDuration
     }
 }
 
+TEST_F(ResultCount, ASecondShowWhileShownPaysNothingMore) {
+    const int before = Balance();
+    ASSERT_NO_FATAL_FAILURE(Complete(90));
+    RunSeconds(0.2);
+    result->ShowCompleted();
+    result->ShowFailed();
+    EXPECT_EQ(Balance(), before + 90);
+    ASSERT_GE(SecondsUntil([&] { return result->CurrentStep() != ResultScreen::Step::Counting; }), 0);
+    EXPECT_EQ(CoinsShown(), before + 90);
+}
+
 TEST_F(ResultCount, PlaysTheCountingSoundUntilTheCountEnds) {
     ASSERT_NO_FATAL_FAILURE(Complete(120));
     Step();

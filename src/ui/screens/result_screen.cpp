@@ -200,13 +200,23 @@ void ResultScreen::OnGameStateChanged(GameState state) {
 }
 
 void ResultScreen::ShowCompleted() {
+    if (AlreadyShown("ShowCompleted")) return;
     ShowHeadline(true);
     ShowResult([this] { ProcessResult([this] { AfterCount(); }); });
 }
 
 void ResultScreen::ShowFailed() {
+    if (AlreadyShown("ShowFailed")) return;
     ShowHeadline(false);
     ShowResult([this] { ProcessResult([this] { ShowReplayOffer(); }); });
+}
+
+bool ResultScreen::AlreadyShown(const char* call) const {
+    if (!IsShown()) return false;
+    // A second count would pay the song's coins twice.
+    GameSystem::Log(std::string("ResultScreen::") + call + ": the window already shows this round's result",
+                    LogLevel::Warning);
+    return true;
 }
 
 void ResultScreen::ShowHeadline(bool completed) {

@@ -20,7 +20,8 @@
 //      `character_unlock`: "Yeah! We have new friend", and the cats wear it);
 //      without such a character the next-song window takes over (NextSong), and
 //      without a next song the replay offer shows.
-// Every way out (Home, Replay, the next song) hides the window first; a way out
+// A second ShowCompleted / ShowFailed while it shows is refused (one Warning): the
+// coins are paid once a round. Every way out (Home, Replay, the next song) hides the window first; a way out
 // the state machine refuses brings the replay offer back, so the player is never
 // left with no window and no game.
 //
@@ -116,6 +117,8 @@ private:
     void OnGameStateChanged(GameState state);
     void OnButtonClicked(ButtonID id);
 
+    // True (logged) when the window shows already: the round's result is paid once.
+    bool AlreadyShown(const char* call) const;
     void ShowHeadline(bool completed);
     void ShowResult(Continuation continuation);
     void ProcessResult(Continuation continuation);
