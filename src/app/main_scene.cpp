@@ -101,7 +101,7 @@ private:
 // The interface over the field: the HUD, the windows of a round, the screens
 // around a song, and the gameplay canvas that shows each for its state. Each
 // screen's owner builds its insides when its object wakes.
-void BuildSceneCanvas(World& world, GameObject& lives, GameObject& scoreLabel) {
+void BuildSceneCanvas(World& world, GameObject& lives, GameObject& scoreLabel, bool autoplay) {
     auto screen = [&world]<class T>(const char* name) -> T& {
         return world.CreateObject(name).template AddComponent<T>();
     };
@@ -128,6 +128,7 @@ void BuildSceneCanvas(World& world, GameObject& lives, GameObject& scoreLabel) {
     canvas.nextSongScreen = &screen.template operator()<NextSongScreen>("NextSongScreen");
     canvas.settingsScreen = &screen.template operator()<SettingsScreen>("SettingsScreen");
     canvas.songTime = &songTimeObject;
+    canvas.showHints = !autoplay;
     canvasObject.SetActive(true);
 }
 
@@ -301,7 +302,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
     controller.rightShelfHighlight = scenery.rightShelf->outline;
     controllerObject.SetActive(true);
 
-    BuildSceneCanvas(world, lives.GetGameObject(), scoreLabel.GetGameObject());
+    BuildSceneCanvas(world, lives.GetGameObject(), scoreLabel.GetGameObject(), options.autoplay);
 
     GameObject& loaderObject = world.CreateObject("CurrentSongLoader");
     loaderObject.SetActive(false);

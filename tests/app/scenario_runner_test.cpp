@@ -105,12 +105,9 @@ TEST_F(ScriptedRun, ASongStepChoosesAnotherSongInTheRunningGameAndPlaysIt) {
     EXPECT_NE(out.find("mivocats: song marshmallow_catnap, score "), std::string::npos) << out;
     EXPECT_NE(out.find(", lives 3, state Complete, "), std::string::npos) << out;
 
-    // Asked for on the start-up screen, the song is the one the play field opens with
-    // (on a fresh install: after a played song the home menu's songs hint waits for a tap).
+    // Asked for on the start-up screen, the song is the one the play field opens with.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Run("expect-text \"Mivo Cats\"\nsong caramel_catwalk\nwait-state Playing 10\n",
-                  {"--autoplay", "--data-dir", folder.File("fresh-data")}),
-              0)
+    EXPECT_EQ(Run("expect-text \"Mivo Cats\"\nsong caramel_catwalk\nwait-state Playing 10\n", {"--autoplay"}), 0)
         << err;
     const std::string early = testing::internal::GetCapturedStdout();
     EXPECT_NE(early.find("mivocats: song caramel_catwalk, "), std::string::npos) << early;

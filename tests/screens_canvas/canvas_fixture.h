@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ struct CanvasSetup {
     int resultsShown = 0;  // the song_result counter of earlier plays
     int lives = 3;
     std::optional<bool> songsHintPassed;
+    std::function<void()> settings;  // more settings before the scene loads
+    bool autoplay = false;
 };
 
 class CanvasGame {
@@ -41,13 +44,14 @@ public:
     explicit CanvasGame(const CanvasSetup& setup = {}) {
         test_support::PlaySetup play;
         play.song = setup.song;
-        play.autoplay = false;
+        play.autoplay = setup.autoplay;
         play.settings = [setup] {
             SettingManager::SetBool(SettingName::TutorialPassed, setup.tutorialPassed);
             SettingManager::SetInt(SettingName::LifeCount, setup.lives);
             KeyValueStore& store = SettingManager::Store();
             store.SetInt(TrackCounter::BuildKey("song_result"), setup.resultsShown);
             if (setup.songsHintPassed) store.SetInt("Tutorial_Songs", *setup.songsHintPassed ? 1 : 0);
+            if (setup.settings) setup.settings();
         };
         run = std::make_unique<test_support::PlayRun>(play);
     }

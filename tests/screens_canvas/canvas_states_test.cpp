@@ -152,6 +152,19 @@ TEST(CanvasStates, TheSongsHintIsQueuedAtMostOnceAndNeverOncePassed) {
     QueueManager::ClearForTests();
 }
 
+TEST(CanvasStates, TheBuiltInPlayerIsNotStoppedByAHintItCannotTap) {
+    QueueManager::ClearForTests();
+    CanvasSetup setup;
+    setup.resultsShown = 1;
+    setup.songsHintPassed = false;
+    setup.autoplay = true;
+    CanvasGame game(setup);
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, 10));
+    EXPECT_FALSE(game.Canvas().IntroduceSongs());
+    EXPECT_FALSE(TutorialUI::IsTutorialPassed(SettingManager::Store(), TutorialID::Songs)) << "left for a person";
+    QueueManager::ClearForTests();
+}
+
 }  // namespace
 }  // namespace mivo::canvas_test
 

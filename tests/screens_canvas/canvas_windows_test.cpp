@@ -239,3 +239,31 @@ TEST(CanvasNumbers, TheFrameRateIsRoundedToWholeFrames) {
 
 }  // namespace
 }  // namespace mivo::canvas_test
+
+namespace mivo::canvas_test {
+namespace {
+
+TEST(CanvasDebugDisplays, TheFrameRateShowsInAdminModeWithItsSettingOnly) {
+    struct Case {
+        bool admin, stats, shown;
+    };
+    for (const Case c : {Case{false, false, false}, Case{false, true, false}, Case{true, false, false},
+                         Case{true, true, true}}) {
+        SCOPED_TRACE(std::string(c.admin ? "admin" : "player") + (c.stats ? ", stats on" : ", stats off"));
+        CanvasSetup setup;
+        setup.settings = [c] {
+            SettingManager::SetBool(SettingName::AdminMode, c.admin);
+            SettingManager::SetBool(SettingName::ShowPerformanceStats, c.stats);
+        };
+        CanvasGame game(setup);
+        game.ToHomeMenu();
+        EXPECT_EQ(game.Canvas().FrameRateShown(), c.shown);
+        if (c.shown) {
+            game.RunFor(1.0);
+            EXPECT_TRUE(game.TextVisible("60 fps")) << "the headless host steps 60 frames a second";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mivo::canvas_test

@@ -434,7 +434,7 @@ void CanvasMenuGameplay::AskToQuit() {
 
 void CanvasMenuGameplay::OnUIAppeared(ButtonID id, UiNode& target) {
     Engine& engine = GetEngine();
-    if (!engine.HasStore()) return;
+    if (!showHints || !engine.HasStore()) return;
     if (id == ButtonID::Songs && !TutorialUI::IsTutorialPassed(engine.Store(), TutorialID::Songs)) {
         QueueHint(introduceSongs, "IntroduceSongs", TutorialID::Songs, target, kSongsHint, MessagePosition::TopLeft,
                   ButtonID::Songs);

@@ -94,6 +94,9 @@ public:
     NextSongScreen* nextSongScreen = nullptr;
     GameplayUI* gameplayUI = nullptr;
     GameObject* songTime = nullptr;  // the song-time display
+    // The one-time hints wait for a tap on their button: a game played by the
+    // built-in player (which never taps) leaves them for a person.
+    bool showHints = true;
 
     static inline Event<> OnShopOpen;
     static inline Event<> OnShopClose;
