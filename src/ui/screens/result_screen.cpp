@@ -74,7 +74,7 @@ void ResultScreen::Awake() {
 void ResultScreen::OnDestroy() {
     BackPressHandler::RemoveListener(this);
     m_afterCount.Stop();
-    GetEngine().Tweens().Kill(tweenId);
+    GetEngine().Tweens().Kill(std::string(tweenId));
     // The animations hold the nodes' tweens, the buttons their clicks: both go before the nodes.
     m_resultUI.clear();
     m_failedUI.clear();
