@@ -3,6 +3,7 @@
 // player somewhere playable.
 #include <gtest/gtest.h>
 
+#include "cats/gameplay_scene_manager.h"
 #include "screens_results/results_fixture.h"
 
 namespace mivo::results_test {
@@ -176,7 +177,8 @@ TEST_F(ResultFlow, ReplayWithNoNextSongPlaysTheSongAgain) {
         ASSERT_EQ(result->CurrentStep(), ResultScreen::Step::ReplayOffer) << "never stuck with no window";
         const std::size_t loads = playback.charts.size();
         ASSERT_TRUE(Tap("result/replay"));
-        EXPECT_EQ(State(), GameState::Restart) << "a state in which both halves start the song";
+        EXPECT_EQ(State(), GameState::Restart);
+        EXPECT_TRUE(GameplaySceneManager::ChecksInputIn(State())) << "both halves held start the song again";
         EXPECT_FALSE(result->IsShown());
         EXPECT_EQ(playback.charts.size(), loads + 1);
     }
