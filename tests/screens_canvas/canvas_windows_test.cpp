@@ -33,7 +33,11 @@ TEST(CanvasWindows, ThePauseButtonOpensThePauseWindowOnlyWhenTheGameReallyPaused
         ASSERT_NO_FATAL_FAILURE(game.StartPlaying(1.0));
         if (c.enter != GameState::None) ASSERT_TRUE(StatesManagerTestPeer::Request(game.States(), c.enter));
         game.RunFor(0.1);
+        ScopedLogCapture log;
+        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
         game.Canvas().gameplayUI->Pausebtn()->OnPauseButtonClicked();
+        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        EXPECT_FALSE(log.Contains("Cannot change state")) << "a tap that cannot pause asks nothing";
         game.RunFor(0.4);
         EXPECT_EQ(game.State(), c.after);
         EXPECT_EQ(game.Pause().IsShown(), c.window);
