@@ -80,7 +80,8 @@ void TutorialUI::Show(TutorialID id, const UiNode& target, std::function<void()>
     m_message->text = std::move(message);
     m_canvas->SetActive(true);
     Place(target, position);
-    if (UiSystem* system = m_canvas->System()) system->SetFocus(m_hole);
+    // Enter (or the pad's A) taps the hole: the ring shows where it is.
+    if (UiSystem* system = m_canvas->System()) system->SetFocus(m_hole, true);
 }
 
 void TutorialUI::Place(const UiNode& target, MessagePosition position) {

@@ -120,8 +120,13 @@ TEST(CanvasStates, SettingsAndSongsOpenOnlyOnceTheirStateIsAccepted) {
 }
 
 TEST(CanvasStates, TheSongsHintIsQueuedAtMostOnceAndNeverOncePassed) {
-    for (const bool passed : {false, true}) {
-        SCOPED_TRACE(passed ? "passed" : "not passed yet");
+    struct Case {
+        bool passed;
+        bool byEnter;  // the keyboard's Enter instead of a tap
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+        const bool passed = c.passed;
+        SCOPED_TRACE(passed ? "passed" : c.byEnter ? "not passed yet, Enter" : "not passed yet, a tap");
         QueueManager::ClearForTests();
         CanvasSetup setup;
         setup.resultsShown = 1;
@@ -137,7 +142,11 @@ TEST(CanvasStates, TheSongsHintIsQueuedAtMostOnceAndNeverOncePassed) {
         EXPECT_FALSE(game.Canvas().HoldLineShown()) << "the hint stands in front of the start";
 
         // The hint's tap opens the songs, as the button does, and passes the hint.
-        ASSERT_TRUE(game.Tap("tutorial/hole"));
+        if (c.byEnter) {
+            game.PressKey(Key::Enter);
+        } else {
+            ASSERT_TRUE(game.Tap("tutorial/hole"));
+        }
         EXPECT_EQ(game.State(), GameState::SelectSong);
         EXPECT_TRUE(TutorialUI::IsTutorialPassed(SettingManager::Store(), TutorialID::Songs));
         // Back home: the hint is finished, the button appears again, nothing new is queued.

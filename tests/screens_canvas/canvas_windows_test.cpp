@@ -7,6 +7,9 @@
 #include "canvas_fixture.h"
 #include "platform/log/platform_log.h"
 #include "services/ads/ads_manager.h"
+#include "platform/engine/world.h"
+#include "platform/render/text_renderer.h"
+#include "platform/ui/ui_image.h"
 #include "ui/frame_rate_monitor.h"
 
 namespace mivo::canvas_test {
@@ -30,7 +33,11 @@ TEST(CanvasWindows, ThePauseButtonOpensThePauseWindowOnlyWhenTheGameReallyPaused
         ASSERT_NO_FATAL_FAILURE(game.StartPlaying(1.0));
         if (c.enter != GameState::None) ASSERT_TRUE(StatesManagerTestPeer::Request(game.States(), c.enter));
         game.RunFor(0.1);
+        ScopedLogCapture log;
+        GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
         game.Canvas().gameplayUI->Pausebtn()->OnPauseButtonClicked();
+        GameSystem::SetConfiguredLogLevel(LogLevel::None);
+        EXPECT_FALSE(log.Contains("Cannot change state")) << "a tap that cannot pause asks nothing";
         game.RunFor(0.4);
         EXPECT_EQ(game.State(), c.after);
         EXPECT_EQ(game.Pause().IsShown(), c.window);
@@ -99,6 +106,10 @@ TEST(CanvasWindows, TheReviveOfferRunsOnRealTimeAndItsRewardIsPaidOnce) {
     EXPECT_NEAR(game.Revive().RemainingTime(), ReviveScreen::kCountDownSeconds - 2.05, 0.05)
         << "the countdown goes on while the game's time stands";
     EXPECT_TRUE(game.TextVisible("3"));
+    const auto* bar = dynamic_cast<const UiImage*>(game.Ui().FindVisibleById("revive/bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->fillAmount, (ReviveScreen::kCountDownSeconds - 2.05f) / ReviveScreen::kCountDownSeconds, 0.02f)
+        << "the bar drains with the seconds";
     game.GetEngine().GetTime().SetTimeScale(1);
     ASSERT_TRUE(game.run->RunUntil([] { return AdsManager::Instance() && AdsManager::Instance()->IsInitialized(); }, 5));
 
@@ -262,6 +273,37 @@ TEST(CanvasDebugDisplays, TheFrameRateShowsInAdminModeWithItsSettingOnly) {
             game.RunFor(1.0);
             EXPECT_TRUE(game.TextVisible("60 fps")) << "the headless host steps 60 frames a second";
         }
+    }
+}
+
+}  // namespace
+}  // namespace mivo::canvas_test
+
+namespace mivo::canvas_test {
+namespace {
+
+TEST(CanvasDebugDisplays, TheSongTimeShowsWhilePlayingWithItsSettingOnly) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        CanvasSetup setup;
+        setup.settings = [on] { SettingManager::SetBool(SettingName::ShowSongTime, on); };
+        setup.autoplay = true;  // no miss interrupts the song
+        CanvasGame game(setup);
+        ASSERT_TRUE(game.RunUntilState(GameState::Playing, 10));
+        game.RunFor(3.0);
+        const GameObject* display = game.GetEngine().GetWorld().FindByName("SongTime");
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->ActiveInHierarchy(), on);
+        if (on) {
+            const TextRenderer* text = display->GetComponent<TextRenderer>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text.rfind("00:0", 0), 0u) << text->text;
+        }
+        game.States().PauseGame();
+        game.States().ChangeToHome(true);
+        game.RunFor(0.1);
+        ASSERT_EQ(game.State(), GameState::Home);
+        EXPECT_FALSE(display->ActiveInHierarchy()) << "gone at home";
     }
 }
 

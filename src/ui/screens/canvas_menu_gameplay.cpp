@@ -94,7 +94,8 @@ void CanvasMenuGameplay::Awake() {
     }
     m_buttonManager = &canvas_look::AddButtonManager(GetGameObject(), buttons);
 
-    if (songScreen) songScreen->Hide();
+    // The song list starts hidden by itself; hiding it here again would only ask a
+    // screen that may not have woken yet.
     if (SongManager* catalogue = SongManager::Instance(); catalogue && catalogue->IsInitialized()) SongDataLoaded();
     SetSongTimeActive(false);
     for (AnimatedUI* element : mainMenuUI) element->SetDisappear();

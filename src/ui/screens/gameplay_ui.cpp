@@ -1,5 +1,7 @@
 #include "ui/screens/gameplay_ui.h"
 
+#include <algorithm>
+
 #include "cats/score_text.h"
 #include "core/game_system.h"
 #include "core/setting_manager.h"
@@ -26,7 +28,14 @@ void PauseBtn::OnPauseButtonClicked() {
     if (Mivo_SongPlayer::IS_WATING_FOR_SONG_END()) return;
     Mivo_SongPlayer* player = Mivo_SongPlayer::Instance();
     if (!player || player->GetSongTime() <= 0) return;
-    if (StatesManager* states = StatesManager::Instance()) states->PauseGame();
+    StatesManager* states = StatesManager::Instance();
+    if (!states) return;
+    // A tap in a state that cannot pause (a miss, the revive offer) is the
+    // player's, not a fault: it is let go without asking, so nothing is refused.
+    const auto& map = StatesManager::StatesMapFromKeyToValue();
+    const auto from = map.find(states->GAMESTATE());
+    if (from == map.end() || std::find(from->second.begin(), from->second.end(), GameState::Paused) == from->second.end()) return;
+    states->PauseGame();
 }
 
 void PauseBtn::OnGameStateChanged(GameState state) {

@@ -11,8 +11,9 @@
 //   The setting ShowGameUI off, read when the group is made, leaves it working
 //   but invisible.
 // PauseBtn (the pause button)
-//   A click is ignored after the last note and before the song's audio has
-//   started; otherwise it asks the game to pause. The pause window itself opens
+//   A click is ignored after the last note, before the song's audio has
+//   started and in a state the game cannot pause from; otherwise it asks the
+//   game to pause. The pause window itself opens
 //   on the Paused state only (the canvas shows it), so a click the game refuses
 //   (a miss, the revive offer) opens nothing. The button turns not interactable
 //   at the song's end and interactable again when play starts.
