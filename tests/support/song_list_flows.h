@@ -11,6 +11,7 @@
 #include "catalogue/song_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/world.h"
+#include "platform/ui/ui_system.h"
 #include "core/states_manager.h"
 #include "playback/mivo_song_player.h"
 #include "support/flow_song.h"
@@ -74,7 +75,9 @@ inline void FlowSongListPicksAnotherSongByKeys(GameDriver& game) {
     game.PressKey(Key::Enter);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin)) << "chosen: back home, ready to play";
     EXPECT_FALSE(screen->IsShown());
-    EXPECT_FALSE(game.UiTextVisible("Flow Other"));
+    UiSystem* ui = UiSystem::Of(game.GetEngine());
+    EXPECT_EQ(ui->FindVisibleById("songs/panel"), nullptr) << "the list has gone";
+    EXPECT_TRUE(game.UiTextVisible("Flow Other")) << "the home menu names the chosen song";
     EXPECT_EQ(SongManager::Instance()->GetCurrentSong()->id, FlowSongAssets::kOtherSongId);
 
     HoldBoth(game);

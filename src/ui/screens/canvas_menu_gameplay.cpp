@@ -503,7 +503,12 @@ void CanvasMenuGameplay::UpdateHoldLine() {
 void CanvasMenuGameplay::UpdateMenuKeys() {
     if (!m_home) return;
     Input& input = GetEngine().GetInput();
-    if (!m_menuKeys && HomeMenuShown()) {
+    // The menu stays on screen under the song list (SelectSong), whose arrows move its
+    // own selection: the menu takes the keys at home only.
+    const StatesManager* states = StatesManager::Instance();
+    const GameState state = states ? states->GAMESTATE() : GameState::None;
+    const bool atHome = state == GameState::Home || state == GameState::ActionPhase;
+    if (!m_menuKeys && atHome && HomeMenuShown()) {
         for (Key key : {Key::Tab, Key::Up, Key::Down, Key::PadUp, Key::PadDown}) {
             if (input.KeyPressed(key) && !input.KeyClaimed(key)) m_menuKeys = true;
         }
@@ -512,7 +517,7 @@ void CanvasMenuGameplay::UpdateMenuKeys() {
                 system->SetFocus(m_settingsButton.node, true);
         }
     }
-    if (m_menuKeys && !HomeMenuShown()) m_menuKeys = false;
+    if (m_menuKeys && (!atHome || !HomeMenuShown())) m_menuKeys = false;
     m_home->keyboardNavigation = m_menuKeys;
 }
 
