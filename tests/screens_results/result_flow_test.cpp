@@ -175,12 +175,11 @@ TEST_F(ResultFlow, ReplayWithNoNextSongPlaysTheSongAgain) {
         end == GameState::Complete ? result->ShowCompleted() : result->ShowFailed();
         ASSERT_NO_FATAL_FAILURE(PastTheCount());
         ASSERT_EQ(result->CurrentStep(), ResultScreen::Step::ReplayOffer) << "never stuck with no window";
-        const std::size_t loads = playback.charts.size();
         ASSERT_TRUE(Tap("result/replay"));
         EXPECT_EQ(State(), GameState::Restart);
         EXPECT_TRUE(GameplaySceneManager::ChecksInputIn(State())) << "both halves held start the song again";
         EXPECT_FALSE(result->IsShown());
-        EXPECT_EQ(playback.charts.size(), loads + 1);
+        EXPECT_EQ(playback.charts, (std::vector<std::string>{"only"})) << "the song is ready: read once, however many replays";
     }
 }
 
