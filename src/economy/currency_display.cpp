@@ -22,7 +22,7 @@ CurrencyDisplay::CurrencyDisplay(std::string id, CurrencyType type) : UiNode(std
     m_number->wrap = false;
     m_number->shrinkToFit = true;
     m_number->color = Color::White();
-    m_number->outlineColor = Color{0.45f, 0.27f, 0.2f, 1};
+    m_number->outlineColor = Color::FromHex(0x4A3366);  // the game's ink
     m_number->outlineWidth = 4;
     m_listening = CurrencyManager::onValueUpdate.Subscribe(
         [this](CurrencyType type, int value) { OnValueUpdate(type, value); });

@@ -38,6 +38,10 @@ void CurrencyManager::Initialize() {
     if (m_initialized) return;
     m_data.clear();
     for (CurrencyType type : kAllCurrencies) {
+        const ValueType stored = Store().TypeOf(KeyOf(type));
+        if (stored != ValueType::None && stored != ValueType::Int) {
+            PlatformLog::Warning("CurrencyManager: " + KeyOf(type) + " holds no whole number; the balance counts as 0");
+        }
         int value = Store().GetInt(KeyOf(type), 0);
         if (value < 0) {
             PlatformLog::Warning("CurrencyManager: stored " + std::string(CurrencyName(type)) + " balance " +

@@ -16,7 +16,8 @@
 //
 // The balance is a 32-bit signed number: an add that would pass its maximum
 // stops there (one Warning naming the currency), a negative amount is refused
-// (one Warning), so the balance never wraps round to a debt.
+// (one Warning), so the balance never wraps round to a debt. A stored debt, text
+// or fraction (a damaged or hand-edited store) counts as 0, with one Warning.
 //
 // Main thread only (it writes the store).
 

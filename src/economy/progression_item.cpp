@@ -43,7 +43,7 @@ ProgressionItem::ProgressionItem(std::string id) : UiNode(std::move(id)) {
     m_label->rect.pivot = {0.5f, 0};
     m_label->font = UiText::kBoldFont;
     m_label->color = Color::White();
-    m_label->outlineColor = Color{0.45f, 0.27f, 0.2f, 1};
+    m_label->outlineColor = Color::FromHex(0x4A3366);  // the game's ink
     m_label->outlineWidth = 5;
     for (UiImage* picture : {m_shineFx, m_previewLocked, m_itemPreview, m_collected}) picture->raycastTarget = false;
     m_shineFx->SetActive(false);

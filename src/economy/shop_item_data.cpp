@@ -1,6 +1,8 @@
 #include "economy/shop_item_data.h"
 
 #include <array>
+#include <set>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/platform_log.h"
@@ -75,8 +77,17 @@ std::optional<std::vector<ShopItemData>> ParseShopItemData(const nlohmann::json&
     const auto items = list.find("listItems");
     if (items == list.end() || !items->is_array()) return std::nullopt;
     std::vector<ShopItemData> result;
+    std::set<std::string> ids;
     for (std::size_t i = 0; i < items->size(); ++i) {
-        if (auto item = ReadRow((*items)[i], i, source)) result.push_back(std::move(*item));
+        auto item = ReadRow((*items)[i], i, source);
+        if (!item) continue;
+        // Two rows of one id would share their unlock and progression keys.
+        if (!ids.insert(item->id).second) {
+            PlatformLog::Warning(std::string(source) + " item " + std::to_string(i) + ": a second '" + item->id +
+                                 "'; the first one stays");
+            continue;
+        }
+        result.push_back(std::move(*item));
     }
     return result;
 }

@@ -44,9 +44,10 @@ struct ShopItemData : ItemBaseData {
 inline constexpr const char* kCharacterDataResource = "Json/CharacterData";
 
 // The characters of "Json/CharacterData" in list order; none when the list is
-// missing or unreadable. A row without an id is left out, a row with an unknown
-// unlock kind or a negative price is kept as Free; each such row is one Warning
-// naming it.
+// missing or unreadable. A row without an id, or with the id of an earlier row,
+// is left out; a row with an unknown unlock kind, a price that is not a whole
+// number from 0, or an Ad / Progression price of 0 is kept as Free; each such
+// row is one Warning naming it.
 std::optional<std::vector<ShopItemData>> ReadShopItemData(const Resources& resources);
 // The same from the list as read (an object with "listItems"); none when it is no
 // such object. `source` names it in the log lines.

@@ -60,9 +60,7 @@ void ShopManager::Initialize(std::optional<std::vector<ShopItemData>> items) {
 void ShopManager::ResolveWornCharacters() {
     auto resolve = [this](SettingName setting, std::size_t fallback) -> std::optional<std::size_t> {
         const std::string id = SettingManager::GetString(setting);
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
-            if (m_items[i].id == id) return i;
-        }
+        if (const auto index = IndexOf(id)) return index;
         if (fallback >= m_items.size()) return std::nullopt;
         if (!id.empty()) {
             PlatformLog::Warning(std::string(SettingNameText(setting)) + ": no character '" + id + "'; wearing '" +
@@ -74,11 +72,16 @@ void ShopManager::ResolveWornCharacters() {
     m_right = resolve(SettingName::RightCharacter, 1);
 }
 
-const ShopItemData* ShopManager::GetItemDataById(const std::string& id) const {
-    for (const ShopItemData& item : m_items) {
-        if (item.id == id) return &item;
+std::optional<std::size_t> ShopManager::IndexOf(const std::string& id) const {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].id == id) return i;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+const ShopItemData* ShopManager::GetItemDataById(const std::string& id) const {
+    const auto index = IndexOf(id);
+    return index ? &m_items[*index] : nullptr;
 }
 
 const ShopItemData* ShopManager::GetCurrentCharacter(bool isLeft) const {
@@ -87,11 +90,7 @@ const ShopItemData* ShopManager::GetCurrentCharacter(bool isLeft) const {
 }
 
 void ShopManager::SetCurrentCharacter(const ShopItemData& item, bool isLeft) {
-    std::optional<std::size_t> index;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].id == item.id) index = i;
-        if (index) break;
-    }
+    const auto index = IndexOf(item.id);
     if (!index) {
         PlatformLog::Warning("ShopManager: no character '" + item.id + "' in the list; the cat keeps its character");
         return;

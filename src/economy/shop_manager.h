@@ -92,6 +92,7 @@ protected:
 
 private:
     void ResolveWornCharacters();
+    std::optional<std::size_t> IndexOf(const std::string& id) const;
 
     std::vector<ShopItemData> m_items;
     // Indexes into m_items; none without a list.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -25,11 +26,31 @@ protected:
 };
 
 TEST_F(Coins, TheBalanceStartsFromTheStoreUnderItsCurrencyName) {
-    store->SetInt("currency.Coin", 420);
-    EXPECT_EQ(coins->GetCurrencyValue(CurrencyType::Coin), 420);
+    struct Case {
+        const char* label;
+        std::function<void(KeyValueStore&)> stored;
+        int balance;
+        std::size_t warnings;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored", [](KeyValueStore&) {}, 0, 0},
+        {"a balance", [](KeyValueStore& s) { s.SetInt("currency.Coin", 420); }, 420, 0},
+        {"a debt", [](KeyValueStore& s) { s.SetInt("currency.Coin", -5); }, 0, 1},
+        {"a text", [](KeyValueStore& s) { s.SetString("currency.Coin", "lots"); }, 0, 1},
+        {"a fraction", [](KeyValueStore& s) { s.SetFloat("currency.Coin", 12.5f); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store->DeleteAll();
+        c.stored(*store);
+        Restart();
+        ScopedLogCapture log;
+        EXPECT_EQ(coins->GetCurrencyValue(CurrencyType::Coin), c.balance);
+        EXPECT_EQ(log.Count(LogSeverity::Warning), c.warnings);
+    }
     // Read once: a later change of the key behind its back is not seen.
     store->SetInt("currency.Coin", 7);
-    EXPECT_EQ(coins->GetCurrencyValue(CurrencyType::Coin), 420);
+    EXPECT_EQ(coins->GetCurrencyValue(CurrencyType::Coin), 0);
 }
 
 TEST_F(Coins, AddingStoresAtOnceAndAnnouncesOnlyWhenAsked) {
@@ -82,13 +103,6 @@ TEST_F(Coins, TheBalanceStopsAtItsMaximumInsteadOfWrappingRound) {
             EXPECT_NE(log.Entries()[0].message.find("Coin"), std::string::npos) << log.Entries()[0].message;
         }
     }
-}
-
-TEST_F(Coins, AStoredNegativeBalanceCountsAsNothing) {
-    store->SetInt("currency.Coin", -5);
-    ScopedLogCapture log;
-    EXPECT_EQ(coins->GetCurrencyValue(CurrencyType::Coin), 0);
-    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST_F(Coins, CoinsEarnedAreOnTheDiskWithoutAnyOtherSave) {

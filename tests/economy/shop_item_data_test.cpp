@@ -72,6 +72,19 @@ TEST(CharacterList, ARowWithAWrongFieldIsKeptAsFreeOrLeftOut) {
     }
 }
 
+TEST(CharacterList, ASecondRowOfOneIdIsLeftOut) {
+    ScopedLogCapture log;
+    const auto items = ParseShopItemData(
+        nlohmann::json::parse(R"({"listItems":[{"id":"a","unlockType":"Free"},{"id":"b","unlockType":"Free"},)"
+                              R"({"id":"a","unlockType":"Currency","price":5}]})"),
+        "test list");
+    ASSERT_TRUE(items.has_value());
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].unlockType, ItemUnlockType::Free);
+    EXPECT_EQ((*items)[1].id, "b");
+    EXPECT_EQ(log.Count(LogSeverity::Warning), 1u);
+}
+
 TEST(CharacterList, AnythingButAListOfItemsIsNoList) {
     for (const char* text : {R"([])", R"({"items":[]})", R"({"listItems":{}})"}) {
         SCOPED_TRACE(text);

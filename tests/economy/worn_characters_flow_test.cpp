@@ -17,6 +17,7 @@
 #include "cats/scores_manager.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
+#include "economy/currency_manager.h"
 #include "economy/shop_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -93,6 +94,10 @@ TEST_F(WornCharacters, TheCatsWearTheStoredCharactersOrTheDefaults) {
         SCOPED_TRACE(c.storedLeft);
         Start(MIVO_TEST_ASSET_DIR, c.storedLeft);
         ASSERT_TRUE(RunUntilScored(20)) << "no note eaten";
+        // The splash's first two steps read both from the store.
+        ASSERT_NE(CurrencyManager::Instance(), nullptr);
+        EXPECT_TRUE(CurrencyManager::Instance()->IsInitialized());
+        EXPECT_TRUE(ShopManager::Instance()->IsInitialized());
         EXPECT_EQ(Wearing(true), c.left);
         EXPECT_EQ(Wearing(false), "berry");
         host.reset();
