@@ -156,7 +156,9 @@ TEST(CanvasWindows, SkipAndTheEndOfTheCountdownFailTheSongWithoutGivingLivesBack
         ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, 25));
         game.RunFor(0.3);
         const std::string how = c.how;
-        if (how == "skip") ASSERT_TRUE(game.Tap("revive/skip"));
+        if (how == "skip") {
+            ASSERT_TRUE(game.Tap("revive/skip"));
+        }
         if (how == "back key") game.PressKey(Key::Back);
         if (how == "countdown") game.RunFor(ReviveScreen::kCountDownSeconds);
         game.RunFor(0.1);
