@@ -6,7 +6,6 @@
 #include "app/auto_player.h"
 #include "app/current_song_loader.h"
 #include "app/miss_marker.h"
-#include "app/round_end_prompt.h"
 #include "app/scene_parts.h"
 #include "catalogue/song_manager.h"
 #include "cats/anim/cat_character_choice.h"
@@ -277,15 +276,6 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
     AddWeddingMoves(*scenery.wedding, {{&livesObject.GetTransform(), {-4.3f, -kWeddingHudBelowTop}},
                                        {&scoreLabel.GetTransform(), {0, -kWeddingHudBelowTop}}});
     world.CreateObject("ImpactAudio").AddComponent<ImpactAudio>().impactSound = kImpactSound;
-
-    GameObject& roundEndObject = world.CreateObject("RoundEndPrompt");
-    roundEndObject.SetActive(false);
-    auto& roundEnd = roundEndObject.AddComponent<RoundEndPrompt>();
-    roundEnd.title = &AddText(world, "RoundEndTitle", {0, 2.2f}, 0.8f, Color::FromHex(0xfff3c4), 10);
-    roundEnd.hint = &AddText(world, "RoundEndHint", {0, -0.4f}, 0.4f, Color::White(), 10);
-    roundEnd.leftArea = &leftArea;
-    roundEnd.rightArea = &rightArea;
-    roundEndObject.SetActive(true);
 
     GameObject& missObject = world.CreateObject("MissMarker");
     missObject.SetActive(false);

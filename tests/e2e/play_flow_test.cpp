@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<HeadlessDriver> game;
 };
 
-TEST_F(HeadlessFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(HeadlessFlow, CompleteThenNext) { FlowCompleteThenNext(*game); }
 TEST_F(HeadlessFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(HeadlessFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(HeadlessFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }

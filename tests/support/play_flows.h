@@ -1,7 +1,7 @@
 #pragma once
 // The flows of play a person goes through in the first minutes, written once and
 // run on both backends (headless in tests/e2e, the window under Xvfb in
-// tests/window): finish the song and play it again, lose every life and play
+// tests/window): finish the song and go on to the next, lose every life and play
 // again, miss and go on, leave the game and come back, and the back key. Each
 // drives the real input path (keys, focus changes) and checks what the player
 // sees: states, score, lives, the texts on screen and the song's clock.
@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/round_end_prompt.h"
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
 #include "support/png_pixel.h"
+#include "support/result_flows.h"
 #include "support/temp_folder.h"
 #include "ui/popup_manager.h"
 #include "ui/screens/canvas_menu_gameplay.h"
 #include "ui/screens/pause_screen.h"
+#include "ui/screens/result_screen.h"
 #include "ui/screens/revive_screen.h"
 
 namespace mivo::test_support {
@@ -36,29 +37,41 @@ constexpr double kSongWithin = 25.0;
 inline void HoldBoth(GameDriver& game) { game.Hold(Key::A, Key::Right); }
 inline void ReleaseBoth(GameDriver& game) { game.Release(Key::A, Key::Right); }
 
-inline void FlowCompleteThenReplay(GameDriver& game) {
+// The song finished: the result window counts the score into coins on a fresh
+// install, the character earned by playing fills a step, and Next leads to the
+// next-song window, whose Play starts the other song from its start.
+inline void FlowCompleteThenNext(GameDriver& game) {
     game.StartGame(/*autoplay=*/true);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     // The last note is eaten at 5 s; the end follows 3 s later. Both sides go down
-    // before the end and stay down through it.
+    // before the end and stay down through it: a hold skips nothing of the result.
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > FlowSongAssets::kLastNoteSeconds + 1.0; }, kSongWithin));
     ASSERT_EQ(game.State(), GameState::Playing);
     HoldBoth(game);
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
     EXPECT_EQ(game.VisibleText("WellDone"), "Song complete!");
     EXPECT_EQ(game.Lives(), 3);
-    EXPECT_GT(game.Score(), 0);
-    EXPECT_EQ(game.VisibleText("RoundEndHint"), "") << "the result is shown a moment before the replay hint";
-
-    // The hold kept since before the end plays again once the hint shows.
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 3.0));
+    const int score = game.Score();
+    EXPECT_EQ(score, FlowSongAssets::kNoteCount);
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible(ResultScreen::messageWin); }, 2.0));
+    game.RunFor(0.5);
+    EXPECT_EQ(game.State(), GameState::Complete) << "the hold kept through the end replays nothing";
     ReleaseBoth(game);
-    EXPECT_EQ(game.VisibleText("WellDone"), "");
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("result/next"); }, kResultOfferWithin))
+        << game.UiTextsShown();
+    EXPECT_EQ(game.UiTextOf("result/score"), std::to_string(score));
+    EXPECT_EQ(game.UiTextOf("result/coins.number"), std::to_string(score)) << "a fresh install's coins: the score";
+    EXPECT_TRUE(game.UiTextVisible(ResultScreen::messageProgression));
+    ASSERT_NO_FATAL_FAILURE(GoOnToTheNextSong(game, "Flow Other"));
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kOtherSongId; },
+                              kStartWithin))
+        << "the next song's audio arrives";
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_LT(game.SongClock(), 0.5) << "the replay starts from the start of the song";
+    EXPECT_LT(game.SongClock(), 0.5) << "the next song starts from its start";
     EXPECT_EQ(game.Score(), 0);
-    // Two seconds into the replay the song is where it should be, and the notes
-    // that reached the cats were eaten.
+    // Two seconds into it the song is where it should be, and the notes that
+    // reached the cats were eaten.
     game.RunFor(2.0);
     EXPECT_EQ(game.State(), GameState::Playing);
     EXPECT_LT(game.SongClock(), 2.5);
@@ -78,14 +91,13 @@ inline void FlowFailThenReplay(GameDriver& game) {
     game.RunFor(0.3);
     EXPECT_TRUE(game.UiTextVisible(ReviveScreen::kTitle)) << "the revive offer shows";
     ASSERT_TRUE(game.RunUntilState(GameState::Failed, ReviveScreen::kCountDownSeconds + 1.0));
-    EXPECT_EQ(game.VisibleText("RoundEndTitle"), RoundEndPrompt::kFailedText);
-    game.RunFor(RoundEndPrompt::holdOpensAfter + 0.2);
-    EXPECT_EQ(game.VisibleText("RoundEndHint"), RoundEndPrompt::kAgainText);
-    EXPECT_EQ(game.State(), GameState::Failed);
 
-    HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
-    ReleaseBoth(game);
+    // The result window, with the keys alone: the focus lands on Replay as the
+    // offer appears, and Enter presses it.
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible(ResultScreen::messageLose); }, 3.0));
+    EXPECT_EQ(game.State(), GameState::Failed);
+    ASSERT_NO_FATAL_FAILURE(ReplayWithEnter(game));
+    EXPECT_FALSE(game.UiVisible("result/replay"));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     EXPECT_EQ(game.Lives(), 1);
     EXPECT_EQ(game.Score(), 0);

@@ -73,7 +73,7 @@ protected:
     std::unique_ptr<WindowDriver> game;
 };
 
-TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CompleteThenNext) { FlowCompleteThenNext(*game); }
 TEST_F(WindowFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
