@@ -101,7 +101,8 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
     if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
     // Turned pictures are filled from the picture's own pixels, which the cache
     // keeps for a software renderer only.
-    const SDL_Surface* turnedPixels = item.kind == TextureKind::Picture ? m_pictures.PixelsOf(texture) : nullptr;
+    const SdlTextureCache::KeptPixels* turnedPixels =
+        item.kind == TextureKind::Picture ? m_pictures.PixelsOf(texture) : nullptr;
     m_blits.clear();
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
@@ -117,11 +118,12 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
         if (blit.turned && m_target) {
             // What SDL has queued lies under this picture.
             SDL_RenderFlush(m_renderer);
-            BlendTurnedQuad(blit, *turnedPixels, blit.color, local, *m_target, {m_area.x, m_area.y});
+            BlendTurnedQuad(blit, *turnedPixels->surface, turnedPixels->seen, blit.color, local, *m_target,
+                            {m_area.x, m_area.y});
             continue;
         }
         if (blit.turned) {
-            if (!m_turned.Draw(m_renderer, blit, *turnedPixels, blit.color, local) && !m_reportedDrawFailure) {
+            if (!m_turned.Draw(m_renderer, blit, *turnedPixels->surface, blit.color, local) && !m_reportedDrawFailure) {
                 PlatformLog::Error(std::string("Render: a turned picture cannot be drawn: ") + SDL_GetError());
                 m_reportedDrawFailure = true;
             }

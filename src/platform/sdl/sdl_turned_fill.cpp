@@ -4,17 +4,50 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 namespace mivo {
 namespace {
 
-// Walks the pixels of the turned quad `blit` inside `clip`, row by row: `start`
-// is told the quad's clipped bounds once, then `span` gets each row's run inside
-// the quad: (y, first x, one past the last x, texel x and y at the first pixel,
-// their steps per pixel). False when nothing is inside.
+// The part of a turned quad a walk covers: p = a + s (b - a) + t (d - a) for s
+// in [s0, s1) and t in [t0, t1); the whole quad is [0, 1) both ways.
+struct Window {
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+};
+
+// The window of `blit` whose points sample texels of `seen` (in texels of
+// `picture`) or one texel beside them: outside it every texel is transparent,
+// so blending there changes nothing. The extra texel keeps pixels whose sample
+// lands a rounding error from the bounds inside the walk.
+Window SeenWindow(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen) {
+    const DrawVertex& a = blit.corner[0];
+    const DrawVertex& b = blit.corner[1];
+    const DrawVertex& d = blit.corner[2];
+    const float width = static_cast<float>(picture.w), height = static_cast<float>(picture.h);
+    // Along one side only u changes, along the other only v (AsTurnedQuad checks it).
+    const float duS = (b.u - a.u) * width, dvS = (b.v - a.v) * height;
+    const float duT = (d.u - a.u) * width, dvT = (d.v - a.v) * height;
+    const bool uAlongS = std::abs(duS) >= std::abs(duT);
+    const float du = uAlongS ? duS : duT, dv = uAlongS ? dvT : dvS;
+    if (du == 0 || dv == 0) return {};
+    // Where the texel coordinate `from` + k `step` is `low` and `high`, in [0, 1].
+    const auto range = [](float from, float step, float low, float high) {
+        const float k0 = (low - from) / step, k1 = (high - from) / step;
+        return std::pair{std::max(0.0f, std::min(k0, k1)), std::min(1.0f, std::max(k0, k1))};
+    };
+    const auto [u0, u1] = range(a.u * width, du, static_cast<float>(seen.x - 1), static_cast<float>(seen.x + seen.w + 1));
+    const auto [v0, v1] = range(a.v * height, dv, static_cast<float>(seen.y - 1), static_cast<float>(seen.y + seen.h + 1));
+    return uAlongS ? Window{u0, u1, v0, v1} : Window{v0, v1, u0, u1};
+}
+
+// Walks the pixels of the turned quad `blit` within `window` and inside `clip`,
+// row by row: `start` is told the walk's clipped bounds once, then `span` gets
+// each row's run: (y, first x, one past the last x, texel x and y at the first
+// pixel, their steps per pixel). False when nothing is inside.
 template <class Start, class Span>
-bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect clip, Start&& start, Span&& span) {
+bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, Window window, SDL_Rect clip, Start&& start,
+                    Span&& span) {
     const DrawVertex& a = blit.corner[0];
     const DrawVertex& b = blit.corner[1];
     const DrawVertex& d = blit.corner[2];
@@ -22,10 +55,15 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
     const float sideY[2] = {b.y - a.y, d.y - a.y};
     const float det = sideX[0] * sideY[1] - sideY[0] * sideX[1];
     if (picture.w <= 0 || picture.h <= 0 || std::abs(det) < 1e-6f) return false;
+    if (window.s1 <= window.s0 || window.t1 <= window.t0) return false;
 
-    // The quad's bounds (the fourth corner is b + d - a), in whole pixels, clipped.
-    const float cornersX[4] = {a.x, b.x, d.x, b.x + d.x - a.x};
-    const float cornersY[4] = {a.y, b.y, d.y, b.y + d.y - a.y};
+    // The window's bounds, in whole pixels, clipped.
+    const auto cornerX = [&](float s, float t) { return a.x + s * sideX[0] + t * sideX[1]; };
+    const auto cornerY = [&](float s, float t) { return a.y + s * sideY[0] + t * sideY[1]; };
+    const float cornersX[4] = {cornerX(window.s0, window.t0), cornerX(window.s1, window.t0),
+                               cornerX(window.s0, window.t1), cornerX(window.s1, window.t1)};
+    const float cornersY[4] = {cornerY(window.s0, window.t0), cornerY(window.s1, window.t0),
+                               cornerY(window.s0, window.t1), cornerY(window.s1, window.t1)};
     const int left = std::max(clip.x, static_cast<int>(std::floor(*std::min_element(cornersX, cornersX + 4))));
     const int top = std::max(clip.y, static_cast<int>(std::floor(*std::min_element(cornersY, cornersY + 4))));
     const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(*std::max_element(cornersX, cornersX + 4))));
@@ -54,17 +92,19 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         const float t0 = qx * tPerX + qy * tPerY;
         const auto inside = [&](int x) {
             const float s = s0 + sPerX * static_cast<float>(x), t = t0 + tPerX * static_cast<float>(x);
-            return s >= 0 && s < 1 && t >= 0 && t < 1;
+            return s >= window.s0 && s < window.s1 && t >= window.t0 && t < window.t1;
         };
         // The row's run inside the quad, worked out from where s and t cross 0
         // and 1, then settled pixel by pixel at its ends against rounding.
         float from = 0, to = static_cast<float>(box.w);
-        for (const auto& [origin, step] : {std::pair{s0, sPerX}, std::pair{t0, tPerX}}) {
+        const std::tuple<float, float, float, float> axes[2] = {{s0, sPerX, window.s0, window.s1},
+                                                                {t0, tPerX, window.t0, window.t1}};
+        for (const auto& [origin, step, low, high] : axes) {
             if (step == 0) {
-                if (origin < 0 || origin >= 1) to = from;
+                if (origin < low || origin >= high) to = from;
                 continue;
             }
-            const float zero = -origin / step, one = (1 - origin) / step;
+            const float zero = (low - origin) / step, one = (high - origin) / step;
             from = std::max(from, std::min(zero, one));
             to = std::min(to, std::max(zero, one));
         }
@@ -138,10 +178,10 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
             row[x - box.x] = texels.At(texelX, texelY);
     };
-    return WalkTurnedQuad(blit, picture, clip, start, span);
+    return WalkTurnedQuad(blit, picture, Window{}, clip, start, span);
 }
 
-void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color mod, SDL_Rect clip,
+void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen, SDL_Color mod, SDL_Rect clip,
                      SDL_Surface& target, SDL_Point origin) {
     // The clip is where the quad's own coordinates may land; the target's
     // bounds, moved into those coordinates, narrow it.
@@ -158,7 +198,7 @@ void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color
         for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
             row[x] = BlendOver(texels.At(texelX, texelY), row[x], mod, tinted);
     };
-    WalkTurnedQuad(blit, picture, within, [](SDL_Rect) {}, span);
+    WalkTurnedQuad(blit, picture, SeenWindow(blit, picture, seen), within, [](SDL_Rect) {}, span);
 }
 
 void SdlTurnedCopier::Clear() {

@@ -26,8 +26,10 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
 // Blends the turned quad `blit` from `picture` (as above) straight into `target`
 // (ARGB8888, not locked), tinted by `mod`, straight alpha "over" as SDL blends:
 // only pixels inside `clip` and the target. Quad and clip coordinates are
-// `origin` pixels from the target's top left (the game area's corner).
-void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color mod, SDL_Rect clip,
+// `origin` pixels from the target's top left (the game area's corner). Texels
+// of `picture` outside `seen` must be wholly transparent: the pixels that would
+// show them are not visited.
+void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen, SDL_Color mod, SDL_Rect clip,
                      SDL_Surface& target, SDL_Point origin);
 
 // Draws turned quads with FillTurnedQuad through one scratch texture of its

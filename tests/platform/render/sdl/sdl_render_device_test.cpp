@@ -474,13 +474,39 @@ TEST_F(SdlRenderDeviceTest, SoftwareTexturesKeepThePixelsTheyWereMadeFrom) {
     SdlTextureCache cache(renderer, resources);
     SDL_Texture* texture = cache.Picture("art/test/star", {64, 64});
     ASSERT_NE(texture, nullptr);
-    const SDL_Surface* pixels = cache.PixelsOf(texture);
-    ASSERT_NE(pixels, nullptr) << "the fixture's renderer is a software one";
+    const SdlTextureCache::KeptPixels* kept = cache.PixelsOf(texture);
+    ASSERT_NE(kept, nullptr) << "the fixture's renderer is a software one";
+    const SDL_Surface* pixels = kept->surface;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     EXPECT_EQ(pixels->w, w);
     EXPECT_EQ(pixels->h, h);
     EXPECT_EQ(pixels->format->format, SDL_PIXELFORMAT_ARGB8888);
+    // The seen bounds are tight: every texel outside is transparent, and each of
+    // their four edges holds a texel that is not.
+    const SDL_Rect seen = kept->seen;
+    ASSERT_GT(seen.w, 0);
+    ASSERT_GT(seen.h, 0);
+    EXPECT_LT(seen.w * seen.h, w * h) << "the star leaves its corners empty";
+    const auto alpha = [&](int x, int y) {
+        return static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] >> 24;
+    };
+    int outside = 0, edges[4] = {0, 0, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const SDL_Point p{x, y};
+            if (!SDL_PointInRect(&p, &seen)) {
+                outside += alpha(x, y) != 0;
+                continue;
+            }
+            if (alpha(x, y) == 0) continue;
+            edges[0] += x == seen.x;
+            edges[1] += x == seen.x + seen.w - 1;
+            edges[2] += y == seen.y;
+            edges[3] += y == seen.y + seen.h - 1;
+        }
+    EXPECT_EQ(outside, 0);
+    for (int edge : edges) EXPECT_GT(edge, 0);
     SdlTextureCache other(renderer, resources);
     EXPECT_EQ(other.PixelsOf(texture), nullptr) << "only its own textures";
     cache.Clear();
