@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,7 @@ void SdlRenderDevice::SetGameArea(SDL_Rect areaInOutputPixels) { m_area = areaIn
 
 void SdlRenderDevice::SetSoftwareTarget(SDL_Surface* surface) {
     m_target = nullptr;
+    m_shown.known = false;
     if (!surface) return;
     // The kept pixels of pictures are ARGB8888; blending them into another
     // format would need a conversion per pixel, which SDL's own path does better.
@@ -216,15 +218,34 @@ void SdlRenderDevice::ClearOutput(Color clear) {
     const bool hasArea = m_area.w > 0 && m_area.h > 0;
     if (m_target) {
         SDL_RenderFlush(m_renderer);
-        const SDL_Rect whole{0, 0, m_target->w, m_target->h};
-        SDL_Rect area;
-        const bool covered = hasArea && SDL_IntersectRect(&m_area, &whole, &area) && SDL_RectEquals(&area, &whole);
-        // No bars to paint when the game fills the output: one pass, not two.
-        if (!covered) SDL_FillRect(m_target, nullptr, SDL_MapRGBA(m_target->format, 0, 0, 0, 255));
-        if (hasArea) {
-            const Uint32 colour = SDL_MapRGBA(m_target->format, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
-            SDL_FillRect(m_target, &m_area, colour);
+        const Uint32 colour = SDL_MapRGBA(m_target->format, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+        // The renderer leaves its last clip rectangle on the surface, which would
+        // clip these fills too (to the old game area after a move): lifted for
+        // them, then put back as the renderer left it.
+        SDL_Rect rendererClip;
+        SDL_GetClipRect(m_target, &rendererClip);
+        SDL_SetClipRect(m_target, nullptr);
+        const bool asLeft = m_shown.known && hasArea && SDL_RectEquals(&m_shown.area, &m_area) &&
+                            m_shown.colour == colour && m_shown.width == m_target->w &&
+                            m_shown.height == m_target->h && m_shown.pixels == m_target->pixels;
+        if (asLeft) {
+            // The bars and the rest of the area still show what this clear paints.
+            m_drawn.ForEachRun([&](SDL_Rect run) {
+                run.x += m_area.x;
+                run.y += m_area.y;
+                SDL_FillRect(m_target, &run, colour);
+            });
+        } else {
+            const SDL_Rect whole{0, 0, m_target->w, m_target->h};
+            SDL_Rect area;
+            const bool covered = hasArea && SDL_IntersectRect(&m_area, &whole, &area) && SDL_RectEquals(&area, &whole);
+            // No bars to paint when the game fills the output: one pass, not two.
+            if (!covered) SDL_FillRect(m_target, nullptr, SDL_MapRGBA(m_target->format, 0, 0, 0, 255));
+            if (hasArea) SDL_FillRect(m_target, &m_area, colour);
         }
+        SDL_SetClipRect(m_target, &rendererClip);
+        m_shown = {hasArea, m_area, colour, m_target->w, m_target->h, m_target->pixels};
+        m_drawn.Reset(m_area.w, m_area.h);
         return;
     }
     SDL_RenderSetViewport(m_renderer, nullptr);
@@ -238,6 +259,31 @@ void SdlRenderDevice::ClearOutput(Color clear) {
     SDL_RenderSetClipRect(m_renderer, &local);
     SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderFillRect(m_renderer, &local);
+}
+
+void SdlRenderDevice::MarkDrawn(const DrawItem& item) {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool finite = true;
+    for (std::size_t i = 0; i < item.vertices.size(); ++i) {
+        const DrawVertex& v = item.vertices[i];
+        finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+        left = i == 0 ? v.x : std::min(left, v.x);
+        right = i == 0 ? v.x : std::max(right, v.x);
+        top = i == 0 ? v.y : std::min(top, v.y);
+        bottom = i == 0 ? v.y : std::max(bottom, v.y);
+    }
+    // A copy may be drawn at its picture's own size, up to two pixels past its
+    // corners (SnapToSourceSize), and edge pixels round outwards: three pixels spare.
+    constexpr float kSpare = 3;
+    const float limit = static_cast<float>(std::max(m_area.w, m_area.h)) + 2 * kSpare;
+    if (!finite) {
+        m_drawn.Mark({0, 0, m_area.w, m_area.h});
+        return;
+    }
+    const auto pixel = [&](float at) { return static_cast<int>(std::floor(std::clamp(at, -limit, limit))); };
+    const int x0 = pixel(left - kSpare), y0 = pixel(top - kSpare);
+    const int x1 = pixel(right + kSpare) + 1, y1 = pixel(bottom + kSpare) + 1;
+    m_drawn.Mark({x0, y0, x1 - x0, y1 - y0});
 }
 
 void SdlRenderDevice::Render(const DrawList& list, Color clear) {
@@ -261,6 +307,7 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
 
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;
+        if (m_target) MarkDrawn(item);
         SDL_Texture* texture = TextureOf(item);
         if (texture && DrawAsCopies(item, texture)) continue;
         const bool placeholder = item.kind != TextureKind::None && !texture;

@@ -297,6 +297,102 @@ TEST_F(SdlRenderDeviceTest, DrawingStraightIntoTheOutputLooksAsThroughSdl) {
     EXPECT_PRED3(Within, ours.At(kBar + kWidth, kBar + kHeight - 3), (Rgb{0, 0, 0}), 0);
 }
 
+// A software frame drawn straight into the output repaints only where the
+// frame before it drew, when the game area and the clear colour are the same:
+// it must still come out exactly as the same frame drawn on a fresh output.
+struct Repaint {
+    const char* name;
+    bool clearChanges;      // the second frame clears in another colour
+    SDL_Point secondCorner; // the game area's corner in the second frame (its size stays)
+    bool secondEmpty;       // the second frame draws nothing
+};
+
+class SdlRenderDeviceRepaintTest : public SdlRenderDeviceTest, public testing::WithParamInterface<Repaint> {};
+
+TEST_P(SdlRenderDeviceRepaintTest, LooksAsTheSameFrameOnAFreshOutput) {
+    const Repaint& repaint = GetParam();
+    const unsigned secondClear = repaint.clearChanges ? 0x336699 : kBackground;
+    const SDL_Rect secondArea{repaint.secondCorner.x, repaint.secondCorner.y, kWidth, kHeight};
+    struct Piece {
+        const char* picture;
+        Vec2 position;
+        float size, degrees;
+        unsigned colour;
+    };
+    // Turned and upright pictures, a flat square and a piece over the area's edge.
+    const Piece pieces[] = {
+        {"art/test/star", {-1.2f, 2.6f}, 1.6f, 20, 0xFFFFFF},
+        {"art/test/rounded_square", {1.2f, 2.6f}, 1.6f, 0, 0xE74C3C},
+        {"", {0, -1}, 1.0f, 0, 0x2E86DE},
+        {"art/test/star", {2.6f, -4.7f}, 1.4f, -70, 0x80FF80},
+    };
+    std::vector<SpriteRenderer*> sprites;
+    for (const Piece& piece : pieces) {
+        SpriteRenderer& sprite = AddSprite(piece.picture, piece.position, piece.size);
+        sprite.GetGameObject().GetTransform().SetLocalRotation(piece.degrees);
+        sprite.color = Color::FromHex(piece.colour);
+        sprites.push_back(&sprite);
+    }
+    DrawList first, second;
+    RenderSystem::Build(world, {kWidth, kHeight}, first);
+    // Everything moves, turns or goes: what the first frame drew must be gone.
+    sprites[0]->GetGameObject().GetTransform().SetPosition({-0.4f, 1.9f});
+    sprites[1]->GetGameObject().GetTransform().SetLocalRotation(45);
+    sprites[2]->GetGameObject().SetActive(false);
+    sprites[3]->GetGameObject().GetTransform().SetPosition({-2.5f, -3});
+    if (!repaint.secondEmpty) RenderSystem::Build(world, {kWidth, kHeight}, second);
+
+    struct Output {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        ~Output() {
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+        }
+    } repainted, fresh;
+    ASSERT_NE(repainted.renderer, nullptr);
+    ASSERT_NE(fresh.renderer, nullptr);
+    device.reset();  // one device at a time is the text measurer
+    {
+        SdlRenderDevice drawer(repainted.renderer, resources);
+        drawer.SetSoftwareTarget(repainted.surface);
+        drawer.SetGameArea({kBar, kBar, kWidth, kHeight});
+        drawer.Render(first, Color::FromHex(kBackground));
+        drawer.SetGameArea(secondArea);
+        drawer.Render(second, Color::FromHex(secondClear));
+        SDL_RenderFlush(repainted.renderer);
+    }
+    {
+        SdlRenderDevice drawer(fresh.renderer, resources);
+        drawer.SetSoftwareTarget(fresh.surface);
+        drawer.SetGameArea(secondArea);
+        drawer.Render(second, Color::FromHex(secondClear));
+        SDL_RenderFlush(fresh.renderer);
+    }
+    int different = 0, drawn = 0;
+    const auto* ours = static_cast<const Uint32*>(repainted.surface->pixels);
+    const auto* theirs = static_cast<const Uint32*>(fresh.surface->pixels);
+    const Uint32 clear = 0xFF000000u | secondClear;
+    for (int i = 0; i < repainted.surface->w * repainted.surface->h; ++i) {
+        different += ours[i] != theirs[i];
+        drawn += theirs[i] != clear && theirs[i] != 0xFF000000u;
+    }
+    EXPECT_EQ(different, 0);
+    if (!repaint.secondEmpty) {
+        EXPECT_GT(drawn, 2000) << "the second frame's pieces are there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SdlRenderDeviceRepaintTest,
+    testing::Values(
+        Repaint{"PiecesMove", false, {6, 6}, false},
+        Repaint{"NothingDrawnNext", false, {6, 6}, true},
+        Repaint{"ClearColourChanges", true, {6, 6}, false},
+        Repaint{"GameAreaMoves", false, {9, 2}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SdlRenderDeviceTest, MissingPictureIsMagentaAndLoggedOnce) {
     ScopedLogCapture log;
     AddSprite("art/test/no_such_picture", {0, 0}, 2);
