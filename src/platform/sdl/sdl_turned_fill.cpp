@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_turned_fill.h"
 
+#include "platform/sdl/sdl_turned_run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -141,58 +143,8 @@ struct Texels {
     int lastX, lastY, stride;
 };
 
-// Straight alpha "over" of one ARGB texel, tinted by `mod`, onto `under`, with
-// the integer steps of SDL's own blitter so both paths agree to the level.
-template <bool kTinted>
-inline std::uint32_t BlendOver(std::uint32_t texel, std::uint32_t under, SDL_Color mod) {
-    std::uint32_t a = texel >> 24;
-    std::uint32_t r = texel >> 16 & 0xFF, g = texel >> 8 & 0xFF, b = texel & 0xFF;
-    if constexpr (kTinted) {
-        r = r * mod.r / 255;
-        g = g * mod.g / 255;
-        b = b * mod.b / 255;
-        a = a * mod.a / 255;
-        if (a == 255) return 0xFF000000u | r << 16 | g << 8 | b;
-        if (a == 0) return under;
-    }
-    const std::uint32_t keep = 255 - a;
-    const std::uint32_t outA = a + keep * (under >> 24) / 255;
-    const std::uint32_t outR = r * a / 255 + keep * (under >> 16 & 0xFF) / 255;
-    const std::uint32_t outG = g * a / 255 + keep * (under >> 8 & 0xFF) / 255;
-    const std::uint32_t outB = b * a / 255 + keep * (under & 0xFF) / 255;
-    return outA << 24 | outR << 16 | outG << 8 | outB;
-}
-
-// Texel coordinates in 16.16 fixed point: a row's steps are whole-number adds,
-// and the texel is a shift. Rasters are at most a few thousand texels a side,
-// far inside the range.
-constexpr float kFixedOne = 65536.0f;
-inline std::int32_t ToFixed(float texel) { return static_cast<std::int32_t>(std::floor(texel * kFixedOne)); }
-
-// Blends one row's run of `count` pixels from `row`, its texels from (texelX,
-// texelY) on by (stepX, stepY) a pixel. Most texels of a picture are either
-// wholly transparent or, untinted, wholly opaque: neither reads the pixel under.
-template <bool kTinted>
-void BlendRun(std::uint32_t* row, int count, const Texels& texels, float texelX, float texelY, float stepX,
-              float stepY, SDL_Color mod) {
-    const std::uint32_t* pixels = texels.pixels;
-    const std::int32_t lastX = texels.lastX, lastY = texels.lastY, stride = texels.stride;
-    std::int32_t fx = ToFixed(texelX), fy = ToFixed(texelY);
-    const std::int32_t dx = ToFixed(stepX), dy = ToFixed(stepY);
-    for (int x = 0; x < count; ++x, fx += dx, fy += dy) {
-        // Inside the quad the texel lies on the picture up to rounding: clamping is enough.
-        const std::int32_t tx = std::clamp(fx >> 16, 0, lastX);
-        const std::int32_t ty = std::clamp(fy >> 16, 0, lastY);
-        const std::uint32_t texel = pixels[ty * stride + tx];
-        const std::uint32_t alpha = texel >> 24;
-        if (alpha == 0) continue;
-        if (!kTinted && alpha == 255) {
-            row[x] = texel;
-            continue;
-        }
-        row[x] = BlendOver<kTinted>(texel, row[x], mod);
-    }
-}
+// A run's start and steps in fixed point (sdl_turned_run.h).
+inline std::int32_t ToFixed(float texel) { return static_cast<std::int32_t>(std::floor(texel * kTexelFixedOne)); }
 
 }  // namespace
 
@@ -219,15 +171,14 @@ void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect 
     const SDL_Rect onTarget{-origin.x, -origin.y, target.w, target.h};
     SDL_Rect within;
     if (!SDL_IntersectRect(&clip, &onTarget, &within)) return;
-    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
     auto* pixels = static_cast<std::uint8_t*>(target.pixels);
     const int pitch = target.pitch;
-    const Texels texels(picture);
+    const TexelGrid texels{static_cast<const std::uint32_t*>(picture.pixels), picture.w - 1, picture.h - 1,
+                           picture.pitch / 4};
     const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * pitch) +
                     origin.x + first;
-        if (tinted) BlendRun<true>(row, last - first, texels, texelX, texelY, stepX, stepY, mod);
-        else BlendRun<false>(row, last - first, texels, texelX, texelY, stepX, stepY, mod);
+        BlendRun(row, last - first, texels, {ToFixed(texelX), ToFixed(texelY), ToFixed(stepX), ToFixed(stepY)}, mod);
     };
     WalkTurnedQuad(blit, picture, SeenWindow(blit, picture, seen), within, [](SDL_Rect) {}, span);
 }
