@@ -43,6 +43,13 @@ Window SeenWindow(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect see
     return uAlongS ? Window{u0, u1, v0, v1} : Window{v0, v1, u0, u1};
 }
 
+// std::ceil and std::floor are calls or long sequences without SSE4.1's
+// rounding; these run on every row. For a value in [0, 2^31).
+inline int CeilOfPositive(float value) {
+    const int whole = static_cast<int>(value);
+    return whole + (static_cast<float>(whole) < value);
+}
+
 // Walks the pixels of the turned quad `blit` within `window` and inside `clip`,
 // row by row: `start` is told the walk's clipped bounds once, then `span` gets
 // each row's run: (y, first x, one past the last x, texel x and y at the first
@@ -111,8 +118,8 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, Window win
             to = std::min(to, std::max(zero, one));
         }
         if (to <= from) continue;
-        int first = std::clamp(static_cast<int>(std::ceil(from)), 0, box.w);
-        int last = std::clamp(static_cast<int>(std::ceil(to)), first, box.w);  // one past
+        int first = std::clamp(CeilOfPositive(from), 0, box.w);
+        int last = std::clamp(CeilOfPositive(to), first, box.w);  // one past
         while (first > 0 && inside(first - 1)) --first;
         while (first < last && !inside(first)) ++first;
         while (last < box.w && inside(last)) ++last;
@@ -144,7 +151,13 @@ struct Texels {
 };
 
 // A run's start and steps in fixed point (sdl_turned_run.h).
-inline std::int32_t ToFixed(float texel) { return static_cast<std::int32_t>(std::floor(texel * kTexelFixedOne)); }
+// Texels of a picture on a run lie on it up to rounding, far inside the range:
+// the clamp only keeps a broken quad's numbers defined.
+inline std::int32_t ToFixed(float texel) {
+    const float fixed = std::clamp(texel * kTexelFixedOne, -1073741824.0f, 1073741824.0f);
+    const auto whole = static_cast<std::int32_t>(fixed);
+    return whole - (fixed < static_cast<float>(whole));
+}
 
 }  // namespace
 
