@@ -5,6 +5,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time where the processor has AVX2, chosen when the game runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MIVO_TURNED_RUN_AVX2 1
+#include <immintrin.h>
+#else
+#define MIVO_TURNED_RUN_AVX2 0
+#endif
 
 namespace mivo {
 namespace {
@@ -135,25 +142,135 @@ void FourByFour(std::uint32_t* row, int count, const TexelGrid& texels, TexelWal
 
 #endif
 
+#if MIVO_TURNED_RUN_AVX2
+#define MIVO_AVX2 __attribute__((target("avx2")))
+
+// x / 255 for x in [0, 255 * 255], exactly, in 16-bit lanes.
+MIVO_AVX2 inline __m256i DivideBy255(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// BlendTwo's steps on four pixels widened to 16-bit lanes.
+template <bool kTinted>
+MIVO_AVX2 inline __m256i BlendFour(__m256i texel, __m256i under, __m256i mod) {
+    if constexpr (kTinted) texel = DivideBy255(_mm256_mullo_epi16(texel, mod));
+    const __m256i alpha =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texel, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    const __m256i source = _mm256_or_si256(texel, _mm256_set1_epi64x(0x00FF000000000000ll));
+    return _mm256_add_epi16(DivideBy255(_mm256_mullo_epi16(source, alpha)),
+                            DivideBy255(_mm256_mullo_epi16(under, keep)));
+}
+
+// FourByFour's steps eight pixels at a time, the texels gathered in one go;
+// the last few pixels are left to it.
+template <bool kTinted>
+MIVO_AVX2 void EightByEight(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
+    const auto stepX = static_cast<std::uint32_t>(walk.stepX), stepY = static_cast<std::uint32_t>(walk.stepY);
+    const auto startX = static_cast<std::uint32_t>(walk.x), startY = static_cast<std::uint32_t>(walk.y);
+    // Unsigned, where a step past the last group may wrap (it is never used).
+    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(startX)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<std::int32_t>(stepX))));
+    __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(startY)),
+                                  _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<std::int32_t>(stepY))));
+    const __m256i eightX = _mm256_set1_epi32(static_cast<std::int32_t>(8u * stepX));
+    const __m256i eightY = _mm256_set1_epi32(static_cast<std::int32_t>(8u * stepY));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lastX = _mm256_set1_epi32(texels.lastX), lastY = _mm256_set1_epi32(texels.lastY);
+    const __m256i stride = _mm256_set1_epi32(texels.stride);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
+    const __m256i tint = _mm256_set1_epi64x(static_cast<long long>(static_cast<std::uint64_t>(mod.a) << 48 |
+                                                                   static_cast<std::uint64_t>(mod.r) << 32 |
+                                                                   static_cast<std::uint64_t>(mod.g) << 16 | mod.b));
+    const auto* pixels = reinterpret_cast<const int*>(texels.pixels);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fx, 16), zero), lastX);
+        const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fy, 16), zero), lastY);
+        fx = _mm256_add_epi32(fx, eightX);
+        fy = _mm256_add_epi32(fy, eightY);
+        const __m256i texel = _mm256_i32gather_epi32(pixels, _mm256_add_epi32(_mm256_mullo_epi32(ty, stride), tx), 4);
+        const __m256i alpha = _mm256_and_si256(texel, alphaBits);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        auto* at = reinterpret_cast<__m256i*>(row + x);
+        if (!kTinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+            _mm256_storeu_si256(at, texel);
+            continue;
+        }
+        const __m256i under = _mm256_loadu_si256(at);
+        const __m256i low = BlendFour<kTinted>(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(under, zero), tint);
+        const __m256i high = BlendFour<kTinted>(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(under, zero), tint);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+    }
+    walk.x = _mm_cvtsi128_si32(_mm256_castsi256_si128(fx));
+    walk.y = _mm_cvtsi128_si32(_mm256_castsi256_si128(fy));
+    FourByFour<kTinted>(row + x, count - x, texels, walk, mod);
+}
+
+#undef MIVO_AVX2
+#endif
+
 bool Tinted(SDL_Color mod) { return mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255; }
+
+// The multiply-adds take 16-bit halves: rasters are far smaller than that.
+bool FitsSixteenBits(const TexelGrid& texels) {
+    return texels.stride <= 0x7FFF && texels.lastX <= 0x7FFF && texels.lastY <= 0x7FFF;
+}
 
 }  // namespace
 
-void BlendRunOneByOne(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
-    if (Tinted(mod)) OneByOne<true>(row, count, texels, walk, mod);
-    else OneByOne<false>(row, count, texels, walk, mod);
+bool RunPathAvailable(RunPath path) {
+    switch (path) {
+        case RunPath::OneByOne: return true;
+        case RunPath::FourAtATime:
+#if defined(__SSE2__)
+            return true;
+#else
+            return false;
+#endif
+        case RunPath::EightAtATime: {
+#if MIVO_TURNED_RUN_AVX2
+            static const bool avx2 = __builtin_cpu_supports("avx2");
+            return avx2;
+#else
+            return false;
+#endif
+        }
+    }
+    return false;
 }
 
-void BlendRun(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
+RunPath FastestRunPath() {
+    static const RunPath fastest = RunPathAvailable(RunPath::EightAtATime)  ? RunPath::EightAtATime
+                                   : RunPathAvailable(RunPath::FourAtATime) ? RunPath::FourAtATime
+                                                                            : RunPath::OneByOne;
+    return fastest;
+}
+
+void BlendRunBy(RunPath path, std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
+    const bool tinted = Tinted(mod);
+    if (!RunPathAvailable(path) || !FitsSixteenBits(texels)) path = RunPath::OneByOne;
+#if MIVO_TURNED_RUN_AVX2
+    if (path == RunPath::EightAtATime) {
+        if (tinted) EightByEight<true>(row, count, texels, walk, mod);
+        else EightByEight<false>(row, count, texels, walk, mod);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
-    // The multiply-add takes 16-bit halves: rasters are far smaller than that.
-    if (texels.stride <= 0x7FFF && texels.lastX <= 0x7FFF && texels.lastY <= 0x7FFF) {
-        if (Tinted(mod)) FourByFour<true>(row, count, texels, walk, mod);
+    if (path == RunPath::FourAtATime) {
+        if (tinted) FourByFour<true>(row, count, texels, walk, mod);
         else FourByFour<false>(row, count, texels, walk, mod);
         return;
     }
 #endif
-    BlendRunOneByOne(row, count, texels, walk, mod);
+    if (tinted) OneByOne<true>(row, count, texels, walk, mod);
+    else OneByOne<false>(row, count, texels, walk, mod);
+}
+
+void BlendRun(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
+    BlendRunBy(FastestRunPath(), row, count, texels, walk, mod);
 }
 
 }  // namespace mivo

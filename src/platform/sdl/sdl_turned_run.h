@@ -2,8 +2,8 @@
 // One row's run of a turned picture blended into the output: the inner loop of
 // BlendTurnedQuad (sdl_turned_fill.h), where a software frame spends most of its
 // time. Texel coordinates step in 16.16 fixed point, so every path picks the
-// same texels; SSE2 (which every x86-64 has) takes four pixels at a time, and
-// BlendRunOneByOne, the portable path, one.
+// same texels; SSE2 (which every x86-64 has) takes four pixels at a time, AVX2
+// eight, and the portable path one.
 
 #include <SDL.h>
 
@@ -30,8 +30,16 @@ struct TexelWalk {
 constexpr float kTexelFixedOne = 65536.0f;
 
 // Blends `count` pixels from `row` on with the walk's texels tinted by `mod`
-// (straight alpha "over", the integer steps of SDL's own blitter).
+// (straight alpha "over", the integer steps of SDL's own blitter), by the
+// fastest path this processor has.
 void BlendRun(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod);
-void BlendRunOneByOne(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod);
+
+// The paths, every one drawing the same pixels: one pixel at a time (anywhere),
+// four (SSE2), eight (AVX2, where the processor has it).
+enum class RunPath { OneByOne, FourAtATime, EightAtATime };
+bool RunPathAvailable(RunPath path);
+RunPath FastestRunPath();
+// BlendRun by `path`, or one by one where it is not available.
+void BlendRunBy(RunPath path, std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod);
 
 }  // namespace mivo

@@ -1,5 +1,6 @@
-// A turned picture's rows are blended four pixels at a time where the processor
-// allows: every pixel must come out exactly as the one-by-one path makes it.
+// A turned picture's rows are blended four or eight pixels at a time where the
+// processor allows: every pixel must come out exactly as the one-by-one path
+// makes it.
 #include "platform/sdl/sdl_turned_run.h"
 
 #include <gtest/gtest.h>
@@ -55,19 +56,22 @@ TEST_P(TurnedRun, FourAtATimeMatchesOneByOne) {
     std::vector<std::uint32_t> under(run.count + 2);
     std::uint32_t state = 99;
     for (std::uint32_t& pixel : under) pixel = Scrambled(state);
-    std::vector<std::uint32_t> together = under, oneByOne = under;
-    BlendRun(together.data() + 1, run.count, texels, walk, run.tint);
-    BlendRunOneByOne(oneByOne.data() + 1, run.count, texels, walk, run.tint);
-    int differing = 0, changed = 0;
-    for (std::size_t i = 0; i < under.size(); ++i) {
-        differing += together[i] != oneByOne[i];
-        changed += oneByOne[i] != under[i];
-    }
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(together.front(), under.front());
-    EXPECT_EQ(together.back(), under.back());
+    std::vector<std::uint32_t> oneByOne = under;
+    BlendRunBy(RunPath::OneByOne, oneByOne.data() + 1, run.count, texels, walk, run.tint);
+    int changed = 0;
+    for (std::size_t i = 0; i < under.size(); ++i) changed += oneByOne[i] != under[i];
     if (run.count >= 8) {
         EXPECT_GT(changed, 0) << "the run draws something";
+    }
+    for (const RunPath path : {RunPath::FourAtATime, RunPath::EightAtATime}) {
+        if (!RunPathAvailable(path)) continue;  // this processor cannot take it
+        std::vector<std::uint32_t> together = under;
+        BlendRunBy(path, together.data() + 1, run.count, texels, walk, run.tint);
+        int differing = 0;
+        for (std::size_t i = 0; i < under.size(); ++i) differing += together[i] != oneByOne[i];
+        EXPECT_EQ(differing, 0) << (path == RunPath::FourAtATime ? "four" : "eight") << " at a time";
+        EXPECT_EQ(together.front(), under.front());
+        EXPECT_EQ(together.back(), under.back());
     }
 }
 
