@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RowRun{"One", 4.5f, 1.5f, 0.3f, 0.3f, 1, kUntinted},
                     RowRun{"Three", 4.5f, 1.5f, 0.3f, 0.3f, 3, kUntinted},
                     RowRun{"Four", 7.5f, 2.5f, 0.3f, 0.3f, 4, SDL_Color{255, 255, 255, 200}},
-                    RowRun{"Seven", 2.5f, 6.5f, 0.4f, 0.2f, 7, kUntinted}),
+                    RowRun{"Seven", 2.5f, 6.5f, 0.4f, 0.2f, 7, kUntinted},
+                    RowRun{"Eleven", 0.5f, 9.5f, 0.6f, -0.3f, 11, SDL_Color{200, 255, 255, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
