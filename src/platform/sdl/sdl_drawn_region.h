@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,18 @@ public:
     void Reset(int width, int height);
     // Pixels inside `box` may have been drawn on (the part off the area is ignored).
     void Mark(SDL_Rect box);
+    // Pixels `first` to one before `last` of row `y` were, inside the area.
+    void MarkRow(int y, int first, int last) {
+        first = std::max(first, 0);
+        last = std::min(last, m_width);
+        if (y < 0 || y >= m_height || first >= last) return;
+        const int row = y / kTile;
+        std::uint8_t* tiles = &m_tiles[static_cast<std::size_t>(row) * m_columns];
+        for (int column = first / kTile; column <= (last - 1) / kTile; ++column) {
+            m_marked += tiles[column] == 0;
+            tiles[column] = 1;
+        }
+    }
     bool Empty() const { return m_marked == 0; }
     // Calls `paint(rect)` for each run of marked tiles along a row of tiles,
     // clipped to the area: together they cover every marked pixel once.

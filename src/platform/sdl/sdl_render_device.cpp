@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_quad_blit.h"
@@ -121,7 +122,7 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
             // What SDL has queued lies under this picture.
             SDL_RenderFlush(m_renderer);
             BlendTurnedQuad(blit, *turnedPixels->surface, turnedPixels->seen, blit.color, local, *m_target,
-                            {m_area.x, m_area.y});
+                            {m_area.x, m_area.y}, &m_drawn);
             continue;
         }
         if (blit.turned) {
@@ -149,6 +150,7 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
                 mod.r = mod.g = mod.b = 255;
             }
         }
+        if (m_target) MarkCopied(blit.target);
         const bool failed = !CopyQuad(m_renderer, drawn, blit, mod);
         if (failed && !m_reportedDrawFailure) {
             PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
@@ -261,22 +263,11 @@ void SdlRenderDevice::ClearOutput(Color clear) {
     SDL_RenderFillRect(m_renderer, &local);
 }
 
-void SdlRenderDevice::MarkDrawn(const DrawItem& item) {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    bool finite = true;
-    for (std::size_t i = 0; i < item.vertices.size(); ++i) {
-        const DrawVertex& v = item.vertices[i];
-        finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
-        left = i == 0 ? v.x : std::min(left, v.x);
-        right = i == 0 ? v.x : std::max(right, v.x);
-        top = i == 0 ? v.y : std::min(top, v.y);
-        bottom = i == 0 ? v.y : std::max(bottom, v.y);
-    }
-    // A copy may be drawn at its picture's own size, up to two pixels past its
-    // corners (SnapToSourceSize), and edge pixels round outwards: three pixels spare.
-    constexpr float kSpare = 3;
+void SdlRenderDevice::MarkBounds(float left, float top, float right, float bottom) {
+    // A pixel spare each way for the renderer's own rounding of edges.
+    constexpr float kSpare = 1;
     const float limit = static_cast<float>(std::max(m_area.w, m_area.h)) + 2 * kSpare;
-    if (!finite) {
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
         m_drawn.Mark({0, 0, m_area.w, m_area.h});
         return;
     }
@@ -284,6 +275,25 @@ void SdlRenderDevice::MarkDrawn(const DrawItem& item) {
     const int x0 = pixel(left - kSpare), y0 = pixel(top - kSpare);
     const int x1 = pixel(right + kSpare) + 1, y1 = pixel(bottom + kSpare) + 1;
     m_drawn.Mark({x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlRenderDevice::MarkCopied(const SDL_FRect& target) {
+    MarkBounds(target.x, target.y, target.x + target.w, target.y + target.h);
+}
+
+void SdlRenderDevice::MarkDrawn(const DrawItem& item) {
+    if (item.vertices.empty()) return;
+    float left = item.vertices[0].x, top = item.vertices[0].y, right = left, bottom = top;
+    bool finite = true;
+    for (const DrawVertex& v : item.vertices) {
+        finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (!finite) left = std::numeric_limits<float>::quiet_NaN();
+    MarkBounds(left, top, right, bottom);
 }
 
 void SdlRenderDevice::Render(const DrawList& list, Color clear) {
@@ -307,9 +317,9 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
 
     for (const DrawItem& item : list.items) {
         if (item.indices.empty()) continue;
-        if (m_target) MarkDrawn(item);
         SDL_Texture* texture = TextureOf(item);
         if (texture && DrawAsCopies(item, texture)) continue;
+        if (m_target) MarkDrawn(item);
         const bool placeholder = item.kind != TextureKind::None && !texture;
         m_vertices.resize(item.vertices.size());
         for (std::size_t i = 0; i < item.vertices.size(); ++i) {

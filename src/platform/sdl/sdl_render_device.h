@@ -71,8 +71,11 @@ private:
     // Fills the whole output black and the game area `clear` (on the software
     // target, only what the last frame drew on when nothing else changed).
     void ClearOutput(Color clear);
-    // Notes where on the software target `item` may draw.
+    // Notes where on the software target SDL may draw `item` as geometry, or a
+    // copy to `target`; turned pictures mark the rows they fill themselves.
     void MarkDrawn(const DrawItem& item);
+    void MarkCopied(const SDL_FRect& target);
+    void MarkBounds(float left, float top, float right, float bottom);
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_target = nullptr;  // see SetSoftwareTarget

@@ -178,7 +178,7 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
 }
 
 void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen, SDL_Color mod, SDL_Rect clip,
-                     SDL_Surface& target, SDL_Point origin) {
+                     SDL_Surface& target, SDL_Point origin, SdlDrawnRegion* drawn) {
     // The clip is where the quad's own coordinates may land; the target's
     // bounds, moved into those coordinates, narrow it.
     const SDL_Rect onTarget{-origin.x, -origin.y, target.w, target.h};
@@ -192,6 +192,7 @@ void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect 
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * pitch) +
                     origin.x + first;
         BlendRun(row, last - first, texels, {ToFixed(texelX), ToFixed(texelY), ToFixed(stepX), ToFixed(stepY)}, mod);
+        if (drawn) drawn->MarkRow(y, first, last);
     };
     WalkTurnedQuad(blit, picture, SeenWindow(blit, picture, seen), within, [](SDL_Rect) {}, span);
 }
