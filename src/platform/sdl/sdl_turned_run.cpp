@@ -162,8 +162,7 @@ MIVO_AVX2 inline __m256i BlendFour(__m256i texel, __m256i under, __m256i mod) {
                             DivideBy255(_mm256_mullo_epi16(under, keep)));
 }
 
-// FourByFour's steps eight pixels at a time, the texels gathered in one go;
-// the last few pixels are left to it.
+// FourByFour's steps eight pixels at a time, the texels gathered in one go.
 template <bool kTinted>
 MIVO_AVX2 void EightByEight(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
     const auto stepX = static_cast<std::uint32_t>(walk.stepX), stepY = static_cast<std::uint32_t>(walk.stepY);
@@ -203,9 +202,20 @@ MIVO_AVX2 void EightByEight(std::uint32_t* row, int count, const TexelGrid& texe
         const __m256i high = BlendFour<kTinted>(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(under, zero), tint);
         _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
     }
-    walk.x = _mm_cvtsi128_si32(_mm256_castsi256_si128(fx));
-    walk.y = _mm_cvtsi128_si32(_mm256_castsi256_si128(fy));
-    FourByFour<kTinted>(row + x, count - x, texels, walk, mod);
+    if (x == count) return;
+    // The last few pixels in one masked step: lanes past the run neither read
+    // texels nor touch the row.
+    const __m256i active = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
+    const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fx, 16), zero), lastX);
+    const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(fy, 16), zero), lastY);
+    const __m256i texel =
+        _mm256_mask_i32gather_epi32(zero, pixels, _mm256_add_epi32(_mm256_mullo_epi32(ty, stride), tx), active, 4);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(texel, alphaBits), zero)) == -1) return;
+    auto* at = reinterpret_cast<int*>(row + x);
+    const __m256i under = _mm256_maskload_epi32(at, active);
+    const __m256i low = BlendFour<kTinted>(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(under, zero), tint);
+    const __m256i high = BlendFour<kTinted>(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(under, zero), tint);
+    _mm256_maskstore_epi32(at, active, _mm256_packus_epi16(low, high));
 }
 
 #undef MIVO_AVX2
