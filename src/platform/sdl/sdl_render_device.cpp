@@ -53,8 +53,12 @@ void SdlRenderDevice::SetSoftwareTarget(SDL_Surface* surface) {
     if (!surface) return;
     // The kept pixels of pictures are ARGB8888; blending them into another
     // format would need a conversion per pixel, which SDL's own path does better.
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) {
-        PlatformLog::Info("Render: the output surface is not plain ARGB8888, pictures are drawn through SDL");
+    // A window's surface without alpha (XRGB8888) lays its colours out alike:
+    // the byte the blend writes as alpha is unused there.
+    const Uint32 format = surface->format->format;
+    if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(surface)) {
+        PlatformLog::Info(std::string("Render: the output surface is ") + SDL_GetPixelFormatName(format) +
+                          ", not ARGB8888 or XRGB8888: pictures are drawn through SDL");
         return;
     }
     m_target = surface;

@@ -44,7 +44,9 @@ public:
     // The surface a software renderer draws on, when the backend made the
     // renderer on it: turned pictures are then blended straight into it, and the
     // clear fills it directly, instead of going through SDL's textures. Null (or
-    // a surface not in the textures' ARGB8888 format) keeps every draw in SDL.
+    // a surface neither ARGB8888, the textures' format, nor XRGB8888) keeps
+    // every draw in SDL. The window backend hands over the window's surface
+    // again after every resize.
     // Between frames nothing else may draw on it: a frame in the same game area
     // and clear colour as the last one repaints only where the last one drew.
     void SetSoftwareTarget(SDL_Surface* surface);

@@ -264,37 +264,44 @@ TEST_F(SdlRenderDeviceTest, DrawingStraightIntoTheOutputLooksAsThroughSdl) {
         sprite.color.a = piece.alpha;
     }
     struct Output {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        explicit Output(Uint32 format)
+            : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32, format)),
+              renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
         ~Output() {
             if (renderer) SDL_DestroyRenderer(renderer);
             if (surface) SDL_FreeSurface(surface);
         }
-    } throughSdl, straight;
-    ASSERT_NE(throughSdl.renderer, nullptr);
-    ASSERT_NE(straight.renderer, nullptr);
+        SDL_Surface* surface;
+        SDL_Renderer* renderer;
+    };
     device.reset();  // one device at a time is the text measurer
     DrawList list;
     RenderSystem::Build(world, {kWidth, kHeight}, list);
-    for (Output* output : {&throughSdl, &straight}) {
-        SdlRenderDevice drawer(output->renderer, resources);
-        if (output == &straight) drawer.SetSoftwareTarget(output->surface);
-        drawer.SetGameArea({kBar, kBar, kWidth, kHeight});
-        for (int frame = 0; frame < 2; ++frame) drawer.Render(list, Color::FromHex(kBackground));  // the second over the first
-        SDL_RenderFlush(output->renderer);
-    }
-    const Picture sdl(throughSdl.surface), ours(straight.surface);
-    int different = 0, drawn = 0;
-    for (int y = 0; y < sdl.Height(); ++y)
-        for (int x = 0; x < sdl.Width(); ++x) {
-            different += !Within(sdl.At(x, y), ours.At(x, y), 3);
-            drawn += !Within(sdl.At(x, y), FromHex(kBackground), 3) && !Within(sdl.At(x, y), Rgb{0, 0, 0}, 0);
+    // The headless backend's surface, and a window's, which has no alpha.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        Output throughSdl(format), straight(format);
+        ASSERT_NE(throughSdl.renderer, nullptr);
+        ASSERT_NE(straight.renderer, nullptr);
+        for (Output* output : {&throughSdl, &straight}) {
+            SdlRenderDevice drawer(output->renderer, resources);
+            if (output == &straight) drawer.SetSoftwareTarget(output->surface);
+            drawer.SetGameArea({kBar, kBar, kWidth, kHeight});
+            for (int frame = 0; frame < 2; ++frame) drawer.Render(list, Color::FromHex(kBackground));  // the second over the first
+            SDL_RenderFlush(output->renderer);
         }
-    EXPECT_EQ(different, 0);
-    EXPECT_GT(drawn, 2000);  // the pieces are there
-    EXPECT_PRED3(Within, ours.At(kBar - 1, kBar + 3), (Rgb{0, 0, 0}), 0);
-    EXPECT_PRED3(Within, ours.At(kBar + kWidth, kBar + kHeight - 3), (Rgb{0, 0, 0}), 0);
+        const Picture sdl(throughSdl.surface), ours(straight.surface);
+        int different = 0, drawn = 0;
+        for (int y = 0; y < sdl.Height(); ++y)
+            for (int x = 0; x < sdl.Width(); ++x) {
+                different += !Within(sdl.At(x, y), ours.At(x, y), 3);
+                drawn += !Within(sdl.At(x, y), FromHex(kBackground), 3) && !Within(sdl.At(x, y), Rgb{0, 0, 0}, 0);
+            }
+        EXPECT_EQ(different, 0);
+        EXPECT_GT(drawn, 2000);  // the pieces are there
+        EXPECT_PRED3(Within, ours.At(kBar - 1, kBar + 3), (Rgb{0, 0, 0}), 0);
+        EXPECT_PRED3(Within, ours.At(kBar + kWidth, kBar + kHeight - 3), (Rgb{0, 0, 0}), 0);
+    }
 }
 
 // A software frame drawn straight into the output repaints only where the
