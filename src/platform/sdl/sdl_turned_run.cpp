@@ -84,7 +84,8 @@ inline __m128i DivideBy255(__m128i x) {
 template <bool kTinted>
 inline __m128i BlendTwo(__m128i texel, __m128i under, __m128i mod) {
     if constexpr (kTinted) texel = DivideBy255(_mm_mullo_epi16(texel, mod));
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texel, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(texel, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     // The alpha lane blends 255 by alpha: the alpha itself, as BlendOver's outA.
     const __m128i source = _mm_or_si128(texel, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
@@ -107,7 +108,8 @@ void FourByFour(std::uint32_t* row, int count, const TexelGrid& texels, TexelWal
     const __m128i fourX = _mm_set1_epi32(ahead(0, walk.stepX, 4)), fourY = _mm_set1_epi32(ahead(0, walk.stepY, 4));
     const __m128i lastX = _mm_set1_epi32(texels.lastX), lastY = _mm_set1_epi32(texels.lastY);
     // y stride + x in one multiply-add of 16-bit halves: (y, x) times (stride, 1).
-    const __m128i strideAndOne = _mm_set1_epi32(static_cast<std::int32_t>(0x00010000u | static_cast<std::uint32_t>(texels.stride)));
+    const __m128i strideAndOne =
+        _mm_set1_epi32(static_cast<std::int32_t>(0x00010000u | static_cast<std::uint32_t>(texels.stride)));
     const __m128i alphaBits = _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
     const __m128i tint = _mm_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b);
     const std::uint32_t* pixels = texels.pixels;
@@ -118,9 +120,10 @@ void FourByFour(std::uint32_t* row, int count, const TexelGrid& texels, TexelWal
         fx = _mm_add_epi32(fx, fourX);
         fy = _mm_add_epi32(fy, fourY);
         alignas(16) std::int32_t index[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_madd_epi16(_mm_or_si128(ty, _mm_slli_epi32(tx, 16)), strideAndOne));
-        const __m128i texel = _mm_set_epi32(static_cast<std::int32_t>(pixels[index[3]]), static_cast<std::int32_t>(pixels[index[2]]),
-                                            static_cast<std::int32_t>(pixels[index[1]]), static_cast<std::int32_t>(pixels[index[0]]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                        _mm_madd_epi16(_mm_or_si128(ty, _mm_slli_epi32(tx, 16)), strideAndOne));
+        const auto texelAt = [&](int k) { return static_cast<std::int32_t>(pixels[index[k]]); };
+        const __m128i texel = _mm_set_epi32(texelAt(3), texelAt(2), texelAt(1), texelAt(0));
         const __m128i alpha = _mm_and_si128(texel, alphaBits);
         const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
         if (clear == 0xFFFF) continue;
