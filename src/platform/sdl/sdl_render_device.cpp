@@ -236,10 +236,16 @@ void SdlRenderDevice::ClearOutput(Color clear) {
                             m_shown.height == m_target->h && m_shown.pixels == m_target->pixels;
         if (asLeft) {
             // The bars and the rest of the area still show what this clear paints.
+            // Plain stores, not SDL_FillRect: it streams past the cache, and the
+            // pictures blended next read these very pixels back.
+            auto* pixels = static_cast<std::uint8_t*>(m_target->pixels);
             m_drawn.ForEachRun([&](SDL_Rect run) {
-                run.x += m_area.x;
-                run.y += m_area.y;
-                SDL_FillRect(m_target, &run, colour);
+                for (int y = run.y; y < run.y + run.h; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(
+                                    pixels + static_cast<std::ptrdiff_t>(y + m_area.y) * m_target->pitch) +
+                                m_area.x + run.x;
+                    std::fill(row, row + run.w, colour);
+                }
             });
         } else {
             const SDL_Rect whole{0, 0, m_target->w, m_target->h};
