@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 #include <utility>
 
 namespace mivo {
@@ -94,6 +93,8 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, Window win
     const float texelXPerX = texelXPerS * sPerX + texelXPerT * tPerX;
     const float texelYPerX = texelYPerS * sPerX + texelYPerT * tPerX;
 
+    // Pixels per unit of s and t along a row, for the run's estimate.
+    const float sStepsPerX = sPerX != 0 ? 1 / sPerX : 0, tStepsPerX = tPerX != 0 ? 1 / tPerX : 0;
     for (int y = top; y < bottom; ++y) {
         const float qx = static_cast<float>(left + 1) - a.x;
         const float qy = static_cast<float>(y + 1) - a.y;
@@ -103,23 +104,25 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, Window win
             const float s = s0 + sPerX * static_cast<float>(x), t = t0 + tPerX * static_cast<float>(x);
             return s >= window.s0 && s < window.s1 && t >= window.t0 && t < window.t1;
         };
-        // The row's run inside the quad, worked out from where s and t cross 0
-        // and 1, then settled pixel by pixel at its ends against rounding.
+        // The row's run inside the quad, worked out from where s and t cross the
+        // window's sides, then settled pixel by pixel at its ends: the run is
+        // what `inside` says, the estimate only saves steps.
         float from = 0, to = static_cast<float>(box.w);
-        const std::tuple<float, float, float, float> axes[2] = {{s0, sPerX, window.s0, window.s1},
-                                                                {t0, tPerX, window.t0, window.t1}};
-        for (const auto& [origin, step, low, high] : axes) {
+        const auto narrow = [&](float origin, float step, float perStep, float low, float high) {
             if (step == 0) {
-                if (origin < low || origin >= high) to = from;
-                continue;
+                if (origin < low || origin >= high) to = -2;
+                return;
             }
-            const float zero = (low - origin) / step, one = (high - origin) / step;
+            const float zero = (low - origin) * perStep, one = (high - origin) * perStep;
             from = std::max(from, std::min(zero, one));
             to = std::min(to, std::max(zero, one));
-        }
-        if (to <= from) continue;
-        int first = std::clamp(CeilOfPositive(from), 0, box.w);
-        int last = std::clamp(CeilOfPositive(to), first, box.w);  // one past
+        };
+        narrow(s0, sPerX, sStepsPerX, window.s0, window.s1);
+        narrow(t0, tPerX, tStepsPerX, window.t0, window.t1);
+        // Empty by more than a pixel: no rounding of the estimate hides a pixel there.
+        if (to < from - 1) continue;
+        int first = std::clamp(CeilOfPositive(std::clamp(from, 0.0f, static_cast<float>(box.w))), 0, box.w);
+        int last = std::clamp(CeilOfPositive(std::clamp(to, 0.0f, static_cast<float>(box.w))), first, box.w);  // one past
         while (first > 0 && inside(first - 1)) --first;
         while (first < last && !inside(first)) ++first;
         while (last < box.w && inside(last)) ++last;
