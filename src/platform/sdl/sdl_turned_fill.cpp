@@ -191,10 +191,11 @@ void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect 
     const int pitch = target.pitch;
     const TexelGrid texels{static_cast<const std::uint32_t*>(picture.pixels), picture.w - 1, picture.h - 1,
                            picture.pitch / 4};
+    const RunBlend blend = ChooseRunBlend(FastestRunPath(), texels, mod);
     const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * pitch) +
                     origin.x + first;
-        BlendRun(row, last - first, texels, {ToFixed(texelX), ToFixed(texelY), ToFixed(stepX), ToFixed(stepY)}, mod);
+        blend(row, last - first, texels, {ToFixed(texelX), ToFixed(texelY), ToFixed(stepX), ToFixed(stepY)}, mod);
         if (drawn) drawn->MarkRow(y, first, last);
     };
     WalkTurnedQuad(blit, picture, SeenWindow(blit, picture, seen), within, [](SDL_Rect) {}, span);

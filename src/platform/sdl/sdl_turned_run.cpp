@@ -261,29 +261,20 @@ RunPath FastestRunPath() {
     return fastest;
 }
 
-void BlendRunBy(RunPath path, std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
+RunBlend ChooseRunBlend(RunPath path, const TexelGrid& texels, SDL_Color mod) {
     const bool tinted = Tinted(mod);
     if (!RunPathAvailable(path) || !FitsSixteenBits(texels)) path = RunPath::OneByOne;
 #if MIVO_TURNED_RUN_AVX2
-    if (path == RunPath::EightAtATime) {
-        if (tinted) EightByEight<true>(row, count, texels, walk, mod);
-        else EightByEight<false>(row, count, texels, walk, mod);
-        return;
-    }
+    if (path == RunPath::EightAtATime) return tinted ? EightByEight<true> : EightByEight<false>;
 #endif
 #if defined(__SSE2__)
-    if (path == RunPath::FourAtATime) {
-        if (tinted) FourByFour<true>(row, count, texels, walk, mod);
-        else FourByFour<false>(row, count, texels, walk, mod);
-        return;
-    }
+    if (path == RunPath::FourAtATime) return tinted ? FourByFour<true> : FourByFour<false>;
 #endif
-    if (tinted) OneByOne<true>(row, count, texels, walk, mod);
-    else OneByOne<false>(row, count, texels, walk, mod);
+    return tinted ? OneByOne<true> : OneByOne<false>;
 }
 
-void BlendRun(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
-    BlendRunBy(FastestRunPath(), row, count, texels, walk, mod);
+void BlendRunBy(RunPath path, std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod) {
+    ChooseRunBlend(path, texels, mod)(row, count, texels, walk, mod);
 }
 
 }  // namespace mivo

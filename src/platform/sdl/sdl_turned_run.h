@@ -29,17 +29,19 @@ struct TexelWalk {
 };
 constexpr float kTexelFixedOne = 65536.0f;
 
-// Blends `count` pixels from `row` on with the walk's texels tinted by `mod`
-// (straight alpha "over", the integer steps of SDL's own blitter), by the
-// fastest path this processor has.
-void BlendRun(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod);
-
 // The paths, every one drawing the same pixels: one pixel at a time (anywhere),
 // four (SSE2), eight (AVX2, where the processor has it).
 enum class RunPath { OneByOne, FourAtATime, EightAtATime };
 bool RunPathAvailable(RunPath path);
 RunPath FastestRunPath();
-// BlendRun by `path`, or one by one where it is not available.
+
+// Blends `count` pixels from `row` on with the walk's texels tinted by `mod`
+// (straight alpha "over", the integer steps of SDL's own blitter), by `path`,
+// or one by one where it is not available.
 void BlendRunBy(RunPath path, std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod);
+// The loop BlendRunBy takes for these texels and this tint, chosen once for
+// all the rows of a picture.
+using RunBlend = void (*)(std::uint32_t* row, int count, const TexelGrid& texels, TexelWalk walk, SDL_Color mod);
+RunBlend ChooseRunBlend(RunPath path, const TexelGrid& texels, SDL_Color mod);
 
 }  // namespace mivo
