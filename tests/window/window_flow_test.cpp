@@ -8,7 +8,9 @@
 #include "core/back_press_handler.h"
 #include "platform/sdl/sdl_event_injection.h"
 #include "platform/sdl/sdl_host.h"
+#include "support/canvas_flows.h"
 #include "support/cat_flows.h"
+#include "support/economy_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
@@ -71,7 +73,8 @@ protected:
     std::unique_ptr<WindowDriver> game;
 };
 
-TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CompleteThenNext) { FlowCompleteThenNext(*game); }
+TEST_F(WindowFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }
@@ -88,6 +91,8 @@ TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, a
 TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(WindowFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(WindowFlow, MissThenReviveByAd) { FlowMissThenReviveByAd(*game); }
+TEST_F(WindowFlow, PauseThenResumeWithCount) { FlowPauseThenResumeWithCount(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support
