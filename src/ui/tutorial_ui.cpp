@@ -37,7 +37,8 @@ TutorialUI::TutorialUI(Engine& engine) : m_engine(engine), m_clicks(std::make_un
     }
     UiButton& hole = m_canvas->Add<UiButton>("tutorial/hole");
     hole.pressEffect = false;
-    UiImage& ring = hole.Add<UiImage>("", "art/ui/rounded_rect", Color::FromHex(0xFFD54A, 0.35f));
+    UiImage& ring = hole.Add<UiImage>("", "art/ui/rounded_rect", Color::FromHex(0xFFD54A, 0.25f));
+    ring.Sliced({40, 40, 40, 40}, {0.25f, 0.25f, 0.25f, 0.25f});
     ring.rect = UiRectTransform::Stretch();
     m_clicks->hole = hole.OnClick.Subscribe([this] { OnTargetClick(); });
     m_hole = &hole;

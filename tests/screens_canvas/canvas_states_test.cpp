@@ -114,8 +114,12 @@ TEST(CanvasStates, SettingsAndSongsOpenOnlyOnceTheirStateIsAccepted) {
         EXPECT_EQ(game.State(), c.after);
         const bool accepted = c.after != GameState::Home;
         // A refused change leaves the menu where it was; Settings hides it when it opens.
-        if (std::string(c.button) == "home/settings") EXPECT_EQ(game.Canvas().HomeMenuShown(), !accepted);
-        if (!accepted) EXPECT_TRUE(game.Canvas().HomeMenuShown());
+        if (std::string(c.button) == "home/settings") {
+            EXPECT_EQ(game.Canvas().HomeMenuShown(), !accepted);
+        }
+        if (!accepted) {
+            EXPECT_TRUE(game.Canvas().HomeMenuShown());
+        }
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 TEST(CanvasWindows, ThePauseButtonOpensThePauseWindowOnlyWhenTheGameReallyPaused) {
     struct Case {
         const char* name;
-        GameState enter;  // from Playing; None: stay in Playing
+        GameState enter;  // from Playing; None: stay in Playing; All: a real miss
         GameState after;
         bool window;
     };
@@ -26,12 +26,18 @@ TEST(CanvasWindows, ThePauseButtonOpensThePauseWindowOnlyWhenTheGameReallyPaused
         {"playing", GameState::None, GameState::Paused, true},
         {"missed", GameState::Missed, GameState::Missed, false},
         {"revive offer", GameState::ShowRevive, GameState::ShowRevive, false},
+        {"a note just missed", GameState::All, GameState::Missed, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CanvasGame game;
         ASSERT_NO_FATAL_FAILURE(game.StartPlaying(1.0));
-        if (c.enter != GameState::None) ASSERT_TRUE(StatesManagerTestPeer::Request(game.States(), c.enter));
+        if (c.enter == GameState::All) {
+            // The parked cats let a note fall: the game's own miss, the song still under way.
+            ASSERT_TRUE(game.RunUntilState(GameState::Missed, 20));
+        } else if (c.enter != GameState::None) {
+            ASSERT_TRUE(StatesManagerTestPeer::Request(game.States(), c.enter));
+        }
         game.RunFor(0.1);
         ScopedLogCapture log;
         GameSystem::SetConfiguredLogLevel(LogLevel::Verbose);
@@ -150,7 +156,9 @@ TEST(CanvasWindows, SkipAndTheEndOfTheCountdownFailTheSongWithoutGivingLivesBack
         ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, 25));
         game.RunFor(0.3);
         const std::string how = c.how;
-        if (how == "skip") ASSERT_TRUE(game.Tap("revive/skip"));
+        if (how == "skip") {
+            ASSERT_TRUE(game.Tap("revive/skip"));
+        }
         if (how == "back key") game.PressKey(Key::Back);
         if (how == "countdown") game.RunFor(ReviveScreen::kCountDownSeconds);
         game.RunFor(0.1);

@@ -6,10 +6,10 @@
 #include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "core/game_system.h"
-#include "economy/currency_display.h"
 #include "core/queue_manager.h"
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
+#include "economy/currency_display.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -539,7 +539,6 @@ bool CanvasMenuGameplay::TutorialPlaying() const { return StatesManager::IsTutor
 
 bool CanvasMenuGameplay::HomeMenuShown() const { return m_settingsAnimated && m_settingsAnimated->isAppeared; }
 bool CanvasMenuGameplay::SongsButtonEnabled() const { return songButton && songButton->isEnabled; }
-bool CanvasMenuGameplay::SkinsButtonEnabled() const { return skinButton && skinButton->isEnabled; }
 bool CanvasMenuGameplay::HoldLineShown() const { return m_holdLine && m_holdLine->ActiveInTree(); }
 bool CanvasMenuGameplay::FrameRateShown() const { return m_frameRate && m_frameRate->ActiveInTree(); }
 

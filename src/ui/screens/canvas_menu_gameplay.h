@@ -108,17 +108,12 @@ public:
     bool OnBackPress() override;
 
     // --- Seen by tests and scripts ---
-    const std::vector<GameState>& PauseSupportedStates() const { return pauseSupportedStates; }
     bool HomeMenuShown() const;
     bool SongsButtonEnabled() const;
-    bool SkinsButtonEnabled() const;
     bool HoldLineShown() const;
     bool FrameRateShown() const;
     const std::shared_ptr<QueueAction>& IntroduceSongs() const { return introduceSongs; }
     const std::shared_ptr<QueueAction>& IntroduceSkin() const { return introduceSkin; }
-    TutorialUI* Tutorial() const { return m_tutorial.get(); }
-    ButtonManager* Buttons() const { return m_buttonManager; }
-    UiCanvas* HomeLayer() const { return m_home.get(); }
 
 protected:
     void Awake() override;

@@ -67,7 +67,6 @@ public:
 
     bool Appeared() const { return appeared; }
     PauseBtn* Pausebtn() const { return m_pauseBtn.get(); }
-    UiCanvas* Layer() const { return m_canvas.get(); }
 
 protected:
     void Awake() override;

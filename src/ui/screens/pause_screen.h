@@ -58,7 +58,6 @@ public:
 
     bool OnBackPress() override;
 
-    ButtonManager* Buttons() const { return m_buttonManager; }
 
 protected:
     void Awake() override;

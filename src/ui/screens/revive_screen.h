@@ -52,14 +52,12 @@ public:
     void Hide();
 
     bool IsShown() const { return m_shown; }
-    bool CountDownStarted() const { return countDownStarted; }
     float RemainingTime() const { return remainingTime; }
     // What the timer shows for `seconds` left: whole seconds, halves rounded up.
     static std::string FormatRemaining(float seconds);
 
     bool OnBackPress() override;
 
-    ButtonManager* Buttons() const { return m_buttonManager; }
 
 protected:
     void Awake() override;
