@@ -46,6 +46,7 @@
 #include "presentation/layout/camera_view_anchor.h"
 #include "presentation/layout/field_scenery.h"
 #include "presentation/layout/shelf.h"
+#include "ui/screens/settings_screen.h"
 
 namespace mivo {
 namespace {
@@ -287,6 +288,11 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
     controller.leftShelfHighlight = scenery.leftShelf->outline;
     controller.rightShelfHighlight = scenery.rightShelf->outline;
     controllerObject.SetActive(true);
+
+    GameObject& settingsObject = world.CreateObject("SettingsScreen");
+    settingsObject.SetActive(false);
+    settingsObject.AddComponent<SettingsScreen>().privacyPolicyAddress = MIVO_PRIVACY_POLICY_URL;
+    settingsObject.SetActive(true);
 
     GameObject& loaderObject = world.CreateObject("CurrentSongLoader");
     loaderObject.SetActive(false);

@@ -1,0 +1,170 @@
+#include "ui/screens/settings/settings_entry_builder.h"
+
+#include <string>
+
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/ui_toggle.h"
+#include "ui/screens/settings/dropdown_settings.h"
+#include "ui/screens/settings/setting_group.h"
+#include "ui/screens/settings/settings_look.h"
+#include "ui/screens/settings/slider_setting.h"
+#include "ui/screens/settings/toggle_setting.h"
+
+namespace mivo {
+namespace {
+
+using namespace settings_look;
+using Kind = SettingsEntrySpec::Kind;
+
+constexpr float kHeaderHeight = 130;
+constexpr float kRowHeight = 150;
+constexpr float kSliderRowHeight = 210;
+constexpr float kNoteHeight = 130;
+constexpr float kGap = 16;  // between two cards, inside each entry's height
+
+// The header's arrow: it reads its direction from the sign of its vertical
+// scale, which the header flips (a flipped scale alone draws the same glyph).
+class FoldArrow : public UiText {
+public:
+    explicit FoldArrow(std::string id) : UiText(std::move(id), "\u25BC", 44) {}
+    void OnUpdate(float) override { text = rect.scale.y < 0 ? "\u25B2" : "\u25BC"; }
+};
+
+UiImage& Card(UiNode& entry, Color color) {
+    UiImage& card = entry.Add<UiImage>(entry.id + "/card", kRounded, color);
+    card.Sliced(kRoundBorder, kRoundFraction);
+    card.rect = UiRectTransform::StretchOffsets({0, kGap / 2}, {0, -kGap / 2});
+    card.raycastTarget = false;
+    return card;
+}
+
+UiText& Label(UiNode& card, const std::string& id, float top, float height) {
+    UiText& label = card.Add<UiText>(id, "", 50);
+    label.color = kInk;
+    label.alignment = UiTextAlign::Left;
+    label.shrinkToFit = true;
+    label.rect = UiRectTransform::At({0, 1}, {44, top}, {560, height}, {0, 1});
+    return label;
+}
+
+UiNode& EntryNode(UiNode& content, std::string id) {
+    UiNode& node = content.Add<UiNode>(std::move(id));
+    node.rect = UiRectTransform::Row(1, 0, 100);
+    return node;
+}
+
+std::unique_ptr<SettingItem> BuildHeader(UiNode& content, const SettingsEntrySpec& spec) {
+    UiNode& node = EntryNode(content, "settings/header-entry/" + spec.text);
+    UiToggle& toggle = node.Add<UiToggle>("settings/header/" + spec.text, true);
+    toggle.rect = UiRectTransform::StretchOffsets({0, kGap / 2}, {0, -kGap / 2});
+    toggle.clickSound = kButtonSound;
+    UiImage& back = toggle.Add<UiImage>(toggle.id + "/card", kRounded, kHeader);
+    back.Sliced(kRoundBorder, kRoundFraction);
+    back.rect = UiRectTransform::Stretch();
+    UiText& label = toggle.Add<UiText>(toggle.id + "/label", spec.text, 56);
+    label.font = UiText::kBoldFont;
+    label.color = kInk;
+    label.alignment = UiTextAlign::Left;
+    label.rect = UiRectTransform::StretchOffsets({44, 0}, {-140, 0});
+    FoldArrow& arrow = toggle.Add<FoldArrow>(toggle.id + "/arrow");
+    arrow.color = kInk;
+    arrow.rect = UiRectTransform::At({1, 0.5f}, {-70, 0}, {80, 80});
+    return std::make_unique<SettingGroup>(node, spec.visibility, kHeaderHeight, toggle, label, arrow);
+}
+
+std::unique_ptr<SettingItem> BuildSlider(UiNode& content, const SettingsEntrySpec& spec) {
+    const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
+    UiNode& node = EntryNode(content, id);
+    UiImage& card = Card(node, kCard);
+    UiText& label = Label(card, id + "/label", -20, 80);
+    UiText& value = card.Add<UiText>(id + "/value", "", 50);
+    value.font = UiText::kBoldFont;
+    value.color = kInk;
+    value.alignment = UiTextAlign::Right;
+    value.rect = UiRectTransform::At({1, 1}, {-44, -20}, {300, 80}, {1, 1});
+    UiSlider& slider = card.Add<UiSlider>(id + "/control", spec.range, spec.range.min);
+    slider.rect = UiRectTransform::At({0.5f, 0}, {0, 30}, {920, 80}, {0.5f, 0});
+    slider.handle->picture = kCircle;
+    slider.fill->color = kPink;
+    slider.track->color = kOffGrey;
+    slider.handle->color = kInk;
+    auto row = std::make_unique<SliderSetting>(node, spec.visibility, kSliderRowHeight, spec.key, &label, slider,
+                                               value, spec.format);
+    row->retainOnReset = spec.retainOnReset;
+    return row;
+}
+
+std::unique_ptr<SettingItem> BuildToggle(UiNode& content, const SettingsEntrySpec& spec) {
+    const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
+    UiNode& node = EntryNode(content, id);
+    UiImage& card = Card(node, kCard);
+    UiText& label = Label(card, id + "/label", -25, kRowHeight - kGap - 50);
+    // A pill with a knob: right and pink when on, left and grey when off.
+    UiToggle& toggle = card.Add<UiToggle>(id + "/control");
+    toggle.rect = UiRectTransform::At({1, 0.5f}, {-44, 0}, {190, 96}, {1, 0.5f});
+    toggle.clickSound = kButtonSound;
+    UiImage& pill = toggle.Add<UiImage>(id + "/pill", kRounded, kHeader);
+    pill.Sliced({48, 48, 48, 48}, {0.5f, 0.5f, 0.5f, 0.5f});
+    pill.rect = UiRectTransform::Stretch();
+    UiImage& on = toggle.Add<UiImage>(id + "/knob-on", kCircle, kPink);
+    on.rect = UiRectTransform::At({1, 0.5f}, {-8, 0}, {80, 80}, {1, 0.5f});
+    UiImage& off = toggle.Add<UiImage>(id + "/knob-off", kCircle, kOffGrey);
+    off.rect = UiRectTransform::At({0, 0.5f}, {8, 0}, {80, 80}, {0, 0.5f});
+    toggle.onGraphic = &on;
+    toggle.offGraphic = &off;
+    UiText& onWord = card.Add<UiText>(id + "/on", "On", 44);
+    UiText& offWord = card.Add<UiText>(id + "/off", "Off", 44);
+    for (UiText* word : {&onWord, &offWord}) {
+        word->color = kInk.WithAlpha(0.7f);
+        word->alignment = UiTextAlign::Right;
+        word->rect = UiRectTransform::At({1, 0.5f}, {-254, 0}, {120, 80}, {1, 0.5f});
+    }
+    auto row = std::make_unique<ToggleSetting>(node, spec.visibility, kRowHeight, spec.key, &label, toggle, &onWord,
+                                               &offWord);
+    row->retainOnReset = spec.retainOnReset;
+    return row;
+}
+
+std::unique_ptr<SettingItem> BuildDropdown(UiNode& content, const SettingsEntrySpec& spec) {
+    const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
+    UiNode& node = EntryNode(content, id);
+    UiImage& card = Card(node, kCard);
+    UiText& label = Label(card, id + "/label", -25, kRowHeight - kGap - 50);
+    label.rect.sizeDelta.x = 440;
+    SteppingDropdown& dropdown = card.Add<SteppingDropdown>(id + "/control");
+    dropdown.rect = UiRectTransform::At({1, 0.5f}, {-30, 0}, {460, 100}, {1, 0.5f});
+    dropdown.background->picture = kRounded;
+    dropdown.background->color = kHeader;
+    dropdown.background->Sliced(kRoundBorder, kRoundFraction);
+    dropdown.label->color = kInk;
+    dropdown.arrow->color = kInk;
+    dropdown.clickSound = kButtonSound;
+    auto row = std::make_unique<DropdownSettings>(node, spec.visibility, kRowHeight, spec.key, &label, dropdown);
+    row->retainOnReset = spec.retainOnReset;
+    return row;
+}
+
+std::unique_ptr<SettingItem> BuildNote(UiNode& content, const SettingsEntrySpec& spec) {
+    UiNode& node = EntryNode(content, "settings/note");
+    UiText& words = node.Add<UiText>("settings/note/text", spec.text, 40);
+    words.color = kInk.WithAlpha(0.75f);
+    words.rect = UiRectTransform::Stretch(20);
+    return std::make_unique<SettingItem>(node, spec.visibility, kNoteHeight);
+}
+
+}  // namespace
+
+std::unique_ptr<SettingItem> BuildSettingsEntry(UiNode& content, const SettingsEntrySpec& spec) {
+    switch (spec.kind) {
+        case Kind::Header: return BuildHeader(content, spec);
+        case Kind::Slider: return BuildSlider(content, spec);
+        case Kind::Toggle: return BuildToggle(content, spec);
+        case Kind::Dropdown: return BuildDropdown(content, spec);
+        case Kind::Note: return BuildNote(content, spec);
+    }
+    return BuildNote(content, spec);
+}
+
+}  // namespace mivo
