@@ -31,7 +31,8 @@ public:
 
     bool Complete() const;
     int TapCount() const { return m_tapCount; }
-    // Per level, the longest run of taps reached there (capped at the minimum).
+    // Per level, the run of taps counted there; it stops changing once it
+    // reached the minimum.
     const std::map<int, int>& Progress() const { return m_adminCondition; }
     const Config& Settings() const { return m_config; }
 
