@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,12 +120,13 @@ std::string FormatNumber(float value, std::string_view format) {
 
 float CutToHundredths(float value) {
     if (!std::isfinite(value) || std::fabs(value) >= kLargest) return value;  // no hundredths left to cut
-    const Decimal d = ToDecimal(value);
-    Units u = CutUnits(d, 2);
-    // Cutting a negative number's digits moves it up; floor goes one step down.
-    if (d.negative && u.remainder) ++u.whole;
-    const float magnitude = std::strtof(UnitsToText(false, u.whole, 2).c_str(), nullptr);
-    return d.negative ? -magnitude : magnitude;
+    const double hundredths = static_cast<double>(value) * 100.0;
+    const double nearest = std::round(hundredths);
+    // A value a few float steps under a hundredth means that hundredth: 0.29f is
+    // 28.999999 hundredths, and three key steps of 0.1 down from 1 leave 69.999993.
+    const double tolerance = std::max(1e-3, std::fabs(hundredths) * 8.0 * FLT_EPSILON);
+    const double cut = std::fabs(hundredths - nearest) <= tolerance ? nearest : std::floor(hundredths);
+    return static_cast<float>(cut / 100.0);
 }
 
 }  // namespace mivo

@@ -1,9 +1,11 @@
 #pragma once
 // How the screens write numbers, and the two-decimal cut of the settings sliders.
 //
-// Both work on the decimal a person reads for a float (its shortest round-trip
-// form), never on the binary value: 0.29f is 0.28999999 in binary, and a cut or a
-// rounding of that binary value would show 0.28 where the player set 0.29.
+// Neither trusts the binary value: 0.29f is 0.28999999 in binary, and a cut or a
+// rounding of that would show 0.28 where the player set 0.29. The formats round
+// the decimal a person reads for the float (its shortest round-trip form); the
+// cut takes a value within a few float steps under a hundredth as that hundredth
+// (a slider stepped by keys lands a little off its marks).
 //
 //   FormatNumber(2.675f, "0.00")    "2.68"   halves round away from zero
 //   FormatNumber(0.5f, "0")         "1"
@@ -30,7 +32,8 @@ int DecimalsOfFormat(std::string_view format);
 // Rounded to `decimals` places (0..6), halves away from zero, as text.
 std::string FormatDecimals(float value, int decimals);
 
-// floor(v x 100) / 100, computed on the decimal digits of v.
+// floor(v x 100) / 100, with values a few float steps under a hundredth taken
+// as that hundredth.
 float CutToHundredths(float value);
 
 }  // namespace mivo

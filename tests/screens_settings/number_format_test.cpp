@@ -52,8 +52,22 @@ TEST(SliderCut, CutsTheReadDecimalNotTheBinaryValue) {
         {0.29f, 0.29f},   {0.57f, 0.57f},   {0.58f, 0.58f},   {1.15f, 1.15f},  {4.35f, 4.35f},
         {3.4567f, 3.45f}, {0.999f, 0.99f},  {1.0f, 1.0f},     {0.0f, 0.0f},    {0.001f, 0.0f},
         {5.0f, 5.0f},     {-0.291f, -0.3f}, {-0.29f, -0.29f}, {-0.001f, -0.01f}, {12.3456f, 12.34f},
+        {0.2899f, 0.28f}, {1000.29f, 1000.29f}, {0.0099f, 0.0f},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(CutToHundredths(value), expected) << value;
+}
+
+// What a slider holds after key steps: 1 - 0.1 - 0.1 - 0.1 is 0.69999993f,
+// which read as a decimal is 0.6999999 and would cut to 0.69.
+TEST(SliderCut, TakesAValueJustUnderAHundredthAsThatHundredth) {
+    float stepped = 1.0f;
+    for (int i = 0; i < 3; ++i) stepped -= 0.1f;
+    ASSERT_LT(stepped, 0.7f) << "the float steps land under the mark";
+    EXPECT_EQ(CutToHundredths(stepped), 0.7f);
+    float up = 0.0f;
+    for (int i = 0; i < 7; ++i) up += 0.1f;
+    EXPECT_EQ(CutToHundredths(up), 0.7f);
+    EXPECT_EQ(CutToHundredths(std::nextafter(0.29f, 0.0f)), 0.29f);
 }
 
 TEST(SliderCut, LeavesValuesWithNothingToCutAlone) {

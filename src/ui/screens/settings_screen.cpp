@@ -235,6 +235,16 @@ void SettingsScreen::Show() {
     BackPressHandler::AddListener(this);
     Reload();
     Relayout();
+    // The keys start in the column (its first header), not on Back in the corner.
+    if (UiSystem* system = m_canvas->System()) {
+        for (const auto& item : m_items) {
+            auto* group = dynamic_cast<SettingGroup*>(item.get());
+            if (group && item->Node().Active()) {
+                system->SetFocus(group->toggle, false);
+                break;
+            }
+        }
+    }
 }
 
 void SettingsScreen::Hide() {

@@ -4,7 +4,10 @@
 // own) says in which mode it shows; the screen lays the shown ones out top to
 // bottom.
 
+#include <vector>
+
 #include "core/setting_name.h"
+#include "platform/engine/event.h"
 
 namespace mivo {
 
@@ -34,10 +37,13 @@ public:
     UiNode& Node() const { return m_node; }
     // Canvas units the entry takes in the column.
     float Height() const { return m_height; }
+    // Holds a subscription of the entry's own controls as long as the entry lives.
+    void Keep(Subscription subscription) { m_kept.push_back(std::move(subscription)); }
 
 private:
     UiNode& m_node;
     float m_height;
+    std::vector<Subscription> m_kept;
 };
 
 }  // namespace mivo

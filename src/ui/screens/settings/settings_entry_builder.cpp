@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
@@ -20,7 +21,6 @@ using Kind = SettingsEntrySpec::Kind;
 
 constexpr float kHeaderHeight = 130;
 constexpr float kRowHeight = 150;
-constexpr float kSliderRowHeight = 210;
 constexpr float kNoteHeight = 130;
 constexpr float kGap = 16;  // between two cards, inside each entry's height
 
@@ -40,12 +40,15 @@ UiImage& Card(UiNode& entry, Color color) {
     return card;
 }
 
-UiText& Label(UiNode& card, const std::string& id, float top, float height) {
+// Every control sits in the right half of its row, the label in the left:
+// Up / Down then move straight from control to control (the focus goes to the
+// nearest element in line), never off to a button beside the column.
+UiText& Label(UiNode& card, const std::string& id, float width) {
     UiText& label = card.Add<UiText>(id, "", 50);
     label.color = kInk;
     label.alignment = UiTextAlign::Left;
     label.shrinkToFit = true;
-    label.rect = UiRectTransform::At({0, 1}, {44, top}, {560, height}, {0, 1});
+    label.rect = UiRectTransform::At({0, 0.5f}, {44, 0}, {width, 100}, {0, 0.5f});
     return label;
 }
 
@@ -57,40 +60,49 @@ UiNode& EntryNode(UiNode& content, std::string id) {
 
 std::unique_ptr<SettingItem> BuildHeader(UiNode& content, const SettingsEntrySpec& spec) {
     UiNode& node = EntryNode(content, "settings/header-entry/" + spec.text);
-    UiToggle& toggle = node.Add<UiToggle>("settings/header/" + spec.text, true);
-    toggle.rect = UiRectTransform::StretchOffsets({0, kGap / 2}, {0, -kGap / 2});
-    toggle.clickSound = kButtonSound;
-    UiImage& back = toggle.Add<UiImage>(toggle.id + "/card", kRounded, kHeader);
+    // A tap anywhere on the header folds it; the keys reach its toggle, in the
+    // right half like every row's control.
+    UiButton& area = node.Add<UiButton>("settings/header-area/" + spec.text);
+    area.rect = UiRectTransform::StretchOffsets({0, kGap / 2}, {0, -kGap / 2});
+    area.focusable = false;
+    area.clickSound = kButtonSound;
+    UiImage& back = area.Add<UiImage>(area.id + "/card", kRounded, kHeader);
     back.Sliced(kRoundBorder, kRoundFraction);
     back.rect = UiRectTransform::Stretch();
-    UiText& label = toggle.Add<UiText>(toggle.id + "/label", spec.text, 56);
+    UiText& label = area.Add<UiText>(area.id + "/label", spec.text, 56);
     label.font = UiText::kBoldFont;
     label.color = kInk;
     label.alignment = UiTextAlign::Left;
-    label.rect = UiRectTransform::StretchOffsets({44, 0}, {-140, 0});
+    label.rect = UiRectTransform::StretchOffsets({44, 0}, {-480, 0});
+    UiToggle& toggle = area.Add<UiToggle>("settings/header/" + spec.text, true);
+    toggle.rect = UiRectTransform::At({1, 0.5f}, {-44, 0}, {420, 100}, {1, 0.5f});
+    toggle.clickSound = kButtonSound;
     FoldArrow& arrow = toggle.Add<FoldArrow>(toggle.id + "/arrow");
     arrow.color = kInk;
-    arrow.rect = UiRectTransform::At({1, 0.5f}, {-70, 0}, {80, 80});
-    return std::make_unique<SettingGroup>(node, spec.visibility, kHeaderHeight, toggle, label, arrow);
+    arrow.rect = UiRectTransform::At({1, 0.5f}, {-40, 0}, {80, 80});
+    auto group = std::make_unique<SettingGroup>(node, spec.visibility, kHeaderHeight, toggle, label, arrow);
+    UiToggle* folding = &toggle;
+    group->Keep(area.OnClick.Subscribe([folding] { folding->SetIsOn(!folding->IsOn()); }));
+    return group;
 }
 
 std::unique_ptr<SettingItem> BuildSlider(UiNode& content, const SettingsEntrySpec& spec) {
     const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
     UiNode& node = EntryNode(content, id);
     UiImage& card = Card(node, kCard);
-    UiText& label = Label(card, id + "/label", -20, 80);
+    UiText& label = Label(card, id + "/label", 380);
     UiText& value = card.Add<UiText>(id + "/value", "", 50);
     value.font = UiText::kBoldFont;
     value.color = kInk;
     value.alignment = UiTextAlign::Right;
-    value.rect = UiRectTransform::At({1, 1}, {-44, -20}, {300, 80}, {1, 1});
+    value.rect = UiRectTransform::At({1, 0.5f}, {-490, 0}, {150, 80}, {1, 0.5f});
     UiSlider& slider = card.Add<UiSlider>(id + "/control", spec.range, spec.range.min);
-    slider.rect = UiRectTransform::At({0.5f, 0}, {0, 30}, {920, 80}, {0.5f, 0});
+    slider.rect = UiRectTransform::At({1, 0.5f}, {-44, 0}, {420, 80}, {1, 0.5f});
     slider.handle->picture = kCircle;
     slider.fill->color = kPink;
     slider.track->color = kOffGrey;
     slider.handle->color = kInk;
-    auto row = std::make_unique<SliderSetting>(node, spec.visibility, kSliderRowHeight, spec.key, &label, slider,
+    auto row = std::make_unique<SliderSetting>(node, spec.visibility, kRowHeight, spec.key, &label, slider,
                                                value, spec.format);
     row->retainOnReset = spec.retainOnReset;
     return row;
@@ -100,7 +112,7 @@ std::unique_ptr<SettingItem> BuildToggle(UiNode& content, const SettingsEntrySpe
     const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
     UiNode& node = EntryNode(content, id);
     UiImage& card = Card(node, kCard);
-    UiText& label = Label(card, id + "/label", -25, kRowHeight - kGap - 50);
+    UiText& label = Label(card, id + "/label", 560);
     // A pill with a knob: right and pink when on, left and grey when off.
     UiToggle& toggle = card.Add<UiToggle>(id + "/control");
     toggle.rect = UiRectTransform::At({1, 0.5f}, {-44, 0}, {190, 96}, {1, 0.5f});
@@ -131,8 +143,7 @@ std::unique_ptr<SettingItem> BuildDropdown(UiNode& content, const SettingsEntryS
     const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
     UiNode& node = EntryNode(content, id);
     UiImage& card = Card(node, kCard);
-    UiText& label = Label(card, id + "/label", -25, kRowHeight - kGap - 50);
-    label.rect.sizeDelta.x = 440;
+    UiText& label = Label(card, id + "/label", 440);
     SteppingDropdown& dropdown = card.Add<SteppingDropdown>(id + "/control");
     dropdown.rect = UiRectTransform::At({1, 0.5f}, {-30, 0}, {460, 100}, {1, 0.5f});
     dropdown.background->picture = kRounded;
