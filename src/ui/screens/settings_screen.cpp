@@ -118,6 +118,7 @@ void SettingsScreen::BuildFrame(UiNode& root) {
     m_title->font = UiText::kBoldFont;
     m_title->color = kInk;
     m_title->rect = UiRectTransform::Row(1, -kTopBarHeight / 2, 120, 260);
+    m_title->rect.pivot = {0.5f, 0.5f};  // level with the Back button beside it
     UiButton& back = AddButton(root, "settings/back", "Back", kLilac,
                                UiRectTransform::At({0, 1}, {40, -kTopBarHeight / 2}, {220, 110}, {0, 0.5f}));
     m_subscriptions.push_back(back.OnClick.Subscribe([this] { GoBack(); }));
@@ -167,13 +168,13 @@ void SettingsScreen::BuildAbout(UiNode& root) {
     UiText& name = card.Add<UiText>("settings/about-name", "Mivo Cats", 96);
     name.font = UiText::kBoldFont;
     name.color = kInk;
-    name.rect = UiRectTransform::Row(1, -500, 130, 40);
+    name.rect = UiRectTransform::Row(1, -360, 130, 40);
     UiText& words = card.Add<UiText>("settings/about-words",
                                      "Two cats, six lanes and a lot of sweets.\n"
                                      "Made with love by the Mivo Cats team: music, art and code.",
                                      48);
     words.color = kInk;
-    words.rect = UiRectTransform::Row(1, -720, 300, 60);
+    words.rect = UiRectTransform::Row(1, -520, 300, 60);
     UiText& label = card.Add<UiText>("settings/credit", "", 44);
     label.color = kInk.WithAlpha(0.8f);
     label.rect = UiRectTransform::Row(0, 220, 80, 40);
