@@ -1,7 +1,6 @@
 #include "core/audio_levels.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/setting_manager.h"
 
@@ -10,8 +9,8 @@ namespace {
 
 float Level(SettingName onOff, SettingName volume) {
     if (!SettingManager::GetBool(onOff)) return 0.0f;
-    const float value = SettingManager::GetFloat(volume);
-    return std::isnan(value) ? 1.0f : std::clamp(value, 0.0f, 1.0f);
+    // The store refuses NaN, so the clamp sees a number.
+    return std::clamp(SettingManager::GetFloat(volume), 0.0f, 1.0f);
 }
 
 }  // namespace

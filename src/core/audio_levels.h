@@ -15,9 +15,9 @@ class AudioLevels {
 public:
     AudioLevels() = delete;
 
-    // 0 when Music is off, else MusicVolume clamped to 0..1 (NaN counts as 1).
+    // 0 when Music is off, else MusicVolume clamped to 0..1.
     static float Music();
-    // 0 when Sound is off, else SoundVolume clamped to 0..1 (NaN counts as 1).
+    // 0 when Sound is off, else SoundVolume clamped to 0..1.
     static float Sound();
 
     static inline Event<> OnChanged;
