@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the settings screen's tests: an engine with its UI system on a 540 x
-// 960 screen (0.5 pixels per canvas unit) and an in-memory store, the state
+// 960 screen (0.5 pixels per canvas unit) and a store on disk, the state
 // machine put in Settings, and the screen built as the scene builds it. Frames are
 // real time (the UI's), 60 a second; keys go through the engine's input.
 
@@ -20,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_toggle.h"
 #include "support/states_manager_test_peer.h"
+#include "support/temp_folder.h"
 #include "ui/screens/settings/setting_base.h"
 #include "ui/screens/settings/slider_setting.h"
 #include "ui/screens/settings/toggle_setting.h"
@@ -56,11 +57,21 @@ protected:
         screen = &built;
         return built;
     }
-    // The screen goes, as with a scene reload; the store stays.
-    void DestroyScreen() {
-        engine->GetWorld().Destroy(screen->GetGameObject());
+    // The game quits and starts again: engine and store closed, the store read
+    // back from its file.
+    void Restart() {
         screen = nullptr;
-        Frame();
+        states = nullptr;
+        ui.reset();
+        engine.reset();
+        SettingManager::UseStore(nullptr);
+        store.reset();
+        store = KeyValueStore::Open(folder.File("prefs.db"));
+        ASSERT_NE(store, nullptr);
+        SettingManager::UseStore(store.get());
+        engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, store.get()});
+        ui = std::make_unique<UiSystem>(*engine);
+        engine->GetInput().SetScreenSize({540, 960});
     }
 
     void Frame() {
@@ -95,7 +106,8 @@ protected:
         }
     }
 
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+    test_support::TempFolder folder;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(folder.File("prefs.db"));
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineServices{nullptr, nullptr, store.get()});
     std::unique_ptr<UiSystem> ui = std::make_unique<UiSystem>(*engine);
     StatesManager* states = nullptr;

@@ -90,7 +90,7 @@ TEST_F(SettingsTest, AFoldedHeaderStaysFoldedAfterARestart) {
     EXPECT_FALSE(store->HasPendingChanges()) << "saved at once";
     EXPECT_EQ(sound->iconArrow->rect.scale.y, -arrowExpanded) << "the arrow turns, its size the same";
 
-    DestroyScreen();
+    Restart();
     SettingsScreen& second = BuildScreen();
     second.Show();
     SettingGroup* again = GroupLabelled(second, "Sound");
