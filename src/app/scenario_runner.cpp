@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/auto_player.h"
 #include "app/current_song_loader.h"
 #include "catalogue/song_manager.h"
 #include "core/states_manager.h"
@@ -140,6 +141,20 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
         case Kind::ExpectText:
             if (!TextShown(engine, step.target)) {
                 Fail(step, "no text \"" + step.target + "\" is on screen" + ShownTexts(engine));
+            }
+            return Outcome::Next;
+        case Kind::WaitText:
+            if (TextShown(engine, step.target)) return Outcome::Next;
+            if (now - m_stepBegan >= step.seconds) {
+                Fail(step, "no text \"" + step.target + "\" came in " + Seconds(step.seconds) + ShownTexts(engine));
+                return Outcome::Next;
+            }
+            return Outcome::Wait;
+        case Kind::Steer:
+            if (AutoPlayer* player = AutoPlayer::Instance()) {
+                player->steer = step.steer;
+            } else {
+                Fail(step, "there is no built-in player to steer (start the game with --autoplay)");
             }
             return Outcome::Next;
         case Kind::Tap:

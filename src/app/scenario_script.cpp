@@ -164,13 +164,35 @@ std::string ParseStep(const std::vector<Token>& tokens, ScriptStep& step) {
         if (step.target.empty()) return "expect-text needs a text that is not empty";
         return {};
     }
+    if (name == "wait-text") {
+        if (auto wrong = needs(1, 2, "one \"text\" and, if you like, a time limit in seconds"); !wrong.empty()) {
+            return wrong;
+        }
+        step.kind = ScriptStep::Kind::WaitText;
+        step.target = tokens[1].text;
+        if (step.target.empty()) return "wait-text needs a text that is not empty";
+        step.seconds = kDefaultStateWaitSeconds;
+        if (arguments == 2 && (!ParseSeconds(tokens[2].text, step.seconds) || step.seconds == 0)) {
+            return "bad time limit '" + tokens[2].text + "' (seconds, above 0 and up to 3600)";
+        }
+        return {};
+    }
+    if (name == "steer") {
+        if (auto wrong = needs(1, 1, "on or off"); !wrong.empty()) return wrong;
+        const std::string how = Lower(tokens[1].text);
+        if (how != "on" && how != "off") return "steer takes on or off, not '" + tokens[1].text + "'";
+        step.kind = ScriptStep::Kind::Steer;
+        step.steer = how == "on";
+        return {};
+    }
     if (name == "song") {
         if (auto wrong = needs(1, 1, "a song id"); !wrong.empty()) return wrong;
         step.kind = ScriptStep::Kind::Song;
         step.target = tokens[1].text;
         return {};
     }
-    return "unknown step '" + name + "' (steps: tap, key, hold, release, wait-state, wait, screenshot, expect-text, song)";
+    return "unknown step '" + name +
+           "' (steps: tap, key, hold, release, wait-state, wait, screenshot, expect-text, wait-text, steer, song)";
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 //   wait 1.5                 let 1.5 s pass
 //   screenshot shot.png      save the frame as it is now
 //   expect-text "Song complete!"   a text showing this is on screen
+//   wait-text "Replay" 5     wait for a text to show, at most 5 s (default 30)
+//   steer off                the built-in player (--autoplay) stops steering the
+//                            cats, so notes fall; steer on: it steers again
 //   song caramel_catwalk     choose that song in the running game
 //
 // Texts in double quotes may hold spaces; \" and \\ stand for " and \.
@@ -34,17 +37,18 @@ inline constexpr double kDefaultStateWaitSeconds = 30;
 inline constexpr double kMaxScriptWaitSeconds = 3600;
 
 struct ScriptStep {
-    enum class Kind { Tap, Key, Hold, Release, WaitState, Wait, Screenshot, ExpectText, Song };
+    enum class Kind { Tap, Key, Hold, Release, WaitState, Wait, Screenshot, ExpectText, WaitText, Steer, Song };
 
     Kind kind = Kind::Wait;
     int line = 0;         // in the file, from 1
     std::string source;   // the line as written, without its comment, for messages
-    std::string target;   // Tap: id or text; Screenshot: file; ExpectText: text; Song: id
+    std::string target;   // Tap: id or text; Screenshot: file; ExpectText, WaitText: text; Song: id
     bool byText = false;  // Tap: target is a visible text (it was quoted)
     Key key = Key::Back;  // Key
     bool leftHalf = true; // Hold, Release
     GameState state = GameState::None;  // WaitState
-    double seconds = 0;                 // Wait; WaitState: the limit
+    double seconds = 0;                 // Wait; WaitState, WaitText: the limit
+    bool steer = true;                  // Steer
 };
 
 struct ScriptParse {

@@ -112,6 +112,19 @@ TEST_F(ScriptedRun, ASongStepChoosesAnotherSongInTheRunningGameAndPlaysIt) {
     EXPECT_NE(early.find("mivocats: song caramel_catwalk, "), std::string::npos) << early;
 }
 
+TEST_F(ScriptedRun, TheBuiltInPlayerStopsSteeringSoANoteIsMissedAndThenPlaysOn) {
+    EXPECT_EQ(Run("wait-state Playing 5\n"
+                  "steer off\n"
+                  "wait-state Missed 30\n"
+                  "wait-text \"Miss\" 1\n"
+                  "steer on\n"
+                  "wait-state Playing 10   # it touches again after the rewind and plays on\n",
+                  {"--autoplay"}),
+              0)
+        << err;
+    EXPECT_EQ(report.finalState, "Playing");
+}
+
 struct FailingScript {
     const char* script;
     const char* message;  // the line on stderr after "mivocats: <file>, "
@@ -127,6 +140,10 @@ TEST_F(ScriptedRun, AFailedStepEndsTheRunWithStatusOneAndALineNamingIt) {
         {"release left\n", "line 1 (release left): that half is not held"},
         {"hold right\nhold right\n", "line 2 (hold right): that half is held already"},
         {"song no_such_song\n", "line 1 (song no_such_song): no song with the id 'no_such_song'"},
+        {"wait-text \"Song complete!\" 1\n",
+         "line 1 (wait-text \"Song complete!\" 1): no text \"Song complete!\" came in 1 s (on screen: \"Mivo Cats\", "
+         "\"two cats, two fingers\")"},
+        {"steer off\n", "line 1 (steer off): there is no built-in player to steer (start the game with --autoplay)"},
         {"screenshot " "/no/such/folder/shot.png\n", "line 1 (screenshot /no/such/folder/shot.png): the picture could not be written"},
     };
     for (const FailingScript& c : cases) {

@@ -44,6 +44,10 @@ TEST(ScenarioScript, EachGoodLineBecomesItsStep) {
         {"expect-text \"Song complete!\"", Kind::ExpectText, "Song complete!"},
         {"expect-text Miss", Kind::ExpectText, "Miss"},
         {"song caramel_catwalk", Kind::Song, "caramel_catwalk"},
+        {"wait-text \"Replay\"", Kind::WaitText, "Replay", false, Key::Back, true, GameState::None, kDefaultStateWaitSeconds},
+        {"wait-text Next 4", Kind::WaitText, "Next", false, Key::Back, true, GameState::None, 4},
+        {"steer off", Kind::Steer},
+        {"steer ON", Kind::Steer},
         {"  wait 2   # a comment after the step\r", Kind::Wait, "", false, Key::Back, true, GameState::None, 2},
         {"expect-text \"# not a comment\"", Kind::ExpectText, "# not a comment"},
     };
@@ -65,6 +69,9 @@ TEST(ScenarioScript, EachGoodLineBecomesItsStep) {
         }
         if (c.kind == Kind::WaitState) {
             EXPECT_EQ(step.state, c.state);
+        }
+        if (c.kind == Kind::Steer) {
+            EXPECT_EQ(step.steer, std::string(c.line).find("off") == std::string::npos);
         }
         EXPECT_DOUBLE_EQ(step.seconds, c.seconds);
     }
@@ -88,7 +95,11 @@ TEST(ScenarioScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
     const std::vector<BadLine> cases = {
         {"wait 1\nclick play",
          "line 2: unknown step 'click' (steps: tap, key, hold, release, wait-state, wait, screenshot, expect-text, "
-         "song)"},
+         "wait-text, steer, song)"},
+        {"wait-text", "line 1: wait-text takes one \"text\" and, if you like, a time limit in seconds"},
+        {"wait-text Next 0", "line 1: bad time limit '0' (seconds, above 0 and up to 3600)"},
+        {"steer", "line 1: steer takes on or off"},
+        {"steer maybe", "line 1: steer takes on or off, not 'maybe'"},
         {"tap", "line 1: tap takes an element id or a \"text\""},
         {"tap \"\"", "line 1: tap needs an element id or a text that is not empty"},
         {"tap a b", "line 1: tap takes an element id or a \"text\""},
