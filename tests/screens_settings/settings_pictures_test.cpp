@@ -17,6 +17,8 @@
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "platform/headless/headless_host.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_scroll_view.h"
 #include "support/game_statics.h"
 #include "support/png_pixel.h"
 #include "support/temp_folder.h"
@@ -85,15 +87,23 @@ TEST_P(SettingsPictures, PlayerAdminAndAboutViews) {
 
     SettingManager::SetInt(SettingName::AdminMode, 1);
     screen->OnGroupUpdate();
+    screen->Reload();  // as the tuning panel does after writing the store
     RunFor(0.1);
     const std::string admin = Shoot("admin");
+    // The end of the column: the developer rows and drop-downs.
+    auto* rows = screen->Canvas()->FindAs<UiScrollView>("settings/rows");
+    ASSERT_NE(rows, nullptr);
+    rows->SetOffset(rows->MaxOffset());
+    RunFor(0.1);
+    const std::string adminEnd = Shoot("admin_end");
+    EXPECT_GT(rows->Offset().y, 0.0f) << "the admin column is longer than the screen";
 
     screen->ShowCredit();
     RunFor(0.7);
     const std::string about = Shoot("about");
 
     // The screen covers the game: the cream of its backdrop in the top corner.
-    for (const std::string& shot : {player, admin, about}) {
+    for (const std::string& shot : {player, admin, adminEnd, about}) {
         const auto corner = PixelOfPng(shot, GetParam().width - 8, 8);
         ASSERT_TRUE(corner.has_value()) << shot;
         EXPECT_NEAR((*corner)[0], 0xFF, 3) << shot;

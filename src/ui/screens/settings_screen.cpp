@@ -69,9 +69,10 @@ void SettingsScreen::Awake() {
     if (!ProvideSelf(*this, m_provided)) {
         GameSystem::Log("SettingsScreen on '" + GetGameObject().Name() + "': another settings screen is live; this one stays idle",
                         LogLevel::Warning);
+        return;
     }
     m_adminModeEnabled = SettingManager::GetBool(SettingName::AdminMode);
-    m_gesture = std::make_unique<AdminGesture>(adminGesture, SettingManager::GetFloat(SettingName::TouchSensitivity));
+    m_gesture = AdminGesture(adminGesture, SettingManager::GetFloat(SettingName::TouchSensitivity));
     UiSystem* system = UiSystem::Of(GetEngine());
     if (!system) {
         GameSystem::Log("SettingsScreen: this engine has no UI system; the settings cannot show", LogLevel::Warning);
@@ -296,11 +297,13 @@ void SettingsScreen::Relayout() {
     m_rows->SetContentLength(y + kColumnPadding);
 }
 
-void SettingsScreen::OnSensitivityChanged(float value) { m_gesture->OnSensitivityChanged(value); }
+void SettingsScreen::OnSensitivityChanged(float value) {
+    m_gesture.OnSensitivityChanged(value);
+}
 
 void SettingsScreen::OnSoundSettingChanged(bool isOn) {
     if (!isOn || m_adminModeEnabled) return;
-    if (!m_gesture->OnSoundSwitchedOn()) return;
+    if (!m_gesture.OnSoundSwitchedOn()) return;
     SettingManager::SetInt(SettingName::AdminMode, 1);
     GameSystem::Log("Settings: admin mode on", LogLevel::Debug);
     if (SettingBase* adminRow = RowOf(SettingName::AdminMode)) adminRow->Reload();

@@ -78,7 +78,7 @@ public:
 
     bool AdminModeEnabled() const { return m_adminModeEnabled; }
     bool AboutShowing() const { return m_aboutShowing; }
-    const AdminGesture& Gesture() const { return *m_gesture; }
+    const AdminGesture& Gesture() const { return m_gesture; }
     // In layout order; null when absent.
     const std::vector<std::unique_ptr<SettingItem>>& Items() const { return m_items; }
     SettingBase* RowOf(SettingName key) const;
@@ -114,7 +114,7 @@ private:
     std::vector<Subscription> m_subscriptions;
     Subscription m_provided;
 
-    std::unique_ptr<AdminGesture> m_gesture;
+    AdminGesture m_gesture{0.0f};  // set up again in Awake, from the scene's configuration
     bool m_adminModeEnabled = false;
     bool m_aboutShowing = false;
     bool m_leaving = false;
