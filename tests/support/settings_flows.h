@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen as a player meets it, on both backends: opened from play's
-// waiting state as the home menu opens it, worked with the keys alone (the music
-// volume heard at once at the mixer, a row switched), and left with the back key
-// for home.
+// waiting state as the home menu opens it, worked with the keys and the pad alone
+// (the music volume heard at once at the mixer, a row switched), and left with the
+// back key for home.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +57,16 @@ inline void FlowSettingsByKeys(GameDriver& game) {
     game.PressKey(Key::Enter);
     EXPECT_TRUE(SettingManager::GetBool(SettingName::Music));
     EXPECT_NEAR(engine.Audio().MusicVolume(), songVolume * 0.7f, 1e-4f);
+
+    // The pad's d-pad does the same: up two rows, and right raises the volume again.
+    UiSystem& ui = *UiSystem::Of(engine);
+    game.PressKey(Key::PadUp);
+    game.PressKey(Key::PadUp);
+    ASSERT_NE(ui.Focused(), nullptr);
+    EXPECT_EQ(ui.Focused()->id, "settings/row/MusicVolume/control");
+    game.PressKey(Key::PadRight);
+    EXPECT_FLOAT_EQ(SettingManager::GetFloat(SettingName::MusicVolume), 0.8f);
+    EXPECT_NEAR(engine.Audio().MusicVolume(), songVolume * 0.8f, 1e-4f);
 
     // Escape: home, with the screen gone from sight.
     game.PressBack();
