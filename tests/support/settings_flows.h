@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen as a player meets it, on both backends: opened from play's
 // waiting state as the home menu opens it, worked with the keys and the pad alone
-// (the music volume heard at once at the mixer, a row switched), and left with the
-// back key for home.
+// (the music volume heard at once at the mixer, a row switched), a header folded
+// by a tap, and left with the back key for home.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +67,12 @@ inline void FlowSettingsByKeys(GameDriver& game) {
     game.PressKey(Key::PadRight);
     EXPECT_FLOAT_EQ(SettingManager::GetFloat(SettingName::MusicVolume), 0.8f);
     EXPECT_NEAR(engine.Audio().MusicVolume(), songVolume * 0.8f, 1e-4f);
+
+    // A tap on a header folds the rows under it, a second unfolds them.
+    ASSERT_TRUE(game.TapUi("settings/header-area/Controls"));
+    EXPECT_FALSE(game.UiTextVisible("Touch Sensitivity"));
+    ASSERT_TRUE(game.TapUi("settings/header-area/Controls"));
+    EXPECT_TRUE(game.UiTextVisible("Touch Sensitivity"));
 
     // Escape: home, with the screen gone from sight.
     game.PressBack();
