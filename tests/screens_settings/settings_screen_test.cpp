@@ -48,6 +48,20 @@ TEST_F(SettingsTest, TheBackKeyIsTheScreensOnlyWhileItShows) {
     EXPECT_FALSE(built.IsShown());
 }
 
+TEST_F(SettingsTest, TheScreenClosesWhenTheGameLeavesSettingsAnotherWay) {
+    SettingsScreen& built = BuildScreen();
+    built.Show();
+    states->ChangeToHome(true);
+    EXPECT_FALSE(built.IsShown());
+    EXPECT_FALSE(Registered(&built));
+    // Disabled while shown: hidden, the back key given up.
+    StatesManagerTestPeer::PutInState(*states, GameState::Settings, GameState::ActionPhase);
+    built.Show();
+    built.GetGameObject().SetActive(false);
+    EXPECT_FALSE(built.IsShown());
+    EXPECT_FALSE(Registered(&built));
+}
+
 TEST_F(SettingsTest, ResetRestoresTheDefaultsButKeepsAdminModeAndKeptRows) {
     SettingManager::SetInt(SettingName::AdminMode, 1);
     SettingManager::SetBool(SettingName::Analytics, false);

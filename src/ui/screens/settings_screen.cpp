@@ -82,7 +82,16 @@ void SettingsScreen::Awake() {
     Build(*m_canvas);
     UpdateVisibility(m_adminModeEnabled);
     m_canvas->SetActive(false);
+    // Left for another state by someone else (not by Back, which fades out first):
+    // the screen must not stay over a game that has moved on.
+    ListenWhileEnabled(StatesManager::OnGameStateChanged, [this](GameState state) {
+        if (state == GameState::Settings || !IsShown() || m_leaving) return;
+        GameSystem::Log("SettingsScreen: the game left Settings; the screen closes", LogLevel::Debug);
+        Hide();
+    });
 }
+
+void SettingsScreen::OnDisable() { Hide(); }
 
 void SettingsScreen::OnDestroy() {
     BackPressHandler::RemoveListener(this);

@@ -6,7 +6,9 @@
 // Built in Awake with the UI toolkit, on its own canvas (sort order 10), hidden
 // until Show(). The gameplay canvas calls Show() once the state machine took the
 // change to Settings; Back (the button, Escape, pad B) leaves through
-// ChangeToHome(true), or first closes the about view when it is open.
+// ChangeToHome(true), or first closes the about view when it is open. When the
+// game leaves Settings any other way the screen hides at once; it also hides
+// when its object is disabled.
 //
 // Rows write the store at once; the screen never saves it (the gameplay canvas'
 // save action does). The music and sound volumes and their on / off rows are
@@ -88,6 +90,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
