@@ -137,7 +137,7 @@ void SettingsScreen::BuildFrame(UiNode& root) {
     m_settingView->rect = UiRectTransform::StretchOffsets({0, kFooterHeight}, {0, -kTopBarHeight});
     m_rows = &m_settingView->Add<UiScrollView>("settings/rows");
     m_rows->rect = UiRectTransform::StretchOffsets({40, 0}, {-40, 0});
-    for (const SettingsEntrySpec& spec : SettingsLayout()) m_items.push_back(BuildSettingsEntry(m_rows->Content(), spec));
+    for (const SettingsEntry& entry : SettingsLayout()) m_items.push_back(BuildSettingsEntry(m_rows->Content(), entry));
 
     m_footerView = &root.Add<UiNode>("settings/footer");
     m_footerView->rect = UiRectTransform::StretchOffsets({40, 0}, {-40, 0});

@@ -17,7 +17,7 @@ namespace mivo {
 namespace {
 
 using namespace settings_look;
-using Kind = SettingsEntrySpec::Kind;
+using Kind = SettingsEntry::Kind;
 
 constexpr float kHeaderHeight = 130;
 constexpr float kRowHeight = 150;
@@ -58,36 +58,36 @@ UiNode& EntryNode(UiNode& content, std::string id) {
     return node;
 }
 
-std::unique_ptr<SettingItem> BuildHeader(UiNode& content, const SettingsEntrySpec& spec) {
-    UiNode& node = EntryNode(content, "settings/header-entry/" + spec.text);
+std::unique_ptr<SettingItem> BuildHeader(UiNode& content, const SettingsEntry& entry) {
+    UiNode& node = EntryNode(content, "settings/header-entry/" + entry.text);
     // A tap anywhere on the header folds it; the keys reach its toggle, in the
     // right half like every row's control.
-    UiButton& area = node.Add<UiButton>("settings/header-area/" + spec.text);
+    UiButton& area = node.Add<UiButton>("settings/header-area/" + entry.text);
     area.rect = UiRectTransform::StretchOffsets({0, kGap / 2}, {0, -kGap / 2});
     area.focusable = false;
     area.clickSound = kButtonSound;
     UiImage& back = area.Add<UiImage>(area.id + "/card", kRounded, kHeader);
     back.Sliced(kRoundBorder, kRoundFraction);
     back.rect = UiRectTransform::Stretch();
-    UiText& label = area.Add<UiText>(area.id + "/label", spec.text, 56);
+    UiText& label = area.Add<UiText>(area.id + "/label", entry.text, 56);
     label.font = UiText::kBoldFont;
     label.color = kInk;
     label.alignment = UiTextAlign::Left;
     label.rect = UiRectTransform::StretchOffsets({44, 0}, {-480, 0});
-    UiToggle& toggle = area.Add<UiToggle>("settings/header/" + spec.text, true);
+    UiToggle& toggle = area.Add<UiToggle>("settings/header/" + entry.text, true);
     toggle.rect = UiRectTransform::At({1, 0.5f}, {-44, 0}, {420, 100}, {1, 0.5f});
     toggle.clickSound = kButtonSound;
     FoldArrow& arrow = toggle.Add<FoldArrow>(toggle.id + "/arrow");
     arrow.color = kInk;
     arrow.rect = UiRectTransform::At({1, 0.5f}, {-40, 0}, {80, 80});
-    auto group = std::make_unique<SettingGroup>(node, spec.visibility, kHeaderHeight, toggle, label, arrow);
+    auto group = std::make_unique<SettingGroup>(node, entry.visibility, kHeaderHeight, toggle, label, arrow);
     UiToggle* folding = &toggle;
     group->Keep(area.OnClick.Subscribe([folding] { folding->SetIsOn(!folding->IsOn()); }));
     return group;
 }
 
-std::unique_ptr<SettingItem> BuildSlider(UiNode& content, const SettingsEntrySpec& spec) {
-    const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
+std::unique_ptr<SettingItem> BuildSlider(UiNode& content, const SettingsEntry& entry) {
+    const std::string id = "settings/row/" + std::string(SettingNameText(entry.key));
     UiNode& node = EntryNode(content, id);
     UiImage& card = Card(node, kCard);
     UiText& label = Label(card, id + "/label", 380);
@@ -96,20 +96,20 @@ std::unique_ptr<SettingItem> BuildSlider(UiNode& content, const SettingsEntrySpe
     value.color = kInk;
     value.alignment = UiTextAlign::Right;
     value.rect = UiRectTransform::At({1, 0.5f}, {-490, 0}, {150, 80}, {1, 0.5f});
-    UiSlider& slider = card.Add<UiSlider>(id + "/control", spec.range, spec.range.min);
+    UiSlider& slider = card.Add<UiSlider>(id + "/control", entry.range, entry.range.min);
     slider.rect = UiRectTransform::At({1, 0.5f}, {-44, 0}, {420, 80}, {1, 0.5f});
     slider.handle->picture = kCircle;
     slider.fill->color = kPink;
     slider.track->color = kOffGrey;
     slider.handle->color = kInk;
-    auto row = std::make_unique<SliderSetting>(node, spec.visibility, kRowHeight, spec.key, &label, slider,
-                                               value, spec.format);
-    row->retainOnReset = spec.retainOnReset;
+    auto row = std::make_unique<SliderSetting>(node, entry.visibility, kRowHeight, entry.key, &label, slider,
+                                               value, entry.format);
+    row->retainOnReset = entry.retainOnReset;
     return row;
 }
 
-std::unique_ptr<SettingItem> BuildToggle(UiNode& content, const SettingsEntrySpec& spec) {
-    const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
+std::unique_ptr<SettingItem> BuildToggle(UiNode& content, const SettingsEntry& entry) {
+    const std::string id = "settings/row/" + std::string(SettingNameText(entry.key));
     UiNode& node = EntryNode(content, id);
     UiImage& card = Card(node, kCard);
     UiText& label = Label(card, id + "/label", 560);
@@ -133,14 +133,14 @@ std::unique_ptr<SettingItem> BuildToggle(UiNode& content, const SettingsEntrySpe
         word->alignment = UiTextAlign::Right;
         word->rect = UiRectTransform::At({1, 0.5f}, {-254, 0}, {120, 80}, {1, 0.5f});
     }
-    auto row = std::make_unique<ToggleSetting>(node, spec.visibility, kRowHeight, spec.key, &label, toggle, &onWord,
+    auto row = std::make_unique<ToggleSetting>(node, entry.visibility, kRowHeight, entry.key, &label, toggle, &onWord,
                                                &offWord);
-    row->retainOnReset = spec.retainOnReset;
+    row->retainOnReset = entry.retainOnReset;
     return row;
 }
 
-std::unique_ptr<SettingItem> BuildDropdown(UiNode& content, const SettingsEntrySpec& spec) {
-    const std::string id = "settings/row/" + std::string(SettingNameText(spec.key));
+std::unique_ptr<SettingItem> BuildDropdown(UiNode& content, const SettingsEntry& entry) {
+    const std::string id = "settings/row/" + std::string(SettingNameText(entry.key));
     UiNode& node = EntryNode(content, id);
     UiImage& card = Card(node, kCard);
     UiText& label = Label(card, id + "/label", 440);
@@ -152,30 +152,30 @@ std::unique_ptr<SettingItem> BuildDropdown(UiNode& content, const SettingsEntryS
     dropdown.label->color = kInk;
     dropdown.arrow->color = kInk;
     dropdown.clickSound = kButtonSound;
-    auto row = std::make_unique<DropdownSettings>(node, spec.visibility, kRowHeight, spec.key, &label, dropdown);
-    row->retainOnReset = spec.retainOnReset;
+    auto row = std::make_unique<DropdownSettings>(node, entry.visibility, kRowHeight, entry.key, &label, dropdown);
+    row->retainOnReset = entry.retainOnReset;
     return row;
 }
 
-std::unique_ptr<SettingItem> BuildNote(UiNode& content, const SettingsEntrySpec& spec) {
+std::unique_ptr<SettingItem> BuildNote(UiNode& content, const SettingsEntry& entry) {
     UiNode& node = EntryNode(content, "settings/note");
-    UiText& words = node.Add<UiText>("settings/note/text", spec.text, 40);
+    UiText& words = node.Add<UiText>("settings/note/text", entry.text, 40);
     words.color = kInk.WithAlpha(0.75f);
     words.rect = UiRectTransform::Stretch(20);
-    return std::make_unique<SettingItem>(node, spec.visibility, kNoteHeight);
+    return std::make_unique<SettingItem>(node, entry.visibility, kNoteHeight);
 }
 
 }  // namespace
 
-std::unique_ptr<SettingItem> BuildSettingsEntry(UiNode& content, const SettingsEntrySpec& spec) {
-    switch (spec.kind) {
-        case Kind::Header: return BuildHeader(content, spec);
-        case Kind::Slider: return BuildSlider(content, spec);
-        case Kind::Toggle: return BuildToggle(content, spec);
-        case Kind::Dropdown: return BuildDropdown(content, spec);
-        case Kind::Note: return BuildNote(content, spec);
+std::unique_ptr<SettingItem> BuildSettingsEntry(UiNode& content, const SettingsEntry& entry) {
+    switch (entry.kind) {
+        case Kind::Header: return BuildHeader(content, entry);
+        case Kind::Slider: return BuildSlider(content, entry);
+        case Kind::Toggle: return BuildToggle(content, entry);
+        case Kind::Dropdown: return BuildDropdown(content, entry);
+        case Kind::Note: return BuildNote(content, entry);
     }
-    return BuildNote(content, spec);
+    return BuildNote(content, entry);
 }
 
 }  // namespace mivo

@@ -1,5 +1,5 @@
 #pragma once
-// Builds one entry of the settings column from its spec: the toolkit nodes under
+// Builds one entry of the settings column from its layout line: the toolkit nodes under
 // `content` and the header or row object bound to them.
 //
 // Node ids, for scripts and tests: a header is "settings/header/<label>" (its
@@ -16,6 +16,6 @@ namespace mivo {
 
 class UiNode;
 
-std::unique_ptr<SettingItem> BuildSettingsEntry(UiNode& content, const SettingsEntrySpec& spec);
+std::unique_ptr<SettingItem> BuildSettingsEntry(UiNode& content, const SettingsEntry& entry);
 
 }  // namespace mivo

@@ -3,24 +3,24 @@
 namespace mivo {
 namespace {
 
-using Kind = SettingsEntrySpec::Kind;
+using Kind = SettingsEntry::Kind;
 using V = AdvancedVisibility;
 
-SettingsEntrySpec Header(std::string label, V visibility = V::AlwaysVisible) {
+SettingsEntry Header(std::string label, V visibility = V::AlwaysVisible) {
     return {Kind::Header, visibility, SettingName::Sound, std::move(label), {}, {}, false};
 }
-SettingsEntrySpec Slider(SettingName key, SliderRange range, std::string format, V visibility = V::AlwaysVisible) {
+SettingsEntry Slider(SettingName key, SliderRange range, std::string format, V visibility = V::AlwaysVisible) {
     return {Kind::Slider, visibility, key, {}, range, std::move(format), false};
 }
-SettingsEntrySpec Toggle(SettingName key, V visibility = V::AlwaysVisible, bool retain = false) {
+SettingsEntry Toggle(SettingName key, V visibility = V::AlwaysVisible, bool retain = false) {
     return {Kind::Toggle, visibility, key, {}, {}, {}, retain};
 }
-SettingsEntrySpec Dropdown(SettingName key, V visibility = V::AlwaysVisible) {
+SettingsEntry Dropdown(SettingName key, V visibility = V::AlwaysVisible) {
     return {Kind::Dropdown, visibility, key, {}, {}, {}, false};
 }
-SettingsEntrySpec Note(std::string words, V visibility) { return {Kind::Note, visibility, SettingName::Sound, std::move(words), {}, {}, false}; }
+SettingsEntry Note(std::string words, V visibility) { return {Kind::Note, visibility, SettingName::Sound, std::move(words), {}, {}, false}; }
 
-std::vector<SettingsEntrySpec> Build() {
+std::vector<SettingsEntry> Build() {
     const SliderRange volume{0, 1};
     return {
         Header("Sound"),
@@ -64,8 +64,8 @@ std::vector<SettingsEntrySpec> Build() {
 
 }  // namespace
 
-const std::vector<SettingsEntrySpec>& SettingsLayout() {
-    static const std::vector<SettingsEntrySpec> layout = Build();
+const std::vector<SettingsEntry>& SettingsLayout() {
+    static const std::vector<SettingsEntry> layout = Build();
     return layout;
 }
 

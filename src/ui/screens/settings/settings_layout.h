@@ -13,7 +13,7 @@
 
 namespace mivo {
 
-struct SettingsEntrySpec {
+struct SettingsEntry {
     enum class Kind { Header, Slider, Toggle, Dropdown, Note };
 
     Kind kind = Kind::Note;
@@ -25,7 +25,7 @@ struct SettingsEntrySpec {
     bool retainOnReset = false;
 };
 
-const std::vector<SettingsEntrySpec>& SettingsLayout();
+const std::vector<SettingsEntry>& SettingsLayout();
 
 // The touch-sensitivity slider's range: the admin gesture's levels lie inside it.
 inline constexpr SliderRange kSensitivityRange{1, 8};
