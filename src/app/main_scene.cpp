@@ -291,7 +291,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
 
     GameObject& settingsObject = world.CreateObject("SettingsScreen");
     settingsObject.SetActive(false);
-    settingsObject.AddComponent<SettingsScreen>().privacyPolicyAddress = MIVO_PRIVACY_POLICY_URL;
+    settingsObject.AddComponent<SettingsScreen>();
     settingsObject.SetActive(true);
 
     GameObject& loaderObject = world.CreateObject("CurrentSongLoader");

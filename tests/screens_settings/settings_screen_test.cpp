@@ -192,6 +192,16 @@ TEST_F(SettingsTest, ThePrivacyPolicyOpensInTheBrowserOnlyAsAWebAddress) {
     built.ShowPrivacyPolicy();
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], "https://mivocats.example.org/privacy");
+
+    // No address of the scene's own: the build's.
+    built.privacyPolicyAddress.clear();
+    built.ShowPrivacyPolicy();
+    EXPECT_EQ(opener.opened.size(), 1u) << "no build data: nothing to open";
+    GameSystem& system = engine->GetWorld().CreateObject("GameSystem").AddComponent<GameSystem>();
+    system.buildConfig.privacyPolicyAddress = "https://example.org/cats-privacy";
+    built.ShowPrivacyPolicy();
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[1], "https://example.org/cats-privacy");
 }
 
 TEST_F(SettingsTest, TheAboutViewShowsTheCreditsUnderItsOwnTitle) {

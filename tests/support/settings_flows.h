@@ -10,6 +10,8 @@
 #include "core/setting_manager.h"
 #include "core/states_manager.h"
 #include "platform/audio/audio_device.h"
+#include "platform/headless/headless_url_opener.h"
+#include "platform/services/url_opener.h"
 #include "support/game_driver.h"
 #include "ui/screens/settings_screen.h"
 
@@ -73,6 +75,14 @@ inline void FlowSettingsByKeys(GameDriver& game) {
     EXPECT_FALSE(game.UiTextVisible("Touch Sensitivity"));
     ASSERT_TRUE(game.TapUi("settings/header-area/Controls"));
     EXPECT_TRUE(game.UiTextVisible("Touch Sensitivity"));
+
+    // The privacy page: the headless backend records what the browser would open
+    // (the window's would start the desktop's browser, so it is not pressed there).
+    if (auto* browser = dynamic_cast<HeadlessUrlOpener*>(engine.Services().Find<UrlOpener>())) {
+        ASSERT_TRUE(game.TapUi("Privacy policy"));
+        ASSERT_EQ(browser->Opened().size(), 1u);
+        EXPECT_EQ(browser->Opened()[0].rfind("https://", 0), 0u) << browser->Opened()[0];
+    }
 
     // Escape: home, with the screen gone from sight.
     game.PressBack();

@@ -354,7 +354,17 @@ void SettingsScreen::ShowCredit() {
     m_aboutFade->Appear({});
 }
 
-void SettingsScreen::ShowPrivacyPolicy() { OpenWebAddress(GetEngine(), privacyPolicyAddress); }
+void SettingsScreen::ShowPrivacyPolicy() {
+    std::string address = privacyPolicyAddress;
+    if (address.empty()) {
+        if (const GameSystem* system = GameSystem::Instance()) address = system->buildConfig.privacyPolicyAddress;
+    }
+    if (address.empty()) {
+        GameSystem::Log("SettingsScreen: this build has no privacy-policy address", LogLevel::Warning);
+        return;
+    }
+    OpenWebAddress(GetEngine(), address);
+}
 
 bool SettingsScreen::OnBackPress() {
     if (m_aboutShowing) {

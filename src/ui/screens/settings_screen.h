@@ -59,7 +59,8 @@ public:
     // The live screen of the current engine, or null.
     static SettingsScreen* Instance();
 
-    // Scene values, set before the object wakes.
+    // Scene values, set before the object wakes. An empty address means the
+    // build's own (BuildConfig::privacyPolicyAddress).
     std::string privacyPolicyAddress;
     AdminGesture::Config adminGesture;
 

@@ -3,7 +3,8 @@
 // `content` and the header or row object bound to them.
 //
 // Node ids, for scripts and tests: a header is "settings/header/<label>" (its
-// toggle), a row "settings/row/<SettingName>" with its control
+// toggle, for the keys) inside "settings/header-area/<label>" (the whole header,
+// for a tap), a row "settings/row/<SettingName>" with its control
 // "settings/row/<SettingName>/control" and, for sliders, the shown value
 // ".../value"; a note "settings/note".
 
