@@ -38,6 +38,7 @@ std::vector<SettingsEntry> Build() {
         Header("Privacy"),
         // The player's choice about usage events survives a reset of the rest.
         Toggle(SettingName::Analytics, V::AlwaysVisible, true),
+        Note("On: the game counts songs played, finished and failed, so we can tune it", V::AlwaysVisible),
 
         Header("Gameplay tuning", V::ShowOnAdvanced),
         Slider(SettingName::MoveSpeed, {2, 12}, "0.0", V::ShowOnAdvanced),
