@@ -40,8 +40,12 @@ TEST_F(SettingsTest, TheBackKeyIsTheScreensOnlyWhileItShows) {
     EXPECT_FALSE(built.AboutShowing());
     EXPECT_TRUE(Registered(&built));
     EXPECT_EQ(states->GAMESTATE(), GameState::Settings);
-    // ...then leaves for home, gives the key up and hides once faded out.
+    // ...then leaves for home, gives the key up and hides once faded out, with
+    // what the player changed saved.
+    Slider(SettingName::MusicVolume).slider->SetValue(0.5f);
+    ASSERT_TRUE(store->HasPendingChanges());
     EXPECT_TRUE(built.OnBackPress());
+    EXPECT_FALSE(store->HasPendingChanges());
     EXPECT_FALSE(Registered(&built));
     EXPECT_EQ(states->GAMESTATE(), GameState::Home);
     Frames(30);

@@ -335,6 +335,11 @@ void SettingsScreen::Leave() {
     if (m_leaving) return;
     m_leaving = true;
     BackPressHandler::RemoveListener(this);
+    // The rows wrote the store as the player moved them; leaving puts it all on
+    // disk in one commit and lets the app take the new values (the log level),
+    // so nothing set here is lost if the game is killed later.
+    SettingManager::SaveAll();
+    SettingManager::ApplySettings();
     std::weak_ptr<const bool> alive = GetGameObject().AliveToken();
     for (const auto& animation : m_animations) {
         animation->Disappear([this, alive] {

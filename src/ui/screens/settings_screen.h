@@ -10,9 +10,9 @@
 // game leaves Settings any other way the screen hides at once; it also hides
 // when its object is disabled.
 //
-// Rows write the store at once; the screen never saves it (the gameplay canvas'
-// save action does). The music and sound volumes and their on / off rows are
-// heard at once (AudioLevels::OnChanged).
+// Rows write the store at once; leaving by Back saves it in one commit and
+// applies it (SettingManager::SaveAll, ApplySettings). The music and sound
+// volumes and their on / off rows are heard at once (AudioLevels::OnChanged).
 //
 // Admin mode: switched on by the gesture of settings/admin_gesture.h on the
 // Touch Sensitivity slider and the Sound toggle; then the admin rows show, and
