@@ -6,6 +6,7 @@
 
 #include "app/analytics_setup.h"
 #include "app/command_line.h"
+#include "app/economy_setup.h"
 #include "catalogue/song_manager.h"
 #include "cats/scores_manager.h"
 #include "chart/mivo_midi_loader.h"
@@ -70,6 +71,8 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     world.CreateObject("StatesManager").AddComponent<StatesManager>();
     world.CreateObject("Mivo_MidiLoader").AddComponent<Mivo_MidiLoader>();
     world.CreateObject("ScoresManager").AddComponent<ScoresManager>();
+    // Coins and the cat characters, read in the splash's first two steps.
+    StartEconomy(engine, startup);
     // The song catalogue: its lists load over the first frames, then it chooses the
     // current song. It starts now, before the splash's step for it (where a second
     // call does nothing): a start straight into a song (no loading time) builds the

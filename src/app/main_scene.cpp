@@ -13,6 +13,7 @@
 #include "app/start_prompt.h"
 #include "catalogue/song_manager.h"
 #include "cats/anim/cat_character_choice.h"
+#include "economy/shop_manager.h"
 #include "cats/anim/cat_rig.h"
 #include "cats/anim/still_cat_clips.h"
 #include "cats/cat_builder.h"
@@ -195,9 +196,12 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
     CatCharacterChoice& characters = world.CreateObject("CatCharacters").AddComponent<CatCharacterChoice>();
     characters.leftSkin = chosen.leftSkin;
     characters.rightSkin = chosen.rightSkin;
-    if (engine.HasResources()) {
-        if (characters.leftSkin.empty()) characters.leftSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "brown");
-        if (characters.rightSkin.empty()) characters.rightSkin = CatCharacterChoice::FirstOfColour(engine.GetResources(), "pink");
+    // The cats wear the shop's characters unless the command line names others.
+    if (const ShopManager* shop = ShopManager::Instance()) {
+        const ShopItemData* left = shop->GetCurrentCharacter(true);
+        const ShopItemData* right = shop->GetCurrentCharacter(false);
+        if (characters.leftSkin.empty() && left) characters.leftSkin = left->id;
+        if (characters.rightSkin.empty() && right) characters.rightSkin = right->id;
     }
     CatBuildOptions leftOptions;
     leftOptions.isLeft = true;

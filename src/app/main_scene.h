@@ -17,8 +17,8 @@ struct MainSceneOptions {
     bool autoplay = false;  // the built-in player steers the cats
 };
 
-// The cats' characters (skin ids) until the shop chooses them; empty: the first
-// brown (left) and pink (right) character of the character list.
+// The cats' characters (skin ids) as the command line names them; empty: the
+// characters the shop has them wear.
 struct CatCharacterOptions {
     std::string leftSkin;
     std::string rightSkin;

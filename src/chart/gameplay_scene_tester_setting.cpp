@@ -1,7 +1,7 @@
 #include "chart/gameplay_scene_tester_setting.h"
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "core/game_system.h"
 #include "core/log_level.h"
@@ -16,10 +16,6 @@
 
 namespace mivo {
 namespace {
-
-// The skin names the animation runtime knows, in CatSkin order.
-constexpr std::array<const char*, 6> kCatSkinNames = {"White_Cat",  "Brown_Cat", "Black_Cat",
-                                                      "Yellow_Cat", "Santa_Cat", "Reindeer_Cat"};
 
 constexpr int kThemeCount = 4;
 constexpr int kColorCount = 2;
@@ -169,11 +165,12 @@ GameplaySceneTesterSetting::ThemeColor GameplaySceneTesterSetting::GetLaneColorO
 
 std::string GameplaySceneTesterSetting::GetLeftCatSkinName(bool isLeft) const {
     const int skin = static_cast<int>(isLeft ? LeftCatSkin() : RightCatSkin());
-    if (skin < 0 || skin >= static_cast<int>(kCatSkinNames.size())) {
+    const std::vector<std::string>& skins = SettingManager::CharacterSkinIds();
+    if (skin < 0 || skin >= static_cast<int>(skins.size())) {
         GameSystem::Log(GetGameObject().Name() + " cannot find cat skin name", mivo::LogLevel::Warning);
         return {};
     }
-    return kCatSkinNames[static_cast<std::size_t>(skin)];
+    return skins[static_cast<std::size_t>(skin)];
 }
 
 float GameplaySceneTesterSetting::GetSyncPositionY() const {

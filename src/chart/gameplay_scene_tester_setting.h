@@ -31,7 +31,8 @@ public:
     enum class CatIndex : int { Right = 0, Left = 1, None = 2 };
     // Also the index into the brown / pink sprite and effect lists of a theme.
     enum class ThemeColor : int { Brown = 0, Pink = 1 };
-    enum class CatSkin : int { White = 0, Brown = 1, Black = 2, Yellow = 3, Santa = 4, Reindeer = 5 };
+    // An index into the cat characters (SettingManager::CharacterSkinIds).
+    enum class CatSkin : int {};
 
     // The live object of the gameplay scene, or null (before the scene wakes, after
     // it is destroyed). A second copy destroys its own object and never becomes it.
@@ -83,9 +84,9 @@ public:
     static void SetTestSyncEnabled(bool value);  // also raises onTestSyncStatusChanged(value)
     static bool CandyHaveBase();                 // CandyThemeBase, no default (reads as false)
     static void SetCandyHaveBase(bool value);
-    static CatSkin LeftCatSkin();  // default White
+    static CatSkin LeftCatSkin();  // default 0, the first character
     static void SetLeftCatSkin(CatSkin value);
-    static CatSkin RightCatSkin();  // default Brown
+    static CatSkin RightCatSkin();  // default 1, the second character
     static void SetRightCatSkin(CatSkin value);
     // Read accessors only: no gameplay computation uses them yet.
     static float Latency();
@@ -137,9 +138,10 @@ public:
     // Left -> the left colour, Right -> the right colour; anything else logs
     // "Invalid index" (Error) and gives the left colour.
     ThemeColor GetLaneColorOfOneCat(CatIndex catIndex) const;
-    // The skin name ("White_Cat", ...) of the left cat when isLeft, else of the
-    // right one. A stored skin outside the table logs "<object> cannot find cat
-    // skin name" (Warning) and gives the empty text. Called by the skin screen.
+    // The skin name (the character's id, "mocha") of the left cat when isLeft,
+    // else of the right one. A stored skin outside the character list logs
+    // "<object> cannot find cat skin name" (Warning) and gives the empty text.
+    // Called by the skin screen.
     std::string GetLeftCatSkinName(bool isLeft) const;
     // World y of the sync bar (the object tagged "SyncBar", found on the first
     // frame). Without one: logs "Missing reference bar in <object>" (Error) and

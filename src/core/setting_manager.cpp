@@ -232,7 +232,7 @@ const std::vector<std::string>& SettingManager::GetDropdownOptions(SettingName k
         case SettingName::LeftObjectColor:
         case SettingName::RightObjectColor: return objectColors;
         case SettingName::LeftCatSkin:
-        case SettingName::RightCatSkin: return characterSkins;
+        case SettingName::RightCatSkin: return CharacterSkinNames();
         case SettingName::ContentDirection: return contentDirections;
         case SettingName::LogLevel: return logLevels;
         default: return none;
@@ -246,8 +246,29 @@ void SettingManager::SaveAll() {
 
 void SettingManager::ApplySettings() { OnSettingsChanged.Raise(); }
 
+namespace {
+
+struct CharacterSkins {
+    std::vector<std::string> ids;
+    std::vector<std::string> names;
+};
+
+CharacterSkins& Skins() {
+    static CharacterSkins skins;
+    return skins;
+}
+
+}  // namespace
+
+void SettingManager::SetCharacterSkins(std::vector<std::string> ids, std::vector<std::string> names) {
+    Skins() = CharacterSkins{std::move(ids), std::move(names)};
+}
+const std::vector<std::string>& SettingManager::CharacterSkinIds() { return Skins().ids; }
+const std::vector<std::string>& SettingManager::CharacterSkinNames() { return Skins().names; }
+
 void SettingManager::ResetDefaultsForTests() {
     FillBuiltInDefaults(Defaults());
+    Skins() = {};
     g_memoryStandIn.reset();
 }
 

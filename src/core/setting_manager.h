@@ -72,7 +72,7 @@ public:
 
     // The option labels of an index-valued setting, for the settings screen's
     // drop-downs: themes (Theme), objectColors (Left/RightObjectColor),
-    // characterSkins (Left/RightCatSkin), contentDirections (ContentDirection), the
+    // CharacterSkinNames() (Left/RightCatSkin), contentDirections (ContentDirection), the
     // LogLevel names in value order (LogLevel); an empty list for any other key.
     // Shared lists: callers must not keep them beyond the process or change them.
     static const std::vector<std::string>& GetDropdownOptions(SettingName key);
@@ -85,8 +85,8 @@ public:
     // The app bootstrap listens and reloads its log level.
     static inline Event<> OnSettingsChanged;
 
-    // Back to the built-in defaults table, and the in-memory stand-in store (with
-    // its one-time warning) dropped. For tests: defaults changed by SetDefault
+    // Back to the built-in defaults table, no character skins, and the in-memory
+    // stand-in store (with its one-time warning) dropped. For tests: defaults changed by SetDefault
     // otherwise live until the process ends.
     static void ResetDefaultsForTests();
 
@@ -96,8 +96,13 @@ public:
                                                                       "All Songs"};
     static inline const std::vector<std::string> objectColors = {"Brown", "Pink"};
     static inline const std::vector<std::string> themes = {"Donut", "Ice Cream", "Candy", "Outline_Candy"};
-    static inline const std::vector<std::string> characterSkins = {"White", "Brown",  "Black",
-                                                                   "Yellow", "Santa", "Reindeer"};
+    // The cat characters for LeftCatSkin / RightCatSkin, in the character list's
+    // order: their names (the drop-downs' labels) and their ids (the skins' names).
+    // The shop fills both when it loads the list, so the options are the
+    // characters there are; empty until then.
+    static void SetCharacterSkins(std::vector<std::string> ids, std::vector<std::string> names);
+    static const std::vector<std::string>& CharacterSkinIds();
+    static const std::vector<std::string>& CharacterSkinNames();
 };
 
 }  // namespace mivo

@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
 #include "support/cat_flows.h"
+#include "support/economy_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
@@ -74,6 +75,7 @@ protected:
 };
 
 TEST_F(HeadlessFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(HeadlessFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(HeadlessFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(HeadlessFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(HeadlessFlow, FailThenReplay) { FlowFailThenReplay(*game); }

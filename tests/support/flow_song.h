@@ -7,8 +7,8 @@
 // one, "flow_other", has the same notes over the audio of marshmallow_catnap,
 // for changing songs in the running game.
 //
-// The folder links every built-in asset file and adds the song's chart, audio and
-// lists beside them; it goes with the object.
+// The folder links every built-in asset file (the character list too) and adds
+// the song's chart, audio and lists beside them; it goes with the object.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,6 +47,11 @@ public:
         fs::create_directories(root / "Json");
         fs::create_directories(root / "Midi");
         fs::create_directories(root / "Audio");
+        // The game's other lists (the characters) as built; only the song lists are the flow's.
+        for (const auto& entry : fs::directory_iterator(built / "Json")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("SongData_Config", 0) != 0) fs::create_symlink(entry.path(), root / "Json" / name);
+        }
         // A built-in song's audio, in the format every song ships in: the window's
         // audio device streams it as it streams any song.
         fs::create_symlink(built / "Audio" / "paw_practice.ogg", root / "Audio" / "flow_short.ogg");

@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_event_injection.h"
 #include "platform/sdl/sdl_host.h"
 #include "support/cat_flows.h"
+#include "support/economy_flows.h"
 #include "support/game_statics.h"
 #include "support/ads_flows.h"
 #include "support/analytics_flows.h"
@@ -73,6 +74,7 @@ protected:
 };
 
 TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
 TEST_F(WindowFlow, FailThenReplay) { FlowFailThenReplay(*game); }

@@ -1,9 +1,8 @@
 #pragma once
-// The character list the cats take their skins from until the shop exists: a
-// skin id per side, as the command line gives them (--left-skin, --right-skin),
-// else the first brown (left) and pink (right) character of the packaged list
-// "Json/CharacterData". While it lives it answers CatSkinSetup::CurrentCharacter;
-// a side with no character keeps the skeleton's own look.
+// The characters the cats of a scene wear: a skin id per side, as the scene sets
+// them (the command line's --left-skin / --right-skin, else the shop's worn
+// characters). While it lives it answers CatSkinSetup::CurrentCharacter; a side
+// with no character keeps the skeleton's own look.
 #include <string>
 
 #include "platform/engine/component.h"
@@ -11,15 +10,8 @@
 
 namespace mivo {
 
-class Resources;
-
 class CatCharacterChoice : public Component {
 public:
-    static constexpr const char* kCharacterList = "Json/CharacterData";
-    // The id of the first character of `colour` ("brown", "pink") in the list;
-    // empty when there is none (a missing list is one Warning).
-    static std::string FirstOfColour(const Resources& resources, const std::string& colour);
-
     std::string leftSkin;
     std::string rightSkin;
 

@@ -44,8 +44,8 @@ TEST_F(TuningValuesTest, AnEmptyStoreGivesTheBuiltInDefaults) {
         {"IsScaleCollider", [] { return Tuning::IsScaleCollider() ? 1 : 0; }, 1},
         {"TestSyncEnabled", [] { return Tuning::TestSyncEnabled() ? 1 : 0; }, 0},
         {"CandyHaveBase", [] { return Tuning::CandyHaveBase() ? 1 : 0; }, 0},
-        {"LeftCatSkin", [] { return static_cast<int>(Tuning::LeftCatSkin()); }, static_cast<int>(Skin::White)},
-        {"RightCatSkin", [] { return static_cast<int>(Tuning::RightCatSkin()); }, static_cast<int>(Skin::Brown)},
+        {"LeftCatSkin", [] { return static_cast<int>(Tuning::LeftCatSkin()); }, 0},
+        {"RightCatSkin", [] { return static_cast<int>(Tuning::RightCatSkin()); }, 1},
         {"Latency", [] { return Tuning::Latency(); }, 0},
     };
     for (const DefaultCase& c : cases) {
@@ -103,9 +103,9 @@ TEST_F(TuningValuesTest, EverySetterWritesTheSettingItsGetterReads) {
          [] { return M::GetBool(N::ScaleCollider); }, 0},
         {"CandyHaveBase", [] { Tuning::SetCandyHaveBase(true); }, [] { return Tuning::CandyHaveBase(); },
          [] { return M::GetBool(N::CandyThemeBase); }, 1},
-        {"LeftCatSkin", [] { Tuning::SetLeftCatSkin(Skin::Santa); },
+        {"LeftCatSkin", [] { Tuning::SetLeftCatSkin(Skin{4}); },
          [] { return static_cast<int>(Tuning::LeftCatSkin()); }, [] { return M::GetInt(N::LeftCatSkin); }, 4},
-        {"RightCatSkin", [] { Tuning::SetRightCatSkin(Skin::Reindeer); },
+        {"RightCatSkin", [] { Tuning::SetRightCatSkin(Skin{5}); },
          [] { return static_cast<int>(Tuning::RightCatSkin()); }, [] { return M::GetInt(N::RightCatSkin); }, 5},
     };
     for (const WriteCase& c : cases) {
@@ -205,19 +205,23 @@ TEST_F(TuningValuesTest, AStoredColourOutsideBrownAndPinkFallsBackToTheDefaultWi
     EXPECT_TRUE(HasLine(log, "RightObjectColor -2 is unavailable, change to the default colour"));
 }
 
-TEST_F(TuningValuesTest, SkinNamesFollowTheStoredSkinsAndAnUnknownSkinHasNoName) {
+TEST_F(TuningValuesTest, SkinNamesAreTheCharactersOfTheStoredSkinsAndAnUnknownSkinHasNoName) {
+    SettingManager::SetCharacterSkins({"mocha", "berry", "latte", "hazel"}, {"Mocha", "Berry", "Latte", "Hazel"});
     Tuning& tuning = CreateTuning("GameplayTuning");
-    EXPECT_EQ(tuning.GetLeftCatSkinName(true), "White_Cat");
-    EXPECT_EQ(tuning.GetLeftCatSkinName(false), "Brown_Cat");
-    Tuning::SetLeftCatSkin(Skin::Yellow);
-    Tuning::SetRightCatSkin(Skin::Santa);
-    EXPECT_EQ(tuning.GetLeftCatSkinName(true), "Yellow_Cat");
-    EXPECT_EQ(tuning.GetLeftCatSkinName(false), "Santa_Cat");
+    EXPECT_EQ(tuning.GetLeftCatSkinName(true), "mocha");
+    EXPECT_EQ(tuning.GetLeftCatSkinName(false), "berry");
+    Tuning::SetLeftCatSkin(Skin{3});
+    Tuning::SetRightCatSkin(Skin{2});
+    EXPECT_EQ(tuning.GetLeftCatSkinName(true), "hazel");
+    EXPECT_EQ(tuning.GetLeftCatSkinName(false), "latte");
 
-    SettingManager::SetInt(SettingName::LeftCatSkin, 9);
-    ScopedLogCapture log;
-    EXPECT_EQ(tuning.GetLeftCatSkinName(true), "");
-    EXPECT_TRUE(HasLine(log, "GameplayTuning cannot find cat skin name"));
+    // A character taken out of the list (or no list at all).
+    for (int stored : {4, -1}) {
+        SettingManager::SetInt(SettingName::LeftCatSkin, stored);
+        ScopedLogCapture log;
+        EXPECT_EQ(tuning.GetLeftCatSkinName(true), "");
+        EXPECT_TRUE(HasLine(log, "GameplayTuning cannot find cat skin name"));
+    }
 }
 
 TEST_F(TuningValuesTest, TurningTestSyncOnOrOffStoresItAndTellsTheListeners) {

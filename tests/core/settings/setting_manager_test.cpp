@@ -312,7 +312,8 @@ TEST_F(Settings, DropDownsListTheOptionsOfIndexSettingsOnly) {
     using List = std::vector<std::string>;
     const List themes = {"Donut", "Ice Cream", "Candy", "Outline_Candy"};
     const List colors = {"Brown", "Pink"};
-    const List skins = {"White", "Brown", "Black", "Yellow", "Santa", "Reindeer"};
+    SettingManager::SetCharacterSkins({"mocha", "berry", "latte"}, {"Mocha", "Berry", "Latte"});
+    const List skins = {"Mocha", "Berry", "Latte"};
     const List levels = {"None", "Debug", "Warning", "Error", "Verbose"};
     const std::vector<std::pair<SettingName, List>> rows = {
         {SettingName::Theme, themes},          {SettingName::LeftObjectColor, colors},
