@@ -13,8 +13,6 @@ struct BuildConfig {
     std::string buildDate;
     // The version players see ("0.1.0"), as the credits line shows it.
     std::string versionText;
-    // The game's privacy-policy page (http or https), opened from the settings.
-    std::string privacyPolicyAddress;
 };
 
 }  // namespace mivo

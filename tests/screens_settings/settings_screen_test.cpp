@@ -202,7 +202,7 @@ TEST_F(SettingsTest, ThePrivacyPolicyOpensInTheBrowserOnlyAsAWebAddress) {
     built.ShowPrivacyPolicy();
     EXPECT_EQ(opener.opened.size(), 1u) << "no build data: nothing to open";
     GameSystem& system = engine->GetWorld().CreateObject("GameSystem").AddComponent<GameSystem>();
-    system.buildConfig.privacyPolicyAddress = "https://example.org/cats-privacy";
+    system.privacyPolicyAddress = "https://example.org/cats-privacy";
     built.ShowPrivacyPolicy();
     ASSERT_EQ(opener.opened.size(), 2u);
     EXPECT_EQ(opener.opened[1], "https://example.org/cats-privacy");

@@ -362,7 +362,7 @@ void SettingsScreen::ShowCredit() {
 void SettingsScreen::ShowPrivacyPolicy() {
     std::string address = privacyPolicyAddress;
     if (address.empty()) {
-        if (const GameSystem* system = GameSystem::Instance()) address = system->buildConfig.privacyPolicyAddress;
+        if (const GameSystem* system = GameSystem::Instance()) address = system->privacyPolicyAddress;
     }
     if (address.empty()) {
         GameSystem::Log("SettingsScreen: this build has no privacy-policy address", LogLevel::Warning);

@@ -60,7 +60,7 @@ public:
     static SettingsScreen* Instance();
 
     // Scene values, set before the object wakes. An empty address means the
-    // build's own (BuildConfig::privacyPolicyAddress).
+    // deployment's (GameSystem::privacyPolicyAddress).
     std::string privacyPolicyAddress;
     AdminGesture::Config adminGesture;
 
