@@ -91,7 +91,9 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     remote.UseSource(RemoteConfigSource(options));
     startup.ProvideFor(StartupStep::RemoteConfig, remoteObject, [&remote] { remote.Initialize(); });
     // The sound service plays interface and game effects; it obeys the Sound setting.
-    world.CreateObject("SoundManager").AddComponent<SoundManager>();
+    auto& sounds = world.CreateObject("SoundManager").AddComponent<SoundManager>();
+    sounds.sfxNewSong = "audio/sfx/new_song";
+    sounds.sfxNewItem = "audio/sfx/new_item";
     // The frame-rate target and the app's pause signal; the back key's routing to
     // the topmost screen. Both keep themselves across scene loads.
     world.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();

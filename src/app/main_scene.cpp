@@ -4,13 +4,9 @@
 #include <memory>
 
 #include "app/auto_player.h"
-#include "app/back_key_prompt.h"
 #include "app/current_song_loader.h"
 #include "app/miss_marker.h"
-#include "app/pause_prompt.h"
-#include "app/round_end_prompt.h"
 #include "app/scene_parts.h"
-#include "app/start_prompt.h"
 #include "catalogue/song_manager.h"
 #include "cats/anim/cat_character_choice.h"
 #include "economy/shop_manager.h"
@@ -43,11 +39,19 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
 #include "playback/mivo_song_player.h"
+#include "playback/song_time_monitor.h"
+#include "ui/screens/canvas_menu_gameplay.h"
+#include "ui/screens/gameplay_ui.h"
+#include "ui/screens/next_song_screen.h"
+#include "ui/screens/pause_screen.h"
+#include "ui/screens/result_screen.h"
+#include "ui/screens/revive_screen.h"
+#include "ui/screens/settings_screen.h"
+#include "ui/screens/song_screen.h"
 #include "presentation/layout/camera_fit.h"
 #include "presentation/layout/camera_view_anchor.h"
 #include "presentation/layout/field_scenery.h"
 #include "presentation/layout/shelf.h"
-#include "ui/screens/settings_screen.h"
 
 namespace mivo {
 namespace {
@@ -93,6 +97,40 @@ private:
         return nullptr;
     }
 };
+
+// The interface over the field: the HUD, the windows of a round, the screens
+// around a song, and the gameplay canvas that shows each for its state. Each
+// screen's owner builds its insides when its object wakes.
+void BuildSceneCanvas(World& world, GameObject& lives, GameObject& scoreLabel, bool autoplay) {
+    auto screen = [&world]<class T>(const char* name) -> T& {
+        return world.CreateObject(name).template AddComponent<T>();
+    };
+    GameObject& hudObject = world.CreateObject("GameplayUI");
+    hudObject.SetActive(false);
+    auto& hud = hudObject.AddComponent<GameplayUI>();
+    hud.scoreText = scoreLabel.GetComponent<ScoreText>();
+    hud.worldElements = {&lives, &scoreLabel};
+    hudObject.SetActive(true);
+
+    TextRenderer& songTimeLabel = AddText(world, "SongTime", {0, -4.6f}, 0.3f, Color::FromHex(0xfff3c4), 10);
+    GameObject& songTimeObject = songTimeLabel.GetGameObject();
+    songTimeObject.SetActive(false);
+    songTimeObject.AddComponent<SongTimeMonitor>().text = &songTimeLabel;
+
+    GameObject& canvasObject = world.CreateObject("CanvasMenuGameplay");
+    canvasObject.SetActive(false);
+    auto& canvas = canvasObject.AddComponent<CanvasMenuGameplay>();
+    canvas.gameplayUI = &hud;
+    canvas.pauseScreen = &screen.template operator()<PauseScreen>("PauseScreen");
+    canvas.reviveScreen = &screen.template operator()<ReviveScreen>("ReviveScreen");
+    canvas.songScreen = &screen.template operator()<SongScreen>("SongScreen");
+    canvas.resultScreen = &screen.template operator()<ResultScreen>("ResultScreen");
+    canvas.nextSongScreen = &screen.template operator()<NextSongScreen>("NextSongScreen");
+    canvas.settingsScreen = &screen.template operator()<SettingsScreen>("SettingsScreen");
+    canvas.songTime = &songTimeObject;
+    canvas.showHints = !autoplay;
+    canvasObject.SetActive(true);
+}
 
 void BuildMainScene(World& world, const MainSceneOptions& options, const CatCharacterOptions& chosen) {
     Engine& engine = *Engine::Current();
@@ -239,35 +277,6 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
                                        {&scoreLabel.GetTransform(), {0, -kWeddingHudBelowTop}}});
     world.CreateObject("ImpactAudio").AddComponent<ImpactAudio>().impactSound = kImpactSound;
 
-    GameObject& promptObject = world.CreateObject("StartPrompt");
-    auto& prompt = promptObject.AddComponent<StartPrompt>();
-    prompt.line = &AddText(world, "StartPromptLine", {0, 1.2f}, 0.42f, Color::White(), 5);
-    prompt.hint = &AddText(world, "StartPromptHint", {0, 0.6f}, 0.26f, Color::FromHex(0xffe6f2), 5);
-    prompt.hint->text = StartPrompt::kKeysText;
-
-    GameObject& roundEndObject = world.CreateObject("RoundEndPrompt");
-    roundEndObject.SetActive(false);
-    auto& roundEnd = roundEndObject.AddComponent<RoundEndPrompt>();
-    roundEnd.title = &AddText(world, "RoundEndTitle", {0, 2.2f}, 0.8f, Color::FromHex(0xfff3c4), 10);
-    roundEnd.hint = &AddText(world, "RoundEndHint", {0, -0.4f}, 0.4f, Color::White(), 10);
-    roundEnd.leftArea = &leftArea;
-    roundEnd.rightArea = &rightArea;
-    roundEndObject.SetActive(true);
-
-    GameObject& pauseObject = world.CreateObject("PausePrompt");
-    pauseObject.SetActive(false);
-    auto& pause = pauseObject.AddComponent<PausePrompt>();
-    pause.line = &AddText(world, "PausePromptLine", {0, 1.2f}, 0.42f, Color::White(), 10);
-    pause.leftArea = &leftArea;
-    pause.rightArea = &rightArea;
-    pauseObject.SetActive(true);
-
-    GameObject& backKeyObject = world.CreateObject("BackKeyPrompt");
-    backKeyObject.SetActive(false);
-    backKeyObject.AddComponent<BackKeyPrompt>().line =
-        &AddText(world, "BackKeyPromptLine", {0, 3.4f}, 0.42f, Color::FromHex(0xfff3c4), 10);
-    backKeyObject.SetActive(true);
-
     GameObject& missObject = world.CreateObject("MissMarker");
     missObject.SetActive(false);
     TextRenderer& missLabel = AddText(world, "MissLabel", {0, 0}, 0.62f, Color::FromHex(0xffe14d), 10);
@@ -293,10 +302,7 @@ void BuildMainScene(World& world, const MainSceneOptions& options, const CatChar
     controller.rightShelfHighlight = scenery.rightShelf->outline;
     controllerObject.SetActive(true);
 
-    GameObject& settingsObject = world.CreateObject("SettingsScreen");
-    settingsObject.SetActive(false);
-    settingsObject.AddComponent<SettingsScreen>();
-    settingsObject.SetActive(true);
+    BuildSceneCanvas(world, lives.GetGameObject(), scoreLabel.GetGameObject(), options.autoplay);
 
     GameObject& loaderObject = world.CreateObject("CurrentSongLoader");
     loaderObject.SetActive(false);

@@ -207,9 +207,14 @@ ScenarioRunner::Outcome ScenarioRunner::ChooseSong(const ScriptStep& step, Engin
         songs->SetCurrentSong(*song);
         return Outcome::Next;
     }
-    // As a player changes songs: a round being played is paused and left first.
+    // As a player changes songs: a round being played is paused and left first,
+    // and a tutorial left this way is over (as the pause window's Home ends it;
+    // the tutorial itself turns a pause into a resume).
     StatesManager* states = StatesManager::Instance();
-    if (states && states->GAMESTATE() == GameState::Playing) states->PauseGame();
+    if (states && states->GAMESTATE() == GameState::Playing) {
+        songs->FinishTutorial();
+        states->PauseGame();
+    }
     if (!loader->ChangeSong(step.target)) Fail(step, "the game refused the change (its log says why)");
     return Outcome::Next;
 }

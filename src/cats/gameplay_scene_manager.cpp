@@ -314,6 +314,7 @@ bool GameplaySceneManager::ChecksInputIn(GameState state) {
 
 void GameplaySceneManager::TryStartPlaying() {
     if (m_isPlaying || !m_readyForPlaying) return;
+    if (StartHeldBack.AskOr(false)) return;
     StatesManager* machine = StatesManager::Instance();
     if (!machine || !ChecksInputIn(machine->GAMESTATE())) return;
     // A finger on each half: the game is played with two thumbs (or the mouse,

@@ -34,6 +34,7 @@
 #include "chart/screen_percentage_position.h"
 #include "core/game_state.h"
 #include "platform/engine/component.h"
+#include "platform/engine/provider_slot.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
 #include "platform/routines/routine_handle.h"
@@ -75,6 +76,10 @@ public:
     // would have), with the world point where it left the field. A forgiven note
     // (one passing the floor again after a rewind) raises nothing.
     static inline Event<Vec2> OnNoteMissed;
+    // True while a screen holds the start of play back (the count after a resume
+    // from the pause window): both sides held do not start play until it answers
+    // false, and then they do on the next frame. None: nothing holds it back.
+    static inline ProviderSlot<bool()> StartHeldBack{"GameplaySceneManager::StartHeldBack"};
 
     // Set by the scene.
     LifeManager* lifeManager = nullptr;

@@ -144,11 +144,11 @@ void StatesManager::StartHomeToActionPhase() {
 
 // --- Requests --------------------------------------------------------------------------
 
-void StatesManager::ChangeToHome(bool resetGame) {
+bool StatesManager::ChangeToHome(bool resetGame) {
     OnSongParams.Raise("home", IsTutorialRunning.AskOr(false) ? "tutorial" : "home");
     OnAdsLocation.Raise("home");
     if (resetGame) OnResetGame.Raise();
-    ChangeGameState(GameState::Home);
+    return ChangeGameState(GameState::Home);
 }
 
 void StatesManager::ChangeToActionPhase(bool restartGame) {
@@ -202,7 +202,7 @@ void StatesManager::ChangeToFailed() {
 bool StatesManager::ChangeToRevive() { return ChangeGameState(GameState::Revive); }
 bool StatesManager::ChangeToResume() { return ChangeGameState(GameState::Resume); }
 bool StatesManager::ChangeToRestart() { return ChangeGameState(GameState::Restart); }
-void StatesManager::ChangeToNextSongState() { ChangeGameState(GameState::NextSong); }
+bool StatesManager::ChangeToNextSongState() { return ChangeGameState(GameState::NextSong); }
 void StatesManager::ChangeToSelectSongState() { ChangeGameState(GameState::SelectSong); }
 void StatesManager::ChangeToSettings() { ChangeGameState(GameState::Settings); }
 bool StatesManager::ChangeToSelectSkin() { return ChangeGameState(GameState::SelectSkin); }
@@ -248,6 +248,9 @@ void StatesManager::OnSceneLoaded(const std::string& sceneName) {
     // The start-up scene comes before the machine has anything to do: the game's
     // flow begins when "Main" is there, and until then the state stays Loading.
     if (sceneName == loadingScene || sceneName == SplashScene::kSceneName) return;
+    // Already at Home (the gallery opened over a freshly loaded "Main", still in
+    // its 0.5 s lock): there is nowhere to go, and asking would be refused.
+    if (m_projectedState == GameState::Home) return;
     ChangeToHome(false);
 }
 

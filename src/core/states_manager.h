@@ -121,7 +121,7 @@ public:
     // --- Requests -----------------------------------------------------------------
     // Back / home actions of the screens (resetGame true); a scene other than
     // "Main" loading (false). Analytics location "home", then Home.
-    void ChangeToHome(bool resetGame);
+    bool ChangeToHome(bool resetGame);  // true when Home was accepted
     void ChangeToActionPhase(bool restartGame);
     // The gameplay scene controller, when the player's touch starts or continues play.
     void StartPlaying();
@@ -136,7 +136,7 @@ public:
     bool ChangeToRevive();   // the revive screen, after the rewarded video
     bool ChangeToResume();   // the pause screen; the menu canvas during the tutorial
     bool ChangeToRestart();  // the result screen's replay, the next-song screen's play
-    void ChangeToNextSongState();
+    bool ChangeToNextSongState();  // the result screen; true when accepted
     void ChangeToSelectSongState();
     void ChangeToSettings();
     bool ChangeToSelectSkin();

@@ -57,8 +57,9 @@ TEST_F(ScriptedRun, HoldsStartTheRoundAKeyPausesItAndThePictureIsSaved) {
                            "wait 2   # the song's start delay: the back key pauses the music only\n"
                            "key escape\n"
                            "wait-state Paused 1\n"
-                           "expect-text \"Paused - hold both sides to go on\"\n"
-                           "screenshot " + shot + "\n");
+                           "expect-text \"Paused\"\n"
+                           "screenshot " + shot + "\n",
+                           {"--song", "caramel_catwalk"});  // past the tutorial, which cannot be paused
     EXPECT_EQ(status, 0) << err;
     EXPECT_EQ(report.finalState, "Paused");
     EXPECT_TRUE(report.reachedEnd);

@@ -198,7 +198,11 @@ TEST_P(NoteSync, EveryNoteCrossesTheSyncLineInTheFrameItsTimeIsPlayed) {
 // note before the line is where the audio says, and the song still ends.
 TEST_P(NoteSync, NotesStayInStepThroughPauseMissAndRewind) {
     PlaySetup setup{GetParam(), true, {}, {}};
-    setup.settings = [] { SettingManager::SetInt(SettingName::LifeCount, 3); };
+    setup.settings = [] {
+        SettingManager::SetInt(SettingName::LifeCount, 3);
+        // Past the tutorial, which cannot be paused (its pause resumes at once).
+        SettingManager::SetBool(SettingName::TutorialPassed, true);
+    };
     SyncRun sync(setup);
     PlayRun& run = *sync.run;
     ASSERT_TRUE(run.RunUntilState(GameState::Playing, 5));

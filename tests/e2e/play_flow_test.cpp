@@ -7,6 +7,7 @@
 
 #include "core/back_press_handler.h"
 #include "platform/headless/headless_host.h"
+#include "support/canvas_flows.h"
 #include "support/cat_flows.h"
 #include "support/economy_flows.h"
 #include "support/game_statics.h"
@@ -74,7 +75,7 @@ protected:
     std::unique_ptr<HeadlessDriver> game;
 };
 
-TEST_F(HeadlessFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(HeadlessFlow, CompleteThenNext) { FlowCompleteThenNext(*game); }
 TEST_F(HeadlessFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(HeadlessFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(HeadlessFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
@@ -94,6 +95,8 @@ TEST_F(HeadlessFlow, AnalyticsOfAWatchedRewardedAd) { FlowAnalyticsOfAWatchedRew
 TEST_F(HeadlessFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(HeadlessFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(HeadlessFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(HeadlessFlow, MissThenReviveByAd) { FlowMissThenReviveByAd(*game); }
+TEST_F(HeadlessFlow, PauseThenResumeWithCount) { FlowPauseThenResumeWithCount(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

@@ -6,6 +6,7 @@
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
 #include "notefield/eatable_generator.h"
+#include "platform/ui/ui_system.h"
 #include "play_fixture.h"
 #include "playback/mivo_song_player.h"
 
@@ -102,9 +103,9 @@ TEST(PlaySong, WithTheLivesUsedUpAMissOffersTheRevive) {
     EXPECT_EQ(Lives(), 0);
 }
 
-// Until the revive and result screens exist: the revive offer runs out after 5 s,
-// the song fails, and holding both sides plays it again from the start.
-TEST(PlaySong, OutOfLivesTheSongFailsAndBothSidesPlayItAgain) {
+// Out of lives, the revive offer runs out after 5 s and the song fails; the
+// result window's Replay (Enter, where the focus lands) plays it again from the start.
+TEST(PlaySong, OutOfLivesTheSongFailsAndReplayPlaysItAgain) {
     PlayRun run(WithLives("caramel_catwalk", 0));
     ASSERT_TRUE(run.RunUntilState(GameState::Playing, 5));
     AutoPlayer::Instance()->steer = false;
@@ -114,15 +115,15 @@ TEST(PlaySong, OutOfLivesTheSongFailsAndBothSidesPlayItAgain) {
     EXPECT_NEAR(run.host->VirtualTime() - offered, 5.0, 0.05);
 
     // The built-in player's hands are off the screen once the song is lost: the
-    // replay is the player's, who holds both sides.
-    run.RunUntil([] { return false; }, 1.2);
+    // replay is the player's, on the result window.
+    UiSystem& ui = *UiSystem::Of(run.host->GetEngine());
+    ASSERT_TRUE(run.RunUntil([&] { return ui.FocusRingShown() && ui.Focused() && ui.Focused()->id == "result/replay"; },
+                             10));
     EXPECT_EQ(run.State(), GameState::Failed) << "nothing happens while no one touches";
     AutoPlayer::Instance()->steer = true;
     const double now = run.host->VirtualTime();
-    run.host->Script({ScriptedInput::KeyChange(now, Key::A, true), ScriptedInput::KeyChange(now, Key::Right, true)});
+    run.host->Script({ScriptedInput::KeyChange(now, Key::Enter, true), ScriptedInput::KeyChange(now + 0.05, Key::Enter, false)});
     ASSERT_TRUE(run.RunUntilState(GameState::Restart, 1));
-    run.host->Script({ScriptedInput::KeyChange(run.host->VirtualTime(), Key::A, false),
-                      ScriptedInput::KeyChange(run.host->VirtualTime(), Key::Right, false)});
     ASSERT_TRUE(run.RunUntilState(GameState::Playing, 3)) << "the song starts again";
     EXPECT_EQ(ScoresManager::Instance()->Score(), 0);
     ASSERT_TRUE(run.RunUntilState(GameState::Complete, 200)) << "and this time it ends";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/back_key_prompt.h"
+#include "ui/screens/canvas_menu_gameplay.h"
 #include "play_fixture.h"
 #include "support/png_pixel.h"
 #include "platform/ui/ui_system.h"
@@ -118,9 +118,9 @@ TEST_F(PopupOverPlay, KeysAnswerItAndTheBackKeyClosesOnlyThePopup) {
     Settle();
     EXPECT_EQ(heard, (std::vector<std::string>{"confirmed", "notice closed"}));
     EXPECT_EQ(run.State(), state);
-    auto* prompt = Host().GetEngine().GetWorld().FindObjectOfType<BackKeyPrompt>();
-    ASSERT_NE(prompt, nullptr);
-    EXPECT_FALSE(prompt->AskingToQuit());
+    EXPECT_EQ(Ui().FindVisibleText(CanvasMenuGameplay::kQuitTitle), nullptr)
+        << "the back key closed the notice; it did not reach the game's quit question";
+    EXPECT_FALSE(Host().GetEngine().QuitRequested());
 }
 
 }  // namespace

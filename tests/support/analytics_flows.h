@@ -17,6 +17,7 @@
 #include "support/flow_song.h"
 #include "support/game_driver.h"
 #include "support/play_flows.h"
+#include "support/result_flows.h"
 
 namespace mivo::test_support {
 
@@ -46,9 +47,10 @@ inline void FlowAnalyticsOfAPlayedSong(GameDriver& game, const std::string& data
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
     const int score = game.Score();
     ASSERT_GT(score, 0);
-    // Played again: the hold kept through the end starts the replay.
-    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ReleaseBoth(game);
+    // On to the next song from the result window.
+    ASSERT_NO_FATAL_FAILURE(GoOnToTheNextSong(game));
+    ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     // The song starts once its start delay is over.
     game.RunFor(SettingManager::GetFloat(SettingName::StartDelay) + 0.5);
 
@@ -62,8 +64,9 @@ inline void FlowAnalyticsOfAPlayedSong(GameDriver& game, const std::string& data
         const bool startUp = event.name.starts_with("fn_loading_") || event.name.starts_with("fullads_request");
         (startUp ? startUpNames : songNames).push_back(event.name);
     }
+    // Playing the next song unlocks it (it is free: nothing changes but the record).
     EXPECT_EQ(songNames, (std::vector<std::string>{"fn_song_ap", "song_ap", "song_start", "song_end", "song_result",
-                                                   "song_start"}));
+                                                   "song_unlock", "fn_song_unlock_1", "song_start"}));
     std::sort(startUpNames.begin(), startUpNames.end());
     EXPECT_EQ(startUpNames, (std::vector<std::string>{"fn_loading_end", "fn_loading_start", "fullads_request",
                                                       "fullads_request_success"}));
@@ -71,9 +74,12 @@ inline void FlowAnalyticsOfAPlayedSong(GameDriver& game, const std::string& data
         EXPECT_EQ(events[i].sequence, events[i - 1].sequence + 1) << "one line per event, none lost or repeated";
         EXPECT_GE(events[i].realTime, events[i - 1].realTime);
     }
+    bool nextSong = false;
     for (const AnalyticsEvent& event : events) {
+        nextSong = nextSong || event.name == "song_unlock";
         if (!event.name.starts_with("song_")) continue;
-        EXPECT_EQ(event.parameters.Text("song_ktn_id"), FlowSongAssets::kSongId) << event.name;
+        EXPECT_EQ(event.parameters.Text("song_ktn_id"), nextSong ? FlowSongAssets::kOtherSongId : FlowSongAssets::kSongId)
+            << event.name;
     }
     const auto result = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "song_result"; });
     ASSERT_NE(result, events.end());
@@ -82,7 +88,7 @@ inline void FlowAnalyticsOfAPlayedSong(GameDriver& game, const std::string& data
     const double played = std::stod(result->parameters.Text("song_playtime"));
     EXPECT_GT(played, FlowSongAssets::kLastNoteSeconds);
     EXPECT_LT(played, FlowSongAssets::kLastNoteSeconds + 6.0);
-    EXPECT_EQ(events.back().parameters.Text("accumulated_count"), "2") << "the replay is the second start";
+    EXPECT_EQ(events.back().parameters.Text("accumulated_count"), "2") << "the next song is the second start";
 }
 
 // A rewarded ad watched to its end on the gallery's Ads page: the ads

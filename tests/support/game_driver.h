@@ -144,6 +144,31 @@ public:
         return text && text->Enabled() ? text->text : "";
     }
     AutoPlayer* Player() { return AutoPlayer::Instance(); }
+    // The text of the UI text with this id while it is on screen; empty when it is not.
+    std::string UiTextOf(const std::string& id) {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        const auto* text = ui ? dynamic_cast<const UiText*>(ui->FindVisibleById(id)) : nullptr;
+        return text ? text->text : "";
+    }
+    // The UI element with this id is on screen.
+    bool UiVisible(const std::string& id) {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        return ui && ui->FindVisibleById(id) != nullptr;
+    }
+    // The keys' focus is on the UI element with this id, and shown.
+    bool UiFocused(const std::string& id) {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        return ui && ui->FocusRingShown() && ui->Focused() && ui->Focused()->id == id;
+    }
+    // Every UI text on screen, joined: what a failing step saw.
+    std::string UiTextsShown() {
+        UiSystem* ui = UiSystem::Of(GetEngine());
+        std::string joined = "state " + std::to_string(static_cast<int>(State())) + "; on screen:";
+        if (ui) {
+            for (const std::string& text : ui->VisibleTexts()) joined += " [" + text + "]";
+        }
+        return joined;
+    }
     // A UI text with exactly this text is on screen.
     bool UiTextVisible(const std::string& text) {
         UiSystem* ui = UiSystem::Of(GetEngine());

@@ -1,7 +1,7 @@
 #pragma once
 // The flows of play a person goes through in the first minutes, written once and
 // run on both backends (headless in tests/e2e, the window under Xvfb in
-// tests/window): finish the song and play it again, lose every life and play
+// tests/window): finish the song and go on to the next, lose every life and play
 // again, miss and go on, leave the game and come back, and the back key. Each
 // drives the real input path (keys, focus changes) and checks what the player
 // sees: states, score, lives, the texts on screen and the song's clock.
@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "app/back_key_prompt.h"
-#include "app/pause_prompt.h"
-#include "app/round_end_prompt.h"
 #include "cats/gameplay_scene_manager.h"
 #include "cats/scores_manager.h"
 #include "core/setting_manager.h"
 #include "support/flow_song.h"
 #include "support/game_driver.h"
 #include "support/png_pixel.h"
+#include "support/result_flows.h"
 #include "support/temp_folder.h"
 #include "ui/popup_manager.h"
+#include "ui/screens/canvas_menu_gameplay.h"
+#include "ui/screens/pause_screen.h"
+#include "ui/screens/result_screen.h"
+#include "ui/screens/revive_screen.h"
 
 namespace mivo::test_support {
 
@@ -35,29 +37,41 @@ constexpr double kSongWithin = 25.0;
 inline void HoldBoth(GameDriver& game) { game.Hold(Key::A, Key::Right); }
 inline void ReleaseBoth(GameDriver& game) { game.Release(Key::A, Key::Right); }
 
-inline void FlowCompleteThenReplay(GameDriver& game) {
+// The song finished: the result window counts the score into coins on a fresh
+// install, the character earned by playing fills a step, and Next leads to the
+// next-song window, whose Play starts the other song from its start.
+inline void FlowCompleteThenNext(GameDriver& game) {
     game.StartGame(/*autoplay=*/true);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     // The last note is eaten at 5 s; the end follows 3 s later. Both sides go down
-    // before the end and stay down through it.
+    // before the end and stay down through it: a hold skips nothing of the result.
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > FlowSongAssets::kLastNoteSeconds + 1.0; }, kSongWithin));
     ASSERT_EQ(game.State(), GameState::Playing);
     HoldBoth(game);
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
     EXPECT_EQ(game.VisibleText("WellDone"), "Song complete!");
     EXPECT_EQ(game.Lives(), 3);
-    EXPECT_GT(game.Score(), 0);
-    EXPECT_EQ(game.VisibleText("RoundEndHint"), "") << "the result is shown a moment before the replay hint";
-
-    // The hold kept since before the end plays again once the hint shows.
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 3.0));
+    const int score = game.Score();
+    EXPECT_EQ(score, FlowSongAssets::kNoteCount);
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible(ResultScreen::messageWin); }, 2.0));
+    game.RunFor(0.5);
+    EXPECT_EQ(game.State(), GameState::Complete) << "the hold kept through the end replays nothing";
     ReleaseBoth(game);
-    EXPECT_EQ(game.VisibleText("WellDone"), "");
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiVisible("result/next"); }, kResultOfferWithin))
+        << game.UiTextsShown();
+    EXPECT_EQ(game.UiTextOf("result/score"), std::to_string(score));
+    EXPECT_EQ(game.UiTextOf("result/coins.number"), std::to_string(score)) << "a fresh install's coins: the score";
+    EXPECT_TRUE(game.UiTextVisible(ResultScreen::messageProgression));
+    ASSERT_NO_FATAL_FAILURE(GoOnToTheNextSong(game, "Flow Other"));
+    ASSERT_TRUE(game.RunUntil([] { return Mivo_SongPlayer::LoadedSongId() == FlowSongAssets::kOtherSongId; },
+                              kStartWithin))
+        << "the next song's audio arrives";
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_LT(game.SongClock(), 0.5) << "the replay starts from the start of the song";
+    EXPECT_LT(game.SongClock(), 0.5) << "the next song starts from its start";
     EXPECT_EQ(game.Score(), 0);
-    // Two seconds into the replay the song is where it should be, and the notes
-    // that reached the cats were eaten.
+    // Two seconds into it the song is where it should be, and the notes that
+    // reached the cats were eaten.
     game.RunFor(2.0);
     EXPECT_EQ(game.State(), GameState::Playing);
     EXPECT_LT(game.SongClock(), 2.5);
@@ -74,16 +88,16 @@ inline void FlowFailThenReplay(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::ShowRevive, kSongWithin));
     EXPECT_EQ(game.Lives(), 0);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
-    EXPECT_EQ(game.VisibleText("RoundEndTitle"), RoundEndPrompt::kOutOfLivesText);
-    ASSERT_TRUE(game.RunUntilState(GameState::Failed, RoundEndPrompt::reviveSeconds + 1.0));
-    EXPECT_EQ(game.VisibleText("RoundEndTitle"), RoundEndPrompt::kFailedText);
-    game.RunFor(RoundEndPrompt::holdOpensAfter + 0.2);
-    EXPECT_EQ(game.VisibleText("RoundEndHint"), RoundEndPrompt::kAgainText);
-    EXPECT_EQ(game.State(), GameState::Failed);
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible(ReviveScreen::kTitle)) << "the revive offer shows";
+    ASSERT_TRUE(game.RunUntilState(GameState::Failed, ReviveScreen::kCountDownSeconds + 1.0));
 
-    HoldBoth(game);
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 2.0));
-    ReleaseBoth(game);
+    // The result window, with the keys alone: the focus lands on Replay as the
+    // offer appears, and Enter presses it.
+    ASSERT_TRUE(game.RunUntil([&] { return game.UiTextVisible(ResultScreen::messageLose); }, 3.0));
+    EXPECT_EQ(game.State(), GameState::Failed);
+    ASSERT_NO_FATAL_FAILURE(ReplayWithEnter(game));
+    EXPECT_FALSE(game.UiVisible("result/replay"));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     EXPECT_EQ(game.Lives(), 1);
     EXPECT_EQ(game.Score(), 0);
@@ -92,7 +106,7 @@ inline void FlowFailThenReplay(GameDriver& game) {
 inline void FlowMissThenContinue(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
-    EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kStartText)) << "the game does not listen yet";
     // Held before the game listens: A and Left park both cats on the left of
     // their halves, so a right-hand note falls.
     game.Hold(Key::A, Key::Left);
@@ -100,18 +114,17 @@ inline void FlowMissThenContinue(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::Missed, kSongWithin));
     EXPECT_EQ(game.Lives(), 2);
     EXPECT_EQ(game.VisibleText("MissLabel"), "Miss");
-    // No song runs to pause while the miss holds play: the back key asks to quit.
+    // No song runs to pause while the miss holds play, and this is not the home
+    // menu: the back key changes nothing (no pause, no quit question).
     game.PressBack();
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
     EXPECT_EQ(game.State(), GameState::Missed);
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kQuitTitle));
+    EXPECT_FALSE(game.UiTextVisible(PauseScreen::kTitle));
     ASSERT_TRUE(game.RunUntilState(GameState::Continue, 5.0));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText)
-        << "the game moving on by itself keeps the question, so a second Escape still quits";
     // The hold kept through the miss and the rewind goes on.
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
     EXPECT_EQ(game.Lives(), 2);
-    EXPECT_EQ(game.VisibleText("StartPromptLine"), "");
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kContinueText));
     game.Release(Key::A, Key::Left);
 }
 
@@ -130,12 +143,13 @@ inline void FlowFocusLossThenResume(GameDriver& game) {
     ASSERT_TRUE(game.RunUntilState(GameState::Paused, 2.0));
     game.RunFor(0.3);
     EXPECT_EQ(game.State(), GameState::Paused) << "only the player goes on";
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible(PauseScreen::kTitle));
 
-    HoldBoth(game);
+    ASSERT_TRUE(game.TapUi("pause/resume"));
     ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), "");
-    ReleaseBoth(game);
+    game.RunFor(0.3);
+    EXPECT_FALSE(game.UiTextVisible(PauseScreen::kTitle));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, kSongWithin));
     EXPECT_EQ(game.Lives(), 3) << "the song went on and every note was eaten";
@@ -145,34 +159,45 @@ inline void FlowBackKeyPausesAndQuits(GameDriver& game) {
     game.StartGame(/*autoplay=*/false);
     ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
     game.RunFor(0.7);
+    // On the home menu the back key asks to quit; a second press closes the question.
     game.PressBack();
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    game.RunFor(0.3);
+    EXPECT_TRUE(game.UiTextVisible(CanvasMenuGameplay::kQuitMessage));
+    game.PressBack();
+    game.RunFor(0.3);
+    EXPECT_FALSE(game.UiTextVisible(CanvasMenuGameplay::kQuitMessage));
+    EXPECT_FALSE(game.GetEngine().QuitRequested());
     EXPECT_EQ(game.State(), GameState::ActionPhase);
 
     HoldBoth(game);
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), "") << "the question goes when play starts";
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
     game.PressBack();
     EXPECT_EQ(game.State(), GameState::Paused);
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
     game.RunFor(0.5);
-    EXPECT_EQ(game.State(), GameState::Paused) << "the keys held when pausing do not resume at once";
+    EXPECT_TRUE(game.UiTextVisible(PauseScreen::kTitle));
+    EXPECT_EQ(game.State(), GameState::Paused) << "the keys held when pausing do not resume";
 
-    ReleaseBoth(game);
-    game.RunFor(0.1);
-    HoldBoth(game);
+    // The back key on the pause window resumes, after the count, with the keys still held.
+    game.PressBack();
     ASSERT_TRUE(game.RunUntilState(GameState::Resume, 2.0));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     ReleaseBoth(game);
     ASSERT_TRUE(game.RunUntil([&] { return game.SongClock() > 0.5; }, kStartWithin));
 
+    // Home from the pause window, then the back key and OK quit.
     game.PressBack();
     ASSERT_EQ(game.State(), GameState::Paused);
+    game.RunFor(0.3);
+    ASSERT_TRUE(game.TapUi("pause/home"));
+    ASSERT_TRUE(game.RunUntilState(GameState::ActionPhase, kStartWithin));
+    game.RunFor(0.3);
     game.PressBack();
-    EXPECT_EQ(game.VisibleText("BackKeyPromptLine"), BackKeyPrompt::kQuitText);
+    game.RunFor(0.3);
+    ASSERT_TRUE(game.UiTextVisible(CanvasMenuGameplay::kQuitTitle));
     EXPECT_FALSE(game.GetEngine().QuitRequested());
-    game.PressBack();
+    ASSERT_TRUE(game.TapUi("popup/ok"));
+    game.RunFor(0.3);
     EXPECT_TRUE(game.GetEngine().QuitRequested());
 }
 
@@ -241,7 +266,7 @@ inline void FlowPopupsAnsweredByTapAndKeys(GameDriver& game) {
     EXPECT_FALSE(game.UiTextVisible("Sorry"));
     EXPECT_EQ(game.State(), GameState::Paused) << "the back key closed the notice only";
     time.SetTimeScale(timeScale);
-    EXPECT_EQ(game.VisibleText("PausePromptLine"), PausePrompt::kPausedText);
+    EXPECT_TRUE(game.UiTextVisible(PauseScreen::kTitle)) << "the pause window stays under the notice";
     EXPECT_FALSE(game.GetEngine().QuitRequested());
 }
 

@@ -16,6 +16,7 @@
 #include "support/game_driver.h"
 #include "support/local_http_server.h"
 #include "support/play_flows.h"
+#include "support/result_flows.h"
 
 namespace mivo::test_support {
 
@@ -89,8 +90,8 @@ inline void FlowRemoteValuesMidSongWaitForTheNextSong(GameDriver& game) {
     HoldBoth(game);
     ASSERT_TRUE(game.RunUntilState(GameState::Complete, 10.0));
     EXPECT_EQ(game.Lives(), 3);
-    ASSERT_TRUE(game.RunUntilState(GameState::Restart, 3.0));
     ReleaseBoth(game);
+    ASSERT_NO_FATAL_FAILURE(GoOnToTheNextSong(game));
     ASSERT_TRUE(game.RunUntilState(GameState::Playing, kStartWithin));
     EXPECT_EQ(game.Lives(), 1) << "the next song has the remote lives";
 }

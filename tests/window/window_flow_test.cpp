@@ -8,6 +8,7 @@
 #include "core/back_press_handler.h"
 #include "platform/sdl/sdl_event_injection.h"
 #include "platform/sdl/sdl_host.h"
+#include "support/canvas_flows.h"
 #include "support/cat_flows.h"
 #include "support/economy_flows.h"
 #include "support/game_statics.h"
@@ -73,7 +74,7 @@ protected:
     std::unique_ptr<WindowDriver> game;
 };
 
-TEST_F(WindowFlow, CompleteThenReplay) { FlowCompleteThenReplay(*game); }
+TEST_F(WindowFlow, CompleteThenNext) { FlowCompleteThenNext(*game); }
 TEST_F(WindowFlow, CatsWearTheStoredCharacters) { FlowCatsWearTheStoredCharacters(*game); }
 TEST_F(WindowFlow, CatsIdleBiteOnTheBeatAndCheer) { FlowCatsIdleBiteOnTheBeatAndCheer(*game); }
 TEST_F(WindowFlow, CatsCryOnAMiss) { FlowCatsCryOnAMiss(*game); }
@@ -92,6 +93,8 @@ TEST_F(WindowFlow, AnalyticsOfAPlayedSong) { FlowAnalyticsOfAPlayedSong(*game, a
 TEST_F(WindowFlow, RemoteValuesBeforeTheFirstSong) { FlowRemoteValuesBeforeTheFirstSong(*game); }
 TEST_F(WindowFlow, RemoteValuesMidSongWaitForTheNextSong) { FlowRemoteValuesMidSongWaitForTheNextSong(*game); }
 TEST_F(WindowFlow, ResizeMidSong) { FlowResizeMidSong(*game); }
+TEST_F(WindowFlow, MissThenReviveByAd) { FlowMissThenReviveByAd(*game); }
+TEST_F(WindowFlow, PauseThenResumeWithCount) { FlowPauseThenResumeWithCount(*game); }
 
 }  // namespace
 }  // namespace mivo::test_support

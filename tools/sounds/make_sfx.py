@@ -75,6 +75,49 @@ def button():
     return out
 
 
+def score_count():
+    """The result's count: bright coin ticks, 14 a second, rising a little in pitch.
+
+    As long as the longest count (2.5 s); the window stops it when its count ends.
+    """
+    length = 2.5
+    out = [0.0] * int(RATE * length)
+    ticks = int(length * 14)
+    for k in range(ticks):
+        start = int(RATE * k / 14)
+        base = 1800 + 12 * k
+        for i in range(int(RATE * 0.04)):
+            if start + i >= len(out):
+                break
+            t = i / RATE
+            env = envelope(t, 0.0008, 0.01)
+            out[start + i] += env * (math.sin(2 * math.pi * base * t) + 0.4 * math.sin(2 * math.pi * 2.5 * base * t))
+    return out
+
+
+def chime(notes, spacing, ring):
+    """Soft bell notes one after the other: the new-song and new-character calls."""
+    length = spacing * (len(notes) - 1) + ring * 3
+    out = [0.0] * int(RATE * length)
+    for n, freq in enumerate(notes):
+        start = int(RATE * spacing * n)
+        for i in range(start, len(out)):
+            t = (i - start) / RATE
+            env = envelope(t, 0.004, ring)
+            out[i] += env * (math.sin(2 * math.pi * freq * t) + 0.2 * math.sin(2 * math.pi * 3 * freq * t))
+    return out
+
+
+def new_song():
+    """Two rising notes: here comes another song."""
+    return chime([659.25, 987.77], 0.12, 0.18)
+
+
+def new_item():
+    """A little fanfare of four notes: a new cat may join."""
+    return chime([783.99, 987.77, 1174.66, 1567.98], 0.09, 0.22)
+
+
 CLICK_BEAT_FRAMES = int(RATE * 0.6)  # 100 beats per minute, exact in frames
 CLICK_BEATS = 25
 
@@ -113,7 +156,9 @@ def write(path, samples):
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join("assets", "audio", "sfx")
     os.makedirs(out_dir, exist_ok=True)
-    for name, make in (("impact", impact), ("complete", complete), ("click_track", click_track), ("button", button)):
+    sounds = (("impact", impact), ("complete", complete), ("click_track", click_track), ("button", button),
+              ("score_count", score_count), ("new_song", new_song), ("new_item", new_item))
+    for name, make in sounds:
         path = os.path.join(out_dir, name + ".wav")
         write(path, make())
         print(path)
