@@ -82,9 +82,11 @@ public:
     bool AdminModeEnabled() const { return m_adminModeEnabled; }
     bool AboutShowing() const { return m_aboutShowing; }
     const AdminGesture& Gesture() const { return m_gesture; }
-    // In layout order; null when absent.
+    // The headers and rows, in layout order (empty without a UI system).
     const std::vector<std::unique_ptr<SettingItem>>& Items() const { return m_items; }
+    // The row bound to `key`, or null when the layout has none.
     SettingBase* RowOf(SettingName key) const;
+    // Null without a UI system, or on an idle second screen.
     UiCanvas* Canvas() const { return m_canvas.get(); }
 
     bool OnBackPress() override;
