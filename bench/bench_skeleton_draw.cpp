@@ -3,7 +3,9 @@
 //   BM_PoseTwoCats               advancing both animations and posing the bones
 //   BM_BuildTwoCats              turning both skeletons into the frame's draw list
 //   BM_PoseAndDrawTwoCatsSoftware  all of it, rasterised (pictures cached after the
-//                                first frame, as in play); the target is 0.3 ms.
+//                                first frame, as in play), the clear included (as
+//                                in play, it repaints where the last frame drew);
+//                                the target is 0.3 ms.
 // The cats are made here (bones in a body, spine, head, legs and tail; every bone
 // turning on a Bezier curve, eyes blinking, a tinted shadow), pictured with the
 // still cats' parts. MIVO_SKELETON_BENCH_PNG=file.png saves the 150th frame (the
@@ -210,8 +212,10 @@ void BM_PoseAndDrawShippedCatsSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_PoseAndDrawShippedCatsSoftware)->Unit(benchmark::kMicrosecond);
 
-// The same frame with no cats: what clearing the screen costs on its own, the
-// floor under BM_PoseAndDrawTwoCatsSoftware.
+// The same frame with no cats. A frame repaints only what the last one drew
+// when its clear colour stays, so this is the floor under
+// BM_PoseAndDrawTwoCatsSoftware; BM_WholeClearSoftware changes the colour every
+// frame, so the whole screen is painted: what a frame whose background changes costs.
 void BM_EmptyFrameSoftware(benchmark::State& state) {
     mivo::bench::SoftwareTarget target(kWidth, kHeight);
     if (!target.renderer) {
@@ -229,5 +233,24 @@ void BM_EmptyFrameSoftware(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EmptyFrameSoftware)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeClearSoftware(benchmark::State& state) {
+    mivo::bench::SoftwareTarget target(kWidth, kHeight);
+    if (!target.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    mivo::Resources resources(AssetDir());
+    mivo::SdlRenderDevice device(target.renderer, resources);
+    device.SetSoftwareTarget(target.surface);
+    device.SetGameArea({0, 0, kWidth, kHeight});
+    mivo::DrawList list;
+    unsigned frame = 0;
+    for (auto _ : state) {
+        device.Render(list, mivo::Color::FromHex(++frame % 2 ? 0xFFF4E6 : 0xFFF4E7));
+        SDL_RenderFlush(target.renderer);
+    }
+}
+BENCHMARK(BM_WholeClearSoftware)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

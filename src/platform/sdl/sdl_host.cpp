@@ -194,6 +194,12 @@ void SdlHost::UpdateGameArea() {
     m_areaX = area.x;
     m_areaY = area.y;
     m_renderDevice->SetGameArea(SDL_Rect{m_areaX, m_areaY, m_areaW, m_areaH});
+    // SDL's software renderer draws on the window's surface, which a resize
+    // replaces: the device blends pictures straight into the current one.
+    SDL_RendererInfo info;
+    if (m_renderer && m_window && SDL_GetRendererInfo(m_renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        m_renderDevice->SetSoftwareTarget(SDL_GetWindowSurface(m_window));
     m_engine->GetInput().SetScreenSize({m_areaW, m_areaH});
 }
 

@@ -3,11 +3,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/log/platform_log.h"
 #include "platform/sdl/sdl_quad_blit.h"
@@ -47,11 +49,16 @@ void SdlRenderDevice::SetGameArea(SDL_Rect areaInOutputPixels) { m_area = areaIn
 
 void SdlRenderDevice::SetSoftwareTarget(SDL_Surface* surface) {
     m_target = nullptr;
+    m_shown.known = false;
     if (!surface) return;
     // The kept pixels of pictures are ARGB8888; blending them into another
     // format would need a conversion per pixel, which SDL's own path does better.
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) {
-        PlatformLog::Info("Render: the output surface is not plain ARGB8888, pictures are drawn through SDL");
+    // A window's surface without alpha (XRGB8888) lays its colours out alike:
+    // the byte the blend writes as alpha is unused there.
+    const Uint32 format = surface->format->format;
+    if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(surface)) {
+        PlatformLog::Info(std::string("Render: the output surface is ") + SDL_GetPixelFormatName(format) +
+                          ", not ARGB8888 or XRGB8888: pictures are drawn through SDL");
         return;
     }
     m_target = surface;
@@ -101,7 +108,8 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
     if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return false;
     // Turned pictures are filled from the picture's own pixels, which the cache
     // keeps for a software renderer only.
-    const SDL_Surface* turnedPixels = item.kind == TextureKind::Picture ? m_pictures.PixelsOf(texture) : nullptr;
+    const SdlTextureCache::KeptPixels* turnedPixels =
+        item.kind == TextureKind::Picture ? m_pictures.PixelsOf(texture) : nullptr;
     m_blits.clear();
     for (std::size_t first = 0; first < item.indices.size(); first += 6) {
         QuadBlit blit;
@@ -117,11 +125,12 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
         if (blit.turned && m_target) {
             // What SDL has queued lies under this picture.
             SDL_RenderFlush(m_renderer);
-            BlendTurnedQuad(blit, *turnedPixels, blit.color, local, *m_target, {m_area.x, m_area.y});
+            BlendTurnedQuad(blit, *turnedPixels->surface, turnedPixels->seen, blit.color, local, *m_target,
+                            {m_area.x, m_area.y}, &m_drawn);
             continue;
         }
         if (blit.turned) {
-            if (!m_turned.Draw(m_renderer, blit, *turnedPixels, blit.color, local) && !m_reportedDrawFailure) {
+            if (!m_turned.Draw(m_renderer, blit, *turnedPixels->surface, blit.color, local) && !m_reportedDrawFailure) {
                 PlatformLog::Error(std::string("Render: a turned picture cannot be drawn: ") + SDL_GetError());
                 m_reportedDrawFailure = true;
             }
@@ -145,6 +154,7 @@ bool SdlRenderDevice::DrawAsCopies(const DrawItem& item, SDL_Texture* texture) {
                 mod.r = mod.g = mod.b = 255;
             }
         }
+        if (m_target) MarkCopied(blit.target);
         const bool failed = !CopyQuad(m_renderer, drawn, blit, mod);
         if (failed && !m_reportedDrawFailure) {
             PlatformLog::Error(std::string("Render: SDL_RenderCopy fails: ") + SDL_GetError());
@@ -214,15 +224,40 @@ void SdlRenderDevice::ClearOutput(Color clear) {
     const bool hasArea = m_area.w > 0 && m_area.h > 0;
     if (m_target) {
         SDL_RenderFlush(m_renderer);
-        const SDL_Rect whole{0, 0, m_target->w, m_target->h};
-        SDL_Rect area;
-        const bool covered = hasArea && SDL_IntersectRect(&m_area, &whole, &area) && SDL_RectEquals(&area, &whole);
-        // No bars to paint when the game fills the output: one pass, not two.
-        if (!covered) SDL_FillRect(m_target, nullptr, SDL_MapRGBA(m_target->format, 0, 0, 0, 255));
-        if (hasArea) {
-            const Uint32 colour = SDL_MapRGBA(m_target->format, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
-            SDL_FillRect(m_target, &m_area, colour);
+        const Uint32 colour = SDL_MapRGBA(m_target->format, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+        // The renderer leaves its last clip rectangle on the surface, which would
+        // clip these fills too (to the old game area after a move): lifted for
+        // them, then put back as the renderer left it.
+        SDL_Rect rendererClip;
+        SDL_GetClipRect(m_target, &rendererClip);
+        SDL_SetClipRect(m_target, nullptr);
+        const bool asLeft = m_shown.known && hasArea && SDL_RectEquals(&m_shown.area, &m_area) &&
+                            m_shown.colour == colour && m_shown.width == m_target->w &&
+                            m_shown.height == m_target->h && m_shown.pixels == m_target->pixels;
+        if (asLeft) {
+            // The bars and the rest of the area still show what this clear paints.
+            // Plain stores, not SDL_FillRect: it streams past the cache, and the
+            // pictures blended next read these very pixels back.
+            auto* pixels = static_cast<std::uint8_t*>(m_target->pixels);
+            m_drawn.ForEachRun([&](SDL_Rect run) {
+                for (int y = run.y; y < run.y + run.h; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(
+                                    pixels + static_cast<std::ptrdiff_t>(y + m_area.y) * m_target->pitch) +
+                                m_area.x + run.x;
+                    std::fill(row, row + run.w, colour);
+                }
+            });
+        } else {
+            const SDL_Rect whole{0, 0, m_target->w, m_target->h};
+            SDL_Rect area;
+            const bool covered = hasArea && SDL_IntersectRect(&m_area, &whole, &area) && SDL_RectEquals(&area, &whole);
+            // No bars to paint when the game fills the output: one pass, not two.
+            if (!covered) SDL_FillRect(m_target, nullptr, SDL_MapRGBA(m_target->format, 0, 0, 0, 255));
+            if (hasArea) SDL_FillRect(m_target, &m_area, colour);
         }
+        SDL_SetClipRect(m_target, &rendererClip);
+        m_shown = {hasArea, m_area, colour, m_target->w, m_target->h, m_target->pixels};
+        m_drawn.Reset(m_area.w, m_area.h);
         return;
     }
     SDL_RenderSetViewport(m_renderer, nullptr);
@@ -236,6 +271,39 @@ void SdlRenderDevice::ClearOutput(Color clear) {
     SDL_RenderSetClipRect(m_renderer, &local);
     SDL_SetRenderDrawColor(m_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     SDL_RenderFillRect(m_renderer, &local);
+}
+
+void SdlRenderDevice::MarkBounds(float left, float top, float right, float bottom) {
+    // A pixel spare each way for the renderer's own rounding of edges.
+    constexpr float kSpare = 1;
+    const float limit = static_cast<float>(std::max(m_area.w, m_area.h)) + 2 * kSpare;
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
+        m_drawn.Mark({0, 0, m_area.w, m_area.h});
+        return;
+    }
+    const auto pixel = [&](float at) { return static_cast<int>(std::floor(std::clamp(at, -limit, limit))); };
+    const int x0 = pixel(left - kSpare), y0 = pixel(top - kSpare);
+    const int x1 = pixel(right + kSpare) + 1, y1 = pixel(bottom + kSpare) + 1;
+    m_drawn.Mark({x0, y0, x1 - x0, y1 - y0});
+}
+
+void SdlRenderDevice::MarkCopied(const SDL_FRect& target) {
+    MarkBounds(target.x, target.y, target.x + target.w, target.y + target.h);
+}
+
+void SdlRenderDevice::MarkDrawn(const DrawItem& item) {
+    if (item.vertices.empty()) return;
+    float left = item.vertices[0].x, top = item.vertices[0].y, right = left, bottom = top;
+    bool finite = true;
+    for (const DrawVertex& v : item.vertices) {
+        finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (!finite) left = std::numeric_limits<float>::quiet_NaN();
+    MarkBounds(left, top, right, bottom);
 }
 
 void SdlRenderDevice::Render(const DrawList& list, Color clear) {
@@ -261,6 +329,7 @@ void SdlRenderDevice::Render(const DrawList& list, Color clear) {
         if (item.indices.empty()) continue;
         SDL_Texture* texture = TextureOf(item);
         if (texture && DrawAsCopies(item, texture)) continue;
+        if (m_target) MarkDrawn(item);
         const bool placeholder = item.kind != TextureKind::None && !texture;
         m_vertices.resize(item.vertices.size());
         for (std::size_t i = 0; i < item.vertices.size(); ++i) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/render_device.h"
+#include "platform/sdl/sdl_drawn_region.h"
 #include "platform/sdl/sdl_quad_blit.h"
 #include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/sdl_texture_cache.h"
@@ -43,7 +44,11 @@ public:
     // The surface a software renderer draws on, when the backend made the
     // renderer on it: turned pictures are then blended straight into it, and the
     // clear fills it directly, instead of going through SDL's textures. Null (or
-    // a surface not in the textures' ARGB8888 format) keeps every draw in SDL.
+    // a surface neither ARGB8888, the textures' format, nor XRGB8888) keeps
+    // every draw in SDL. The window backend hands over the window's surface
+    // again after every resize.
+    // Between frames nothing else may draw on it: a frame in the same game area
+    // and clear colour as the last one repaints only where the last one drew.
     void SetSoftwareTarget(SDL_Surface* surface);
 
     ScreenSize GameArea() const override { return {m_area.w, m_area.h}; }
@@ -65,11 +70,29 @@ private:
     // sdl_turned_fill.h); false, drawing nothing, when one is not.
     bool DrawAsCopies(const DrawItem& item, SDL_Texture* texture);
 
-    // Fills the whole output black and the game area `clear`.
+    // Fills the whole output black and the game area `clear` (on the software
+    // target, only what the last frame drew on when nothing else changed).
     void ClearOutput(Color clear);
+    // Notes where on the software target SDL may draw `item` as geometry, or a
+    // copy to `target`; turned pictures mark the rows they fill themselves.
+    void MarkDrawn(const DrawItem& item);
+    void MarkCopied(const SDL_FRect& target);
+    void MarkBounds(float left, float top, float right, float bottom);
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_target = nullptr;  // see SetSoftwareTarget
+    // What the software target showed after the last frame: its game area
+    // painted `colour` but for the tiles of `drawn`. Unknown (`known` false) until
+    // a frame has cleared it whole.
+    struct TargetState {
+        bool known = false;
+        SDL_Rect area{0, 0, 0, 0};
+        Uint32 colour = 0;
+        int width = 0;
+        int height = 0;
+        void* pixels = nullptr;
+    } m_shown;
+    SdlDrawnRegion m_drawn;
     SDL_Rect m_area{0, 0, 0, 0};
     bool m_ttfStarted = false;
     bool m_rendered = false;

@@ -19,6 +19,27 @@ bool EndsWithSvg(const std::string& path) {
     return ext == ".svg";
 }
 
+// The bounds of the texels of an ARGB8888 surface with any alpha; empty when
+// every texel is transparent.
+SDL_Rect SeenBounds(const SDL_Surface& pixels) {
+    int left = pixels.w, right = 0, top = pixels.h, bottom = 0;
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * pixels.pitch);
+        int first = 0;
+        while (first < pixels.w && (row[first] >> 24) == 0) ++first;
+        if (first == pixels.w) continue;
+        int last = pixels.w;
+        while ((row[last - 1] >> 24) == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (right <= left) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, const Resources& resources)
@@ -108,22 +129,22 @@ const SdlTextureCache::Source& SdlTextureCache::SourceOf(const std::string& name
 void SdlTextureCache::Destroy(SDL_Texture* texture) {
     if (!texture) return;
     if (auto kept = m_pixels.find(texture); kept != m_pixels.end()) {
-        SDL_FreeSurface(kept->second);
+        SDL_FreeSurface(kept->second.surface);
         m_pixels.erase(kept);
     }
     SDL_DestroyTexture(texture);
 }
 
-const SDL_Surface* SdlTextureCache::PixelsOf(const SDL_Texture* texture) const {
+const SdlTextureCache::KeptPixels* SdlTextureCache::PixelsOf(const SDL_Texture* texture) const {
     const auto kept = m_pixels.find(texture);
-    return kept == m_pixels.end() ? nullptr : kept->second;
+    return kept == m_pixels.end() ? nullptr : &kept->second;
 }
 
 SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, const std::string& name) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     if (texture && m_keepPixels) {
         if (SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0))
-            m_pixels[texture] = pixels;
+            m_pixels[texture] = {pixels, SeenBounds(*pixels)};
     }
     SDL_FreeSurface(surface);
     if (!texture) {

@@ -51,9 +51,15 @@ public:
     SDL_Texture* TintedPicture(const std::string& name, Vec2 drawnPixels, SDL_Color tint);
     static constexpr int kMaxTints = 8;
     // With a software renderer, the ARGB8888 pixels a texture of this cache was
-    // made from (kept beside it, for drawing it turned in one pass); null for
-    // other renderers and other textures.
-    const SDL_Surface* PixelsOf(const SDL_Texture* texture) const;
+    // made from (kept beside it, for drawing it turned in one pass), and the
+    // bounds of its texels that are not wholly transparent (layered art leaves
+    // wide empty margins, which a fill can skip); null for other renderers and
+    // other textures.
+    struct KeptPixels {
+        SDL_Surface* surface = nullptr;
+        SDL_Rect seen{0, 0, 0, 0};
+    };
+    const KeptPixels* PixelsOf(const SDL_Texture* texture) const;
 
     // Destroys every texture (after the renderer lost them); sources stay known.
     void Clear();
@@ -93,7 +99,7 @@ private:
     // Key: name + '\n' + step (raster pictures use step 0), or name + '\n=' + W x H.
     std::unordered_map<std::string, Entry> m_textures;
     bool m_keepPixels = false;
-    std::unordered_map<const SDL_Texture*, SDL_Surface*> m_pixels;
+    std::unordered_map<const SDL_Texture*, KeptPixels> m_pixels;
     // Tints made so far per exact raster key.
     std::unordered_map<std::string, int> m_tintCounts;
 };

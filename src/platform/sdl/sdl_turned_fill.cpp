@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_turned_fill.h"
 
+#include "platform/sdl/sdl_turned_run.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -9,12 +11,51 @@
 namespace mivo {
 namespace {
 
-// Walks the pixels of the turned quad `blit` inside `clip`, row by row: `start`
-// is told the quad's clipped bounds once, then `span` gets each row's run inside
-// the quad: (y, first x, one past the last x, texel x and y at the first pixel,
-// their steps per pixel). False when nothing is inside.
+// The part of a turned quad a walk covers: p = a + s (b - a) + t (d - a) for s
+// in [s0, s1) and t in [t0, t1); the whole quad is [0, 1) both ways.
+struct Window {
+    float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+};
+
+// The window of `blit` whose points sample texels of `seen` (in texels of
+// `picture`) or one texel beside them: outside it every texel is transparent,
+// so blending there changes nothing. The extra texel keeps pixels whose sample
+// lands a rounding error from the bounds inside the walk.
+Window SeenWindow(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen) {
+    const DrawVertex& a = blit.corner[0];
+    const DrawVertex& b = blit.corner[1];
+    const DrawVertex& d = blit.corner[2];
+    const float width = static_cast<float>(picture.w), height = static_cast<float>(picture.h);
+    // Along one side only u changes, along the other only v (AsTurnedQuad checks it).
+    const float duS = (b.u - a.u) * width, dvS = (b.v - a.v) * height;
+    const float duT = (d.u - a.u) * width, dvT = (d.v - a.v) * height;
+    const bool uAlongS = std::abs(duS) >= std::abs(duT);
+    const float du = uAlongS ? duS : duT, dv = uAlongS ? dvT : dvS;
+    if (du == 0 || dv == 0) return {};
+    // Where the texel coordinate `from` + k `step` is `low` and `high`, in [0, 1].
+    const auto range = [](float from, float step, float low, float high) {
+        const float k0 = (low - from) / step, k1 = (high - from) / step;
+        return std::pair{std::max(0.0f, std::min(k0, k1)), std::min(1.0f, std::max(k0, k1))};
+    };
+    const auto [u0, u1] = range(a.u * width, du, static_cast<float>(seen.x - 1), static_cast<float>(seen.x + seen.w + 1));
+    const auto [v0, v1] = range(a.v * height, dv, static_cast<float>(seen.y - 1), static_cast<float>(seen.y + seen.h + 1));
+    return uAlongS ? Window{u0, u1, v0, v1} : Window{v0, v1, u0, u1};
+}
+
+// std::ceil and std::floor are calls or long sequences without SSE4.1's
+// rounding; these run on every row. For a value in [0, 2^31).
+inline int CeilOfPositive(float value) {
+    const int whole = static_cast<int>(value);
+    return whole + (static_cast<float>(whole) < value);
+}
+
+// Walks the pixels of the turned quad `blit` within `window` and inside `clip`,
+// row by row: `start` is told the walk's clipped bounds once, then `span` gets
+// each row's run: (y, first x, one past the last x, texel x and y at the first
+// pixel, their steps per pixel). False when nothing is inside.
 template <class Start, class Span>
-bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect clip, Start&& start, Span&& span) {
+bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, Window window, SDL_Rect clip, Start&& start,
+                    Span&& span) {
     const DrawVertex& a = blit.corner[0];
     const DrawVertex& b = blit.corner[1];
     const DrawVertex& d = blit.corner[2];
@@ -22,10 +63,15 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
     const float sideY[2] = {b.y - a.y, d.y - a.y};
     const float det = sideX[0] * sideY[1] - sideY[0] * sideX[1];
     if (picture.w <= 0 || picture.h <= 0 || std::abs(det) < 1e-6f) return false;
+    if (window.s1 <= window.s0 || window.t1 <= window.t0) return false;
 
-    // The quad's bounds (the fourth corner is b + d - a), in whole pixels, clipped.
-    const float cornersX[4] = {a.x, b.x, d.x, b.x + d.x - a.x};
-    const float cornersY[4] = {a.y, b.y, d.y, b.y + d.y - a.y};
+    // The window's bounds, in whole pixels, clipped.
+    const auto cornerX = [&](float s, float t) { return a.x + s * sideX[0] + t * sideX[1]; };
+    const auto cornerY = [&](float s, float t) { return a.y + s * sideY[0] + t * sideY[1]; };
+    const float cornersX[4] = {cornerX(window.s0, window.t0), cornerX(window.s1, window.t0),
+                               cornerX(window.s0, window.t1), cornerX(window.s1, window.t1)};
+    const float cornersY[4] = {cornerY(window.s0, window.t0), cornerY(window.s1, window.t0),
+                               cornerY(window.s0, window.t1), cornerY(window.s1, window.t1)};
     const int left = std::max(clip.x, static_cast<int>(std::floor(*std::min_element(cornersX, cornersX + 4))));
     const int top = std::max(clip.y, static_cast<int>(std::floor(*std::min_element(cornersY, cornersY + 4))));
     const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(*std::max_element(cornersX, cornersX + 4))));
@@ -47,6 +93,8 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
     const float texelXPerX = texelXPerS * sPerX + texelXPerT * tPerX;
     const float texelYPerX = texelYPerS * sPerX + texelYPerT * tPerX;
 
+    // Pixels per unit of s and t along a row, for the run's estimate.
+    const float sStepsPerX = sPerX != 0 ? 1 / sPerX : 0, tStepsPerX = tPerX != 0 ? 1 / tPerX : 0;
     for (int y = top; y < bottom; ++y) {
         const float qx = static_cast<float>(left + 1) - a.x;
         const float qy = static_cast<float>(y + 1) - a.y;
@@ -54,23 +102,27 @@ bool WalkTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         const float t0 = qx * tPerX + qy * tPerY;
         const auto inside = [&](int x) {
             const float s = s0 + sPerX * static_cast<float>(x), t = t0 + tPerX * static_cast<float>(x);
-            return s >= 0 && s < 1 && t >= 0 && t < 1;
+            return s >= window.s0 && s < window.s1 && t >= window.t0 && t < window.t1;
         };
-        // The row's run inside the quad, worked out from where s and t cross 0
-        // and 1, then settled pixel by pixel at its ends against rounding.
+        // The row's run inside the quad, worked out from where s and t cross the
+        // window's sides, then settled pixel by pixel at its ends: the run is
+        // what `inside` says, the estimate only saves steps.
         float from = 0, to = static_cast<float>(box.w);
-        for (const auto& [origin, step] : {std::pair{s0, sPerX}, std::pair{t0, tPerX}}) {
+        const auto narrow = [&](float origin, float step, float perStep, float low, float high) {
             if (step == 0) {
-                if (origin < 0 || origin >= 1) to = from;
-                continue;
+                if (origin < low || origin >= high) to = -2;
+                return;
             }
-            const float zero = -origin / step, one = (1 - origin) / step;
+            const float zero = (low - origin) * perStep, one = (high - origin) * perStep;
             from = std::max(from, std::min(zero, one));
             to = std::min(to, std::max(zero, one));
-        }
-        if (to <= from) continue;
-        int first = std::clamp(static_cast<int>(std::ceil(from)), 0, box.w);
-        int last = std::clamp(static_cast<int>(std::ceil(to)), first, box.w);  // one past
+        };
+        narrow(s0, sPerX, sStepsPerX, window.s0, window.s1);
+        narrow(t0, tPerX, tStepsPerX, window.t0, window.t1);
+        // Empty by more than a pixel: no rounding of the estimate hides a pixel there.
+        if (to < from - 1) continue;
+        int first = std::clamp(CeilOfPositive(std::clamp(from, 0.0f, static_cast<float>(box.w))), 0, box.w);
+        int last = std::clamp(CeilOfPositive(std::clamp(to, 0.0f, static_cast<float>(box.w))), first, box.w);  // one past
         while (first > 0 && inside(first - 1)) --first;
         while (first < last && !inside(first)) ++first;
         while (last < box.w && inside(last)) ++last;
@@ -101,26 +153,13 @@ struct Texels {
     int lastX, lastY, stride;
 };
 
-// Straight alpha "over" of one ARGB texel, tinted by `mod`, onto `under`, with
-// the integer steps of SDL's own blitter so both paths agree to the level.
-inline std::uint32_t BlendOver(std::uint32_t texel, std::uint32_t under, SDL_Color mod, bool tinted) {
-    std::uint32_t a = texel >> 24;
-    if (a == 0) return under;
-    std::uint32_t r = texel >> 16 & 0xFF, g = texel >> 8 & 0xFF, b = texel & 0xFF;
-    if (tinted) {
-        r = r * mod.r / 255;
-        g = g * mod.g / 255;
-        b = b * mod.b / 255;
-        a = a * mod.a / 255;
-    }
-    if (a == 255) return 0xFF000000u | r << 16 | g << 8 | b;
-    if (a == 0) return under;
-    const std::uint32_t keep = 255 - a;
-    const std::uint32_t outA = a + keep * (under >> 24) / 255;
-    const std::uint32_t outR = r * a / 255 + keep * (under >> 16 & 0xFF) / 255;
-    const std::uint32_t outG = g * a / 255 + keep * (under >> 8 & 0xFF) / 255;
-    const std::uint32_t outB = b * a / 255 + keep * (under & 0xFF) / 255;
-    return outA << 24 | outR << 16 | outG << 8 | outB;
+// A run's start and steps in fixed point (sdl_turned_run.h).
+// Texels of a picture on a run lie on it up to rounding, far inside the range:
+// the clamp only keeps a broken quad's numbers defined.
+inline std::int32_t ToFixed(float texel) {
+    const float fixed = std::clamp(texel * kTexelFixedOne, -1073741824.0f, 1073741824.0f);
+    const auto whole = static_cast<std::int32_t>(fixed);
+    return whole - (fixed < static_cast<float>(whole));
 }
 
 }  // namespace
@@ -138,27 +177,28 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
         for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
             row[x - box.x] = texels.At(texelX, texelY);
     };
-    return WalkTurnedQuad(blit, picture, clip, start, span);
+    return WalkTurnedQuad(blit, picture, Window{}, clip, start, span);
 }
 
-void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color mod, SDL_Rect clip,
-                     SDL_Surface& target, SDL_Point origin) {
+void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen, SDL_Color mod, SDL_Rect clip,
+                     SDL_Surface& target, SDL_Point origin, SdlDrawnRegion* drawn) {
     // The clip is where the quad's own coordinates may land; the target's
     // bounds, moved into those coordinates, narrow it.
     const SDL_Rect onTarget{-origin.x, -origin.y, target.w, target.h};
     SDL_Rect within;
     if (!SDL_IntersectRect(&clip, &onTarget, &within)) return;
-    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
     auto* pixels = static_cast<std::uint8_t*>(target.pixels);
     const int pitch = target.pitch;
-    const Texels texels(picture);
+    const TexelGrid texels{static_cast<const std::uint32_t*>(picture.pixels), picture.w - 1, picture.h - 1,
+                           picture.pitch / 4};
+    const RunBlend blend = ChooseRunBlend(FastestRunPath(), texels, mod);
     const auto span = [&](int y, int first, int last, float texelX, float texelY, float stepX, float stepY) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + origin.y) * pitch) +
-                    origin.x;
-        for (int x = first; x < last; ++x, texelX += stepX, texelY += stepY)
-            row[x] = BlendOver(texels.At(texelX, texelY), row[x], mod, tinted);
+                    origin.x + first;
+        blend(row, last - first, texels, {ToFixed(texelX), ToFixed(texelY), ToFixed(stepX), ToFixed(stepY)}, mod);
+        if (drawn) drawn->MarkRow(y, first, last);
     };
-    WalkTurnedQuad(blit, picture, within, [](SDL_Rect) {}, span);
+    WalkTurnedQuad(blit, picture, SeenWindow(blit, picture, seen), within, [](SDL_Rect) {}, span);
 }
 
 void SdlTurnedCopier::Clear() {

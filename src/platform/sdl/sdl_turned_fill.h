@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/sdl_drawn_region.h"
 #include "platform/sdl/sdl_quad_blit.h"
 
 namespace mivo {
@@ -26,9 +27,13 @@ bool FillTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect c
 // Blends the turned quad `blit` from `picture` (as above) straight into `target`
 // (ARGB8888, not locked), tinted by `mod`, straight alpha "over" as SDL blends:
 // only pixels inside `clip` and the target. Quad and clip coordinates are
-// `origin` pixels from the target's top left (the game area's corner).
-void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Color mod, SDL_Rect clip,
-                     SDL_Surface& target, SDL_Point origin);
+// `origin` pixels from the target's top left (the game area's corner). Texels
+// of `picture` outside `seen` must be wholly transparent: the pixels that would
+// show them are not visited.
+// The rows it draws on are marked in `drawn` (in the clip's coordinates, which
+// must lie inside the region's area), when given.
+void BlendTurnedQuad(const QuadBlit& blit, const SDL_Surface& picture, SDL_Rect seen, SDL_Color mod, SDL_Rect clip,
+                     SDL_Surface& target, SDL_Point origin, SdlDrawnRegion* drawn = nullptr);
 
 // Draws turned quads with FillTurnedQuad through one scratch texture of its
 // own (grown as needed), on a software renderer.

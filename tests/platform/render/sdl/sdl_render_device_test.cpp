@@ -264,6 +264,92 @@ TEST_F(SdlRenderDeviceTest, DrawingStraightIntoTheOutputLooksAsThroughSdl) {
         sprite.color.a = piece.alpha;
     }
     struct Output {
+        explicit Output(Uint32 format)
+            : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32, format)),
+              renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+        ~Output() {
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+        }
+        SDL_Surface* surface;
+        SDL_Renderer* renderer;
+    };
+    device.reset();  // one device at a time is the text measurer
+    DrawList list;
+    RenderSystem::Build(world, {kWidth, kHeight}, list);
+    // The headless backend's surface, and a window's, which has no alpha.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        Output throughSdl(format), straight(format);
+        ASSERT_NE(throughSdl.renderer, nullptr);
+        ASSERT_NE(straight.renderer, nullptr);
+        for (Output* output : {&throughSdl, &straight}) {
+            SdlRenderDevice drawer(output->renderer, resources);
+            if (output == &straight) drawer.SetSoftwareTarget(output->surface);
+            drawer.SetGameArea({kBar, kBar, kWidth, kHeight});
+            for (int frame = 0; frame < 2; ++frame) drawer.Render(list, Color::FromHex(kBackground));  // the second over the first
+            SDL_RenderFlush(output->renderer);
+        }
+        const Picture sdl(throughSdl.surface), ours(straight.surface);
+        int different = 0, drawn = 0;
+        for (int y = 0; y < sdl.Height(); ++y)
+            for (int x = 0; x < sdl.Width(); ++x) {
+                different += !Within(sdl.At(x, y), ours.At(x, y), 3);
+                drawn += !Within(sdl.At(x, y), FromHex(kBackground), 3) && !Within(sdl.At(x, y), Rgb{0, 0, 0}, 0);
+            }
+        EXPECT_EQ(different, 0);
+        EXPECT_GT(drawn, 2000);  // the pieces are there
+        EXPECT_PRED3(Within, ours.At(kBar - 1, kBar + 3), (Rgb{0, 0, 0}), 0);
+        EXPECT_PRED3(Within, ours.At(kBar + kWidth, kBar + kHeight - 3), (Rgb{0, 0, 0}), 0);
+    }
+}
+
+// A software frame drawn straight into the output repaints only where the
+// frame before it drew, when the game area and the clear colour are the same:
+// it must still come out exactly as the same frame drawn on a fresh output.
+struct Repaint {
+    const char* name;
+    bool clearChanges;      // the second frame clears in another colour
+    SDL_Point secondCorner; // the game area's corner in the second frame (its size stays)
+    bool secondEmpty;       // the second frame draws nothing
+};
+
+class SdlRenderDeviceRepaintTest : public SdlRenderDeviceTest, public testing::WithParamInterface<Repaint> {};
+
+TEST_P(SdlRenderDeviceRepaintTest, LooksAsTheSameFrameOnAFreshOutput) {
+    const Repaint& repaint = GetParam();
+    const unsigned secondClear = repaint.clearChanges ? 0x336699 : kBackground;
+    const SDL_Rect secondArea{repaint.secondCorner.x, repaint.secondCorner.y, kWidth, kHeight};
+    struct Piece {
+        const char* picture;
+        Vec2 position;
+        float size, degrees;
+        unsigned colour;
+    };
+    // Turned and upright pictures, a flat square and a piece over the area's edge.
+    const Piece pieces[] = {
+        {"art/test/star", {-1.2f, 2.6f}, 1.6f, 20, 0xFFFFFF},
+        {"art/test/rounded_square", {1.2f, 2.6f}, 1.6f, 0, 0xE74C3C},
+        {"", {0, -1}, 1.0f, 0, 0x2E86DE},
+        {"art/test/star", {2.6f, -4.7f}, 1.4f, -70, 0x80FF80},
+    };
+    std::vector<SpriteRenderer*> sprites;
+    for (const Piece& piece : pieces) {
+        SpriteRenderer& sprite = AddSprite(piece.picture, piece.position, piece.size);
+        sprite.GetGameObject().GetTransform().SetLocalRotation(piece.degrees);
+        sprite.color = Color::FromHex(piece.colour);
+        sprites.push_back(&sprite);
+    }
+    DrawList first, second;
+    RenderSystem::Build(world, {kWidth, kHeight}, first);
+    // Everything moves, turns or goes: what the first frame drew must be gone.
+    sprites[0]->GetGameObject().GetTransform().SetPosition({-0.4f, 1.9f});
+    sprites[1]->GetGameObject().GetTransform().SetLocalRotation(45);
+    sprites[2]->GetGameObject().SetActive(false);
+    sprites[3]->GetGameObject().GetTransform().SetPosition({-2.5f, -3});
+    if (!repaint.secondEmpty) RenderSystem::Build(world, {kWidth, kHeight}, second);
+
+    struct Output {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth + 2 * kBar, kHeight + 2 * kBar, 32,
                                                               SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -271,31 +357,48 @@ TEST_F(SdlRenderDeviceTest, DrawingStraightIntoTheOutputLooksAsThroughSdl) {
             if (renderer) SDL_DestroyRenderer(renderer);
             if (surface) SDL_FreeSurface(surface);
         }
-    } throughSdl, straight;
-    ASSERT_NE(throughSdl.renderer, nullptr);
-    ASSERT_NE(straight.renderer, nullptr);
+    } repainted, fresh;
+    ASSERT_NE(repainted.renderer, nullptr);
+    ASSERT_NE(fresh.renderer, nullptr);
     device.reset();  // one device at a time is the text measurer
-    DrawList list;
-    RenderSystem::Build(world, {kWidth, kHeight}, list);
-    for (Output* output : {&throughSdl, &straight}) {
-        SdlRenderDevice drawer(output->renderer, resources);
-        if (output == &straight) drawer.SetSoftwareTarget(output->surface);
+    {
+        SdlRenderDevice drawer(repainted.renderer, resources);
+        drawer.SetSoftwareTarget(repainted.surface);
         drawer.SetGameArea({kBar, kBar, kWidth, kHeight});
-        for (int frame = 0; frame < 2; ++frame) drawer.Render(list, Color::FromHex(kBackground));  // the second over the first
-        SDL_RenderFlush(output->renderer);
+        drawer.Render(first, Color::FromHex(kBackground));
+        drawer.SetGameArea(secondArea);
+        drawer.Render(second, Color::FromHex(secondClear));
+        SDL_RenderFlush(repainted.renderer);
     }
-    const Picture sdl(throughSdl.surface), ours(straight.surface);
+    {
+        SdlRenderDevice drawer(fresh.renderer, resources);
+        drawer.SetSoftwareTarget(fresh.surface);
+        drawer.SetGameArea(secondArea);
+        drawer.Render(second, Color::FromHex(secondClear));
+        SDL_RenderFlush(fresh.renderer);
+    }
     int different = 0, drawn = 0;
-    for (int y = 0; y < sdl.Height(); ++y)
-        for (int x = 0; x < sdl.Width(); ++x) {
-            different += !Within(sdl.At(x, y), ours.At(x, y), 3);
-            drawn += !Within(sdl.At(x, y), FromHex(kBackground), 3) && !Within(sdl.At(x, y), Rgb{0, 0, 0}, 0);
-        }
+    const auto* ours = static_cast<const Uint32*>(repainted.surface->pixels);
+    const auto* theirs = static_cast<const Uint32*>(fresh.surface->pixels);
+    const Uint32 clear = 0xFF000000u | secondClear;
+    for (int i = 0; i < repainted.surface->w * repainted.surface->h; ++i) {
+        different += ours[i] != theirs[i];
+        drawn += theirs[i] != clear && theirs[i] != 0xFF000000u;
+    }
     EXPECT_EQ(different, 0);
-    EXPECT_GT(drawn, 2000);  // the pieces are there
-    EXPECT_PRED3(Within, ours.At(kBar - 1, kBar + 3), (Rgb{0, 0, 0}), 0);
-    EXPECT_PRED3(Within, ours.At(kBar + kWidth, kBar + kHeight - 3), (Rgb{0, 0, 0}), 0);
+    if (!repaint.secondEmpty) {
+        EXPECT_GT(drawn, 2000) << "the second frame's pieces are there";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SdlRenderDeviceRepaintTest,
+    testing::Values(
+        Repaint{"PiecesMove", false, {6, 6}, false},
+        Repaint{"NothingDrawnNext", false, {6, 6}, true},
+        Repaint{"ClearColourChanges", true, {6, 6}, false},
+        Repaint{"GameAreaMoves", false, {9, 2}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlRenderDeviceTest, MissingPictureIsMagentaAndLoggedOnce) {
     ScopedLogCapture log;
@@ -474,13 +577,39 @@ TEST_F(SdlRenderDeviceTest, SoftwareTexturesKeepThePixelsTheyWereMadeFrom) {
     SdlTextureCache cache(renderer, resources);
     SDL_Texture* texture = cache.Picture("art/test/star", {64, 64});
     ASSERT_NE(texture, nullptr);
-    const SDL_Surface* pixels = cache.PixelsOf(texture);
-    ASSERT_NE(pixels, nullptr) << "the fixture's renderer is a software one";
+    const SdlTextureCache::KeptPixels* kept = cache.PixelsOf(texture);
+    ASSERT_NE(kept, nullptr) << "the fixture's renderer is a software one";
+    const SDL_Surface* pixels = kept->surface;
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     EXPECT_EQ(pixels->w, w);
     EXPECT_EQ(pixels->h, h);
     EXPECT_EQ(pixels->format->format, SDL_PIXELFORMAT_ARGB8888);
+    // The seen bounds are tight: every texel outside is transparent, and each of
+    // their four edges holds a texel that is not.
+    const SDL_Rect seen = kept->seen;
+    ASSERT_GT(seen.w, 0);
+    ASSERT_GT(seen.h, 0);
+    EXPECT_LT(seen.w * seen.h, w * h) << "the star leaves its corners empty";
+    const auto alpha = [&](int x, int y) {
+        return static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] >> 24;
+    };
+    int outside = 0, edges[4] = {0, 0, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const SDL_Point p{x, y};
+            if (!SDL_PointInRect(&p, &seen)) {
+                outside += alpha(x, y) != 0;
+                continue;
+            }
+            if (alpha(x, y) == 0) continue;
+            edges[0] += x == seen.x;
+            edges[1] += x == seen.x + seen.w - 1;
+            edges[2] += y == seen.y;
+            edges[3] += y == seen.y + seen.h - 1;
+        }
+    EXPECT_EQ(outside, 0);
+    for (int edge : edges) EXPECT_GT(edge, 0);
     SdlTextureCache other(renderer, resources);
     EXPECT_EQ(other.PixelsOf(texture), nullptr) << "only its own textures";
     cache.Clear();

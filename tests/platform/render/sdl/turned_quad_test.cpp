@@ -72,7 +72,8 @@ public:
     }
     // Straight into the surface, as the device draws when it has the target.
     void DrawAsBlend(const QuadBlit& blit, SDL_Rect area = {0, 0, kSide, kSide}) {
-        BlendTurnedQuad(blit, *m_picture, blit.color, {0, 0, area.w, area.h}, *m_surface, {area.x, area.y});
+        BlendTurnedQuad(blit, *m_picture, {0, 0, kTexture, kTexture}, blit.color, {0, 0, area.w, area.h}, *m_surface,
+                        {area.x, area.y});
     }
     // Geometry drawn as the device draws it into a game area inside the output.
     void ShowOnlyArea(SDL_Rect area) {
@@ -308,6 +309,74 @@ INSTANTIATE_TEST_SUITE_P(Tints, TurnedQuadBlendsOver,
                                          Layer{"MostlySeenTinted", SDL_Color{200, 90, 255, 230}},
                                          Layer{"DarkTintHalfSeen", SDL_Color{30, 30, 60, 128}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A picture drawn on a larger empty canvas, as layered art is: the fill skips
+// the pixels that would show only its transparent margins, and so must draw
+// exactly what a walk over every pixel of the quad draws.
+struct Margins {
+    Turn turn;
+    // The picture turned a quarter inside its quad: its u runs from the first
+    // corner to the last, not to the second.
+    bool quarterInside;
+};
+
+class TurnedQuadWithEmptyMargins : public testing::TestWithParam<Margins> {};
+
+TEST_P(TurnedQuadWithEmptyMargins, DrawsAsTheWholeWalkDoes) {
+    constexpr SDL_Rect kSeen{3, 5, 9, 6};  // the drawing inside the 16 x 16 canvas
+    SDL_Surface* picture = QuarterPicture();
+    auto* texels = static_cast<Uint32*>(picture->pixels);
+    for (int y = 0; y < kTexture; ++y)
+        for (int x = 0; x < kTexture; ++x) {
+            const SDL_Point p{x, y};
+            Uint32& texel = texels[y * picture->pitch / 4 + x];
+            // Transparent outside, and a faint fringe on the drawing's own edge.
+            if (!SDL_PointInRect(&p, &kSeen)) texel = 0x00FFFFFF;
+            else if (x == kSeen.x || y == kSeen.y + kSeen.h - 1) texel = (texel & 0xFFFFFF) | 0x30000000;
+        }
+    DrawItem item = TurnedPicture(GetParam().turn);
+    if (GetParam().quarterInside) {
+        const std::vector<DrawVertex> corners = item.vertices;
+        for (int i = 0; i < 4; ++i) {
+            item.vertices[i].u = corners[(i + 1) % 4].u;
+            item.vertices[i].v = corners[(i + 1) % 4].v;
+        }
+    }
+    QuadBlit blit;
+    ASSERT_TRUE(AsTurnedQuad(item, 0, kTexture, kTexture, blit));
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* skipping = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(whole, nullptr, 0xFF2080C0);
+    SDL_FillRect(skipping, nullptr, 0xFF2080C0);
+    const SDL_Rect clip{0, 0, kSide, kSide};
+    BlendTurnedQuad(blit, *picture, {0, 0, kTexture, kTexture}, blit.color, clip, *whole, {0, 0});
+    BlendTurnedQuad(blit, *picture, kSeen, blit.color, clip, *skipping, {0, 0});
+    int differing = 0, drawn = 0;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const Uint32 pixel = static_cast<const Uint32*>(whole->pixels)[i];
+        differing += pixel != static_cast<const Uint32*>(skipping->pixels)[i];
+        drawn += pixel != 0xFF2080C0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 20) << "the drawing shows at all";
+    SDL_FreeSurface(skipping);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, TurnedQuadWithEmptyMargins,
+    testing::Values(Margins{{"Upright", 0, 40, 24, false, false, kWhite}, false},
+                    Margins{{"By30", 30, 40, 24, false, false, kWhite}, false},
+                    Margins{{"ByAQuarter", 90, 40, 24, false, false, kWhite}, false},
+                    Margins{{"MirroredBack45", -45, 32, 32, true, false, kWhite}, false},
+                    Margins{{"BothWaysBy179", 179, 40, 24, true, true, kWhite}, false},
+                    Margins{{"StretchedTallUpsideDownBy100", 100, 14, 50, false, true, kWhite}, false},
+                    Margins{{"ShrunkTintedHalfSeenBy1", 1, 12, 10, true, false, SDL_Color{64, 200, 255, 160}}, false},
+                    Margins{{"QuarterInsideBy30", 30, 24, 40, false, false, kWhite}, true},
+                    Margins{{"QuarterInsideMirroredBack45", -45, 20, 36, true, false, kWhite}, true},
+                    Margins{{"QuarterInsideUpsideDownBy179", 179, 30, 44, false, true, kWhite}, true}),
+    [](const auto& info) { return std::string(info.param.turn.name); });
 
 struct Refusal {
     const char* name;
