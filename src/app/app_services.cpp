@@ -57,6 +57,7 @@ void StartAppServices(Engine& engine, const CommandLine& options) {
     system.buildConfig.buildVersion = MIVO_BUILD_VERSION;
     system.buildConfig.buildDate = MIVO_BUILD_DATE;
     system.buildConfig.versionText = MIVO_VERSION_TEXT;
+    system.privacyPolicyAddress = MIVO_PRIVACY_POLICY_URL;
     bootstrap.SetActive(true);
     world.KeepAcrossLoads(bootstrap);
     // The splash scene initialises it (and what follows it) in the start-up's order.

@@ -76,6 +76,9 @@ public:
     // the default of the setting LogLevel.
     LogLevel logLevel = LogLevel::None;
     BuildConfig buildConfig;
+    // The deployment's privacy-policy page (http or https), opened from the
+    // settings; set by the app at start-up.
+    std::string privacyPolicyAddress;
 
     // Back to the state of a fresh process (not initialised, factors 1, versions
     // 0, configured level None). For tests.

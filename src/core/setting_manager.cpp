@@ -73,6 +73,8 @@ void FillBuiltInDefaults(DefaultsTable& table) {
     set(SettingName::WeddingTheme, 0);
     set(SettingName::LagSimulator, 0);
     set(SettingName::Analytics, 1);
+    set(SettingName::MusicVolume, 1.0f);
+    set(SettingName::SoundVolume, 1.0f);
 }
 
 // Built on first use, lives until the process ends.

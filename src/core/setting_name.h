@@ -60,9 +60,13 @@ enum class SettingName : std::int32_t {
     LagSimulator = 48,
     // The player's choice to send usage events (1) or none at all (0).
     Analytics = 49,
+    // Loudness of the song and of the interface sounds, 0..1, under the on / off
+    // choices Music and Sound.
+    MusicVolume = 50,
+    SoundVolume = 51,
 };
 
-inline constexpr int kSettingNameCount = 50;
+inline constexpr int kSettingNameCount = 52;
 
 constexpr bool IsKnownSettingName(SettingName name) {
     const auto value = static_cast<std::int32_t>(name);
@@ -123,6 +127,8 @@ constexpr std::string_view SettingNameText(SettingName name) {
         case SettingName::WeddingTheme: return "WeddingTheme";
         case SettingName::LagSimulator: return "LagSimulator";
         case SettingName::Analytics: return "Analytics";
+        case SettingName::MusicVolume: return "MusicVolume";
+        case SettingName::SoundVolume: return "SoundVolume";
     }
     return "?";
 }

@@ -1,5 +1,6 @@
 #include "core/sound_manager.h"
 
+#include "core/audio_levels.h"
 #include "core/setting_manager.h"
 #include "core/setting_name.h"
 #include "platform/audio/audio_device.h"
@@ -78,7 +79,7 @@ void SoundManager::Play(const std::string& clip) {
         PlatformLog::Warning("SoundManager: no sound clip named '" + clip + "'");
         return;
     }
-    engine.Audio().PlayOneShot(*path, volume);
+    engine.Audio().PlayOneShot(*path, volume * AudioLevels::Sound());
 }
 
 void SoundManager::Stop() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/audio_levels.h"
 #include "core/game_system.h"
 #include "core/log_level.h"
 #include "platform/engine/component.h"
@@ -12,6 +13,9 @@
 #include "playback/log_number.h"
 
 namespace mivo {
+
+SongTrack::SongTrack(const Component& owner)
+    : m_owner(owner), m_levels(AudioLevels::OnChanged.Subscribe([this] { ApplyVolume(); })) {}
 
 bool SongTrack::HasDevice() const { return m_owner.GetEngine().HasAudio(); }
 AudioDevice* SongTrack::Device() const { return HasDevice() ? &m_owner.GetEngine().Audio() : nullptr; }
@@ -115,7 +119,12 @@ void SongTrack::Seek(double seconds) {
 }
 
 void SongTrack::SetVolume(float volume01) {
-    if (HasDevice()) Device()->SetMusicVolume(volume01);
+    m_volume = volume01;
+    ApplyVolume();
+}
+
+void SongTrack::ApplyVolume() {
+    if (HasDevice()) Device()->SetMusicVolume(m_volume * AudioLevels::Music());
 }
 
 }  // namespace mivo

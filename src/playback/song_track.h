@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/audio/audio_device.h"
+#include "platform/engine/event.h"
 
 namespace mivo {
 
@@ -23,7 +24,7 @@ class Component;
 
 class SongTrack {
 public:
-    explicit SongTrack(const Component& owner) : m_owner(owner) {}
+    explicit SongTrack(const Component& owner);
     SongTrack(const SongTrack&) = delete;
     SongTrack& operator=(const SongTrack&) = delete;
 
@@ -57,6 +58,8 @@ public:
     void Pause();
     // The audio up to its end, the silent run-on beyond it.
     void Seek(double seconds);
+    // The song's own volume (its fades, mute); the device gets it times the
+    // player's music level (AudioLevels), re-applied whenever that changes.
     void SetVolume(float volume01);
 
     // Once per frame, before the position is read: moves the silent run-on.
@@ -66,7 +69,11 @@ public:
 private:
     void Moved() { m_positionFresh = false; }
 
+    void ApplyVolume();
+
     const Component& m_owner;
+    float m_volume = 1.0f;
+    Subscription m_levels;
     AudioClipId m_clip = 0;
     double m_clipLength = 0.0;
 

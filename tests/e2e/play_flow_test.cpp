@@ -16,6 +16,7 @@
 #include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
+#include "support/settings_flows.h"
 #include "support/song_list_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -85,6 +86,7 @@ TEST_F(HeadlessFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(HeadlessFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(HeadlessFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(HeadlessFlow, UiGallery) { FlowUiGallery(*game); }
+TEST_F(HeadlessFlow, SettingsByKeys) { FlowSettingsByKeys(*game); }
 TEST_F(HeadlessFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(HeadlessFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(HeadlessFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }

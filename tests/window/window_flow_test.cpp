@@ -17,6 +17,7 @@
 #include "support/layout_flows.h"
 #include "support/play_flows.h"
 #include "support/remote_config_flows.h"
+#include "support/settings_flows.h"
 #include "support/song_list_flows.h"
 #include "support/ui_flows.h"
 #include "support/widget_flows.h"
@@ -84,6 +85,7 @@ TEST_F(WindowFlow, FocusLossThenResume) { FlowFocusLossThenResume(*game); }
 TEST_F(WindowFlow, BackKeyPausesAndQuits) { FlowBackKeyPausesAndQuits(*game); }
 TEST_F(WindowFlow, PopupsAnsweredByTapAndKeys) { FlowPopupsAnsweredByTapAndKeys(*game); }
 TEST_F(WindowFlow, UiGallery) { FlowUiGallery(*game); }
+TEST_F(WindowFlow, SettingsByKeys) { FlowSettingsByKeys(*game); }
 TEST_F(WindowFlow, WidgetGallery) { FlowWidgetGallery(*game); }
 TEST_F(WindowFlow, AdsGallery) { FlowAdsGallery(*game); }
 TEST_F(WindowFlow, RewardedAdFreezesTheSong) { FlowRewardedAdFreezesTheSong(*game); }

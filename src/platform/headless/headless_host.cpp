@@ -37,6 +37,7 @@ HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) 
     m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
     m_engine->GetInput().SetScreenSize(GameArea());
     m_ui = std::make_unique<UiSystem>(*m_engine);
+    m_urlOpenerProvided = m_engine->Services().Provide<UrlOpener>(m_urlOpener);
 }
 
 void HeadlessHost::CreatePicture() {
@@ -79,6 +80,7 @@ void HeadlessHost::Resize(int width, int height) {
 }
 
 HeadlessHost::~HeadlessHost() {
+    m_urlOpenerProvided = {};
     m_ui.reset();
     m_engine.reset();
     DestroyPicture();

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/event.h"
 #include "platform/engine/math.h"
+#include "platform/headless/headless_url_opener.h"
 #include "platform/host/game_host.h"
 #include "platform/input/input.h"
 #include "platform/render/draw_list.h"
@@ -106,6 +108,9 @@ private:
     std::unique_ptr<Engine> m_engine;
     // Made right after the engine, gone before it: the UI drawn over the world.
     std::unique_ptr<UiSystem> m_ui;
+    // The browser stand-in, in the engine's services while the host lives.
+    HeadlessUrlOpener m_urlOpener;
+    Subscription m_urlOpenerProvided;
     DrawList m_drawList;  // reused between screenshots
     std::vector<ScriptedInput> m_script;
     std::size_t m_nextScripted = 0;

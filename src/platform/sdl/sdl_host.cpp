@@ -161,12 +161,14 @@ SdlHost::SdlHost(HostOptions options) : m_options(std::move(options)) {
     m_renderDevice = std::make_unique<SdlRenderDevice>(m_renderer, *m_resources);
     m_engine = std::make_unique<Engine>(EngineServices{m_audio.get(), m_resources.get(), m_store.get()});
     m_ui = std::make_unique<UiSystem>(*m_engine);
+    m_urlOpenerProvided = m_engine->Services().Provide<UrlOpener>(m_urlOpener);
     UpdateGameArea();
     // SDL starts with text input on; it is turned on only while a text field wants it.
     if (m_sdlStarted) SDL_StopTextInput();
 }
 
 SdlHost::~SdlHost() {
+    m_urlOpenerProvided = {};
     m_ui.reset();
     m_engine.reset();
     m_renderDevice.reset();

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "platform/engine/event.h"
 #include "platform/log/platform_log.h"
+#include "platform/sdl/sdl_url_opener.h"
 #include "platform/render/draw_list.h"
 
 #include "platform/host/game_host.h"
@@ -81,6 +83,9 @@ private:
     std::unique_ptr<Engine> m_engine;
     // Made right after the engine, gone before it: the UI drawn over the world.
     std::unique_ptr<UiSystem> m_ui;
+    // The desktop's browser, in the engine's services while the host lives.
+    SdlUrlOpener m_urlOpener;
+    Subscription m_urlOpenerProvided;
     int m_areaX = 0, m_areaY = 0, m_areaW = 0, m_areaH = 0;  // output pixels
     DrawList m_drawList;  // reused: no allocation per frame once warmed up
     bool m_closed = false;

@@ -125,6 +125,18 @@ TEST_F(Sounds, EachNamedSoundPlaysItsOwnClipOnceAtTheManagersVolume) {
     }
 }
 
+TEST_F(Sounds, ThePlayersSoundVolumeScalesEverySound) {
+    CreateManager();
+    const std::pair<float, float> cases[] = {{1.0f, 0.8f}, {0.5f, 0.4f}, {0.0f, 0.0f}};
+    for (const auto& [level, heard] : cases) {
+        audio.plays.clear();
+        SettingManager::SetFloat(SettingName::SoundVolume, level);
+        SoundManager::PlayMeowSfx();
+        ASSERT_EQ(audio.plays.size(), 1u) << level;
+        EXPECT_FLOAT_EQ(audio.plays[0].volume, heard) << level;
+    }
+}
+
 TEST_F(Sounds, SoundsOverlapRatherThanCutEachOther) {
     CreateManager();
     SoundManager::PlayMeowSfx();

@@ -116,6 +116,8 @@ TEST_F(Settings, EverySettingHasItsNumberKeyTypeAndBuiltInDefault) {
         {SettingName::WeddingTheme, 47, "WeddingTheme", 0},
         {SettingName::LagSimulator, 48, "LagSimulator", 0},
         {SettingName::Analytics, 49, "Analytics", 1},
+        {SettingName::MusicVolume, 50, "MusicVolume", 1.0f},
+        {SettingName::SoundVolume, 51, "SoundVolume", 1.0f},
     };
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSettingNameCount));
     for (const DefaultRow& row : rows) {
