@@ -74,6 +74,8 @@ public:
 
     std::vector<Opening> openings;
     std::string failure;
+    double lastUpdateMs = 0;
+    double lastDrawMs = 0;
 
     mivo::StatesManager* States() { return mivo::StatesManager::Instance(); }
     GameState State() { return States() ? States()->GAMESTATE() : GameState::None; }
@@ -84,8 +86,11 @@ public:
     double Frame() {
         const Clock::time_point start = Clock::now();
         m_host.StepFrame();
+        const Clock::time_point updated = Clock::now();
         m_host.DrawFrame();
-        return Ms(Clock::now() - start);
+        lastUpdateMs = Ms(updated - start);
+        lastDrawMs = Ms(Clock::now() - updated);
+        return lastUpdateMs + lastDrawMs;
     }
 
     // Frames until `done` holds, at most `seconds` of the game's time; false (and
@@ -126,6 +131,13 @@ public:
             pending = 0;
             if (open) opening.longestMs = std::max(opening.longestMs, frame);
             if (shown()) {
+                if (std::getenv("MIVO_BENCH_TRACE")) {
+                    // The same picture drawn again: what the first drawing cached shows as the difference.
+                    const Clock::time_point again = Clock::now();
+                    m_host.DrawFrame();
+                    std::printf("  %.2f s: %s shown (update %.2f ms, draw %.2f ms, drawn again %.2f ms)\n",
+                                m_host.VirtualTime(), name, lastUpdateMs, lastDrawMs, Ms(Clock::now() - again));
+                }
                 opening.openingMs = frame;
                 opening.longestMs = std::max(opening.longestMs, frame);
                 break;
