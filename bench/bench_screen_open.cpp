@@ -18,6 +18,11 @@
 //   bench_screen_open [--runs N] [--song ID]
 //     --runs N    walks, each with a fresh game (default 5)
 //     --song ID   the song played (default the built-in song that ends first)
+//   MIVO_BENCH_TRACE=1 also prints the states passed, each opening frame split into
+//   update and drawing with the same picture drawn once more (what the first
+//   drawing made for its caches), and a walk that stops saves its last picture as
+//   bench_screen_open_stopped.png. The second drawing warms the caches, so the
+//   figures of a traced run are not the ones to quote.
 
 #include <algorithm>
 #include <chrono>
@@ -70,7 +75,7 @@ struct Opening {
 
 class Walk {
 public:
-    Walk(mivo::HeadlessHost& host) : m_host(host) {}
+    explicit Walk(mivo::HeadlessHost& host) : m_host(host) {}
 
     std::vector<Opening> openings;
     std::string failure;
