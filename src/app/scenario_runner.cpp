@@ -151,8 +151,13 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScriptStep& step, Engine& engi
             }
             return Outcome::Wait;
         case Kind::Steer:
+        case Kind::Autoplay:
             if (AutoPlayer* player = AutoPlayer::Instance()) {
-                player->steer = step.steer;
+                if (step.kind == Kind::Steer) {
+                    player->steer = step.on;
+                } else {
+                    player->SetEnabled(step.on);
+                }
             } else {
                 Fail(step, "there is no built-in player to steer (start the game with --autoplay)");
             }

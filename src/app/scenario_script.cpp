@@ -177,12 +177,12 @@ std::string ParseStep(const std::vector<Token>& tokens, ScriptStep& step) {
         }
         return {};
     }
-    if (name == "steer") {
+    if (name == "steer" || name == "autoplay") {
         if (auto wrong = needs(1, 1, "on or off"); !wrong.empty()) return wrong;
         const std::string how = Lower(tokens[1].text);
-        if (how != "on" && how != "off") return "steer takes on or off, not '" + tokens[1].text + "'";
-        step.kind = ScriptStep::Kind::Steer;
-        step.steer = how == "on";
+        if (how != "on" && how != "off") return name + " takes on or off, not '" + tokens[1].text + "'";
+        step.kind = name == "steer" ? ScriptStep::Kind::Steer : ScriptStep::Kind::Autoplay;
+        step.on = how == "on";
         return {};
     }
     if (name == "song") {
@@ -192,7 +192,7 @@ std::string ParseStep(const std::vector<Token>& tokens, ScriptStep& step) {
         return {};
     }
     return "unknown step '" + name +
-           "' (steps: tap, key, hold, release, wait-state, wait, screenshot, expect-text, wait-text, steer, song)";
+           "' (steps: tap, key, hold, release, wait-state, wait, screenshot, expect-text, wait-text, steer, autoplay, song)";
 }
 
 }  // namespace

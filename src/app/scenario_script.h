@@ -16,6 +16,8 @@
 //   wait-text "Replay" 5     wait for a text to show, at most 5 s (default 30)
 //   steer off                the built-in player (--autoplay) stops steering the
 //                            cats, so notes fall; steer on: it steers again
+//   autoplay off             the built-in player takes its fingers away, so the
+//                            game waits at its menus; autoplay on: it plays again
 //   song caramel_catwalk     choose that song in the running game
 //
 // Texts in double quotes may hold spaces; \" and \\ stand for " and \.
@@ -37,7 +39,7 @@ inline constexpr double kDefaultStateWaitSeconds = 30;
 inline constexpr double kMaxScriptWaitSeconds = 3600;
 
 struct ScriptStep {
-    enum class Kind { Tap, Key, Hold, Release, WaitState, Wait, Screenshot, ExpectText, WaitText, Steer, Song };
+    enum class Kind { Tap, Key, Hold, Release, WaitState, Wait, Screenshot, ExpectText, WaitText, Steer, Autoplay, Song };
 
     Kind kind = Kind::Wait;
     int line = 0;         // in the file, from 1
@@ -48,7 +50,7 @@ struct ScriptStep {
     bool leftHalf = true; // Hold, Release
     GameState state = GameState::None;  // WaitState
     double seconds = 0;                 // Wait; WaitState, WaitText: the limit
-    bool steer = true;                  // Steer
+    bool on = true;                     // Steer, Autoplay
 };
 
 struct ScriptParse {

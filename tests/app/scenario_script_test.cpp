@@ -48,6 +48,8 @@ TEST(ScenarioScript, EachGoodLineBecomesItsStep) {
         {"wait-text Next 4", Kind::WaitText, "Next", false, Key::Back, true, GameState::None, 4},
         {"steer off", Kind::Steer},
         {"steer ON", Kind::Steer},
+        {"autoplay off", Kind::Autoplay},
+        {"autoplay on", Kind::Autoplay},
         {"  wait 2   # a comment after the step\r", Kind::Wait, "", false, Key::Back, true, GameState::None, 2},
         {"expect-text \"# not a comment\"", Kind::ExpectText, "# not a comment"},
     };
@@ -70,8 +72,8 @@ TEST(ScenarioScript, EachGoodLineBecomesItsStep) {
         if (c.kind == Kind::WaitState) {
             EXPECT_EQ(step.state, c.state);
         }
-        if (c.kind == Kind::Steer) {
-            EXPECT_EQ(step.steer, std::string(c.line).find("off") == std::string::npos);
+        if (c.kind == Kind::Steer || c.kind == Kind::Autoplay) {
+            EXPECT_EQ(step.on, std::string(c.line).find("off") == std::string::npos);
         }
         EXPECT_DOUBLE_EQ(step.seconds, c.seconds);
     }
@@ -95,11 +97,12 @@ TEST(ScenarioScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
     const std::vector<BadLine> cases = {
         {"wait 1\nclick play",
          "line 2: unknown step 'click' (steps: tap, key, hold, release, wait-state, wait, screenshot, expect-text, "
-         "wait-text, steer, song)"},
+         "wait-text, steer, autoplay, song)"},
         {"wait-text", "line 1: wait-text takes one \"text\" and, if you like, a time limit in seconds"},
         {"wait-text Next 0", "line 1: bad time limit '0' (seconds, above 0 and up to 3600)"},
         {"steer", "line 1: steer takes on or off"},
         {"steer maybe", "line 1: steer takes on or off, not 'maybe'"},
+        {"autoplay", "line 1: autoplay takes on or off"},
         {"tap", "line 1: tap takes an element id or a \"text\""},
         {"tap \"\"", "line 1: tap needs an element id or a text that is not empty"},
         {"tap a b", "line 1: tap takes an element id or a \"text\""},

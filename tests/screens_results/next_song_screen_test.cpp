@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "screens_results/results_fixture.h"
+#include "ui/screens/play_button.h"
 
 namespace mivo::results_test {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(NextSongWindow, PlayStartsTheProposedSongAtOnceOrAfterOneRewardedVideo) {
         const char* unlockType;
         const char* label;
         int videos;
-    } const cases[] = {{SongInfo::UNLOCK_FREE, NextSongScreen::kPlay, 0}, {SongInfo::UNLOCK_ADS, NextSongScreen::kUnlock, 1}};
+    } const cases[] = {{SongInfo::UNLOCK_FREE, PlayButton::PLAY, 0}, {SongInfo::UNLOCK_ADS, PlayButton::UNLOCK, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlockType);
         Fresh();

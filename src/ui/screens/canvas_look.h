@@ -13,12 +13,15 @@
 
 namespace mivo {
 
+class AnimatedUIFade;
+class AnimatedUIZoom;
 class ButtonBase;
 class ButtonManager;
 class Engine;
 class GameObject;
 class ToolkitButtonExtended;
 class UiButton;
+class UiCanvas;
 class UiImage;
 class UiNode;
 class UiText;
@@ -50,6 +53,27 @@ Button AddButton(Engine& engine, UiNode& parent, std::string nodeId, std::string
 // A ButtonManager for `buttons`, on a child object of `owner` (named after it)
 // that wakes with the buttons in place.
 ButtonManager& AddButtonManager(GameObject& owner, const std::vector<ButtonBase*>& buttons);
+
+// A window over the field (pause, revive): a shade that takes every pointer and a
+// card on it, shown with a fade and a short zoom in real time. Opening gives the
+// keys to its canvas and, once the card is in (a fading element cannot take the
+// focus yet), the focus to `focus`; closing gives the keys back at once, so arrows
+// pressed while it fades are the cats' again.
+class ModalWindow {
+public:
+    ModalWindow();
+    ~ModalWindow();
+    // Ids "<prefix>/window", "<prefix>/shade", "<prefix>/card"; starts closed.
+    UiImage& Build(Engine& engine, UiCanvas& canvas, const std::string& prefix, const UiRectTransform& cardRect);
+    void SetOpen(bool open, UiNode* focus);
+    // Before the canvas goes: the tweens end without their completions.
+    void Reset();
+
+private:
+    UiCanvas* m_canvas = nullptr;
+    std::unique_ptr<AnimatedUIFade> m_fade;
+    std::unique_ptr<AnimatedUIZoom> m_zoom;
+};
 
 }  // namespace canvas_look
 }  // namespace mivo

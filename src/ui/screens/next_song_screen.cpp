@@ -1,5 +1,8 @@
 #include "ui/screens/next_song_screen.h"
 
+#include "ui/screens/play_button.h"
+#include "ui/screens/song_cover.h"
+
 #include "catalogue/song_manager.h"
 #include "cats/gameplay_scene_manager.h"
 #include "core/game_system.h"
@@ -59,20 +62,19 @@ void NextSongScreen::Build(UiCanvas& canvas) {
     UiText& heading = AddLabel(card, "next-song/heading", "Next song", 64, false);
     heading.rect = UiRectTransform::Row(1, -70, 90, 60);
 
-    UiImage& disc = card.Add<UiImage>("next-song/disc", "art/ui/circle", kPink);
-    disc.rect = UiRectTransform::At({0.5f, 1}, {0, -190}, {220, 220}, {0.5f, 1});
-    disc.Add<UiImage>("next-song/disc-icon", "art/ui/music_note", Color::White()).rect = UiRectTransform::Stretch(60);
+    m_cover = &card.Add<UiImage>("next-song/cover", kDefaultCover);
+    m_cover->rect = UiRectTransform::At({0.5f, 1}, {0, -170}, {260, 260}, {0.5f, 1});
 
     m_songName = &AddLabel(card, "next-song/name", "", 84, true);
     m_songName->rect = UiRectTransform::Row(1, -540, 120, 60);
 
-    m_playButton = &AddPillButton(card, "next-song/play", kPlay, kPinkPill);
+    m_playButton = &card.Add<PlayButton>("next-song/play");
+    m_playButton->clickSound = {};  // the game button below plays it
     m_playButton->rect = UiRectTransform::At({0.5f, 0}, {215, 90}, kButtonSize, {0.5f, 0});
-    m_playLabel = m_playButton->FindAs<UiText>("next-song/play/label");
     UiButton& skip = AddPillButton(card, "next-song/skip", "Skip", kLilacPill);
     skip.rect = UiRectTransform::At({0.5f, 0}, {-215, 90}, kButtonSize, {0.5f, 0});
 
-    for (auto [button, id] : {std::pair{m_playButton, ButtonID::PlayNext}, std::pair{&skip, ButtonID::Skip}}) {
+    for (auto [button, id] : {std::pair<UiButton*, ButtonID>{m_playButton, ButtonID::PlayNext}, std::pair{&skip, ButtonID::Skip}}) {
         auto game = std::make_unique<ToolkitButtonExtended>(GetEngine(), *button);
         game->id = id;
         game->SetSfx(kButtonSound);
@@ -101,8 +103,9 @@ void NextSongScreen::Show() {
     m_nextSong = std::move(next);
     if (!m_canvas) return;
     m_songName->text = m_nextSong->name;
-    const bool playable = m_nextSong->IsAvailableToPlay();
-    m_playLabel->text = playable ? kPlay : kUnlock;
+    m_playButton->SetData(*m_nextSong);
+    m_cover->picture = CoverPicture(GetEngine().HasResources() ? &GetEngine().GetResources() : nullptr, *m_nextSong,
+                                    m_coversTold);
     m_canvas->SetActive(true);
     m_shown = true;
     m_buttonManager->ResetClicks();

@@ -14,11 +14,13 @@
 // Built with the UI toolkit in Awake, on its own layer (kSortOrder); without a UI
 // system (a test engine) it logs once and shows nothing.
 //
-// Node ids: "next-song" (the layer), "next-song/name", "next-song/play" (its label
+// Node ids: "next-song" (the layer), "next-song/name", "next-song/cover", "next-song/play" (its label
 // "next-song/play/label"), "next-song/skip".
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "catalogue/song_info.h"
@@ -32,15 +34,14 @@ namespace mivo {
 class AnimatedUI;
 class ButtonBase;
 class ButtonManager;
-class UiButton;
+class PlayButton;
+class UiImage;
 class UiCanvas;
 class UiText;
 
 class NextSongScreen : public Component, public IBackPressListener {
 public:
     static constexpr int kSortOrder = 14;  // over the result window (12) and the revive offer (13)
-    static constexpr const char* kPlay = "Play";
-    static constexpr const char* kUnlock = "Unlock";
 
     NextSongScreen();
     ~NextSongScreen() override;
@@ -67,8 +68,9 @@ private:
 
     std::unique_ptr<UiCanvas> m_canvas;
     UiText* m_songName = nullptr;
-    UiText* m_playLabel = nullptr;
-    UiButton* m_playButton = nullptr;
+    UiImage* m_cover = nullptr;
+    PlayButton* m_playButton = nullptr;
+    std::set<std::string> m_coversTold;  // covers missing from the game, logged once each
     std::vector<std::unique_ptr<AnimatedUI>> m_nextSongUI;
     std::vector<std::unique_ptr<ButtonBase>> m_buttons;
     ButtonManager* m_buttonManager = nullptr;

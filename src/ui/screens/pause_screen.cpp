@@ -14,8 +14,6 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
-#include "ui/animated_ui_fade.h"
-#include "ui/animated_ui_zoom.h"
 #include "ui/button_id.h"
 #include "ui/button_manager.h"
 #include "ui/toolkit_button_extended.h"
@@ -44,30 +42,12 @@ void PauseScreen::Awake() {
 void PauseScreen::Build(UiCanvas& canvas) {
     using namespace canvas_look;
     Engine& engine = GetEngine();
-    UiNode& window = canvas.Add<UiNode>("pause/window");
-    window.rect = UiRectTransform::Stretch();
-    UiImage& shade = window.Add<UiImage>("pause/shade", "", kShade);
-    shade.rect = UiRectTransform::Stretch();
-    shade.raycastTarget = true;  // the field under the window is not reached
-    UiImage& card = AddCard(window, "pause/card", UiRectTransform::At({0.5f, 0.5f}, {0, 80}, {760, 720}));
+    UiImage& card = m_window.Build(engine, canvas, "pause", UiRectTransform::At({0.5f, 0.5f}, {0, 80}, {760, 720}));
     AddLabel(card, "pause/title", kTitle, 110, UiRectTransform::Row(1, -150, 140, 40), kInk, true);
     m_resume = AddButton(engine, card, "pause/resume", "Resume", ButtonID::Resume, kPinkButton,
                          UiRectTransform::At({0.5f, 0}, {0, 250}, {480, 150}, {0.5f, 0}), 64);
     m_home = AddButton(engine, card, "pause/home", "Home", ButtonID::Home, kLilacButton,
                        UiRectTransform::At({0.5f, 0}, {0, 70}, {480, 150}, {0.5f, 0}), 64);
-    m_window = &window;
-    m_card = &card;
-    m_windowFade = std::make_unique<AnimatedUIFade>(engine.Tweens(), window);
-    m_cardZoom = std::make_unique<AnimatedUIZoom>(engine.Tweens(), card);
-    for (AnimatedUI* animation : {static_cast<AnimatedUI*>(m_windowFade.get()), static_cast<AnimatedUI*>(m_cardZoom.get())}) {
-        animation->appearDelay = 0;
-        animation->appearDuration = 0.2f;
-        animation->disappearDuration = 0.15f;
-    }
-    m_cardZoom->startScale = {0.85f, 0.85f};
-    m_cardZoom->deactivateOnDisappear = false;  // the window around it goes as a whole
-    m_cardZoom->SetDisappear();
-    m_windowFade->SetDisappear();
 
     m_count = &AddLabel(canvas, "pause/count", "", 360, UiRectTransform::At({0.5f, 0.5f}, {0, 200}, {600, 420}),
                         kLight, true);
@@ -90,8 +70,7 @@ void PauseScreen::OnDestroy() {
     BackPressHandler::RemoveListener(this);
     m_resume = {};
     m_home = {};
-    m_cardZoom.reset();
-    m_windowFade.reset();
+    m_window.Reset();
     m_canvas.reset();
 }
 
@@ -109,22 +88,8 @@ void PauseScreen::Hide() {
 
 void PauseScreen::SetWindow(bool open) {
     m_shown = open;
-    if (!m_windowFade || !m_cardZoom) return;
-    // A closing window gives the keys back at once: arrows pressed while it fades
-    // are the cats' again.
-    m_canvas->keyboardNavigation = open;
-    if (open) {
-        m_windowFade->Appear({});
-        // The keyboard's focus lands once the window is there (a fading element
-        // is not yet visible to the focus).
-        m_cardZoom->Appear([this] {
-            if (UiSystem* system = m_canvas->System(); system && m_resume.node) system->SetFocus(m_resume.node, true);
-        });
-        // The keyboard's focus starts on Resume, the choice a player most wants.
-    } else {
-        m_cardZoom->Disappear({});
-        m_windowFade->Disappear({});
-    }
+    // The keyboard's focus starts on Resume, the choice a player most wants.
+    m_window.SetOpen(open, m_resume.node);
 }
 
 bool PauseScreen::OnBackPress() {

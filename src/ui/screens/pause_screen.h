@@ -28,8 +28,6 @@
 
 namespace mivo {
 
-class AnimatedUIFade;
-class AnimatedUIZoom;
 class ButtonManager;
 class UiCanvas;
 class UiNode;
@@ -76,11 +74,8 @@ private:
     void OnGameStateChanged(GameState state);
 
     std::unique_ptr<UiCanvas> m_canvas;
-    UiNode* m_window = nullptr;
-    UiNode* m_card = nullptr;
+    canvas_look::ModalWindow m_window;
     UiText* m_count = nullptr;
-    std::unique_ptr<AnimatedUIFade> m_windowFade;
-    std::unique_ptr<AnimatedUIZoom> m_cardZoom;
     canvas_look::Button m_resume;
     canvas_look::Button m_home;
     ButtonManager* m_buttonManager = nullptr;

@@ -15,8 +15,6 @@
 #include "platform/ui/ui_text.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/analytics_manager.h"
-#include "ui/animated_ui_fade.h"
-#include "ui/animated_ui_zoom.h"
 #include "ui/button_id.h"
 #include "ui/button_manager.h"
 #include "ui/toolkit_button_extended.h"
@@ -55,12 +53,7 @@ void ReviveScreen::Awake() {
 void ReviveScreen::Build(UiCanvas& canvas) {
     using namespace canvas_look;
     Engine& engine = GetEngine();
-    UiNode& window = canvas.Add<UiNode>("revive/window");
-    window.rect = UiRectTransform::Stretch();
-    UiImage& shade = window.Add<UiImage>("revive/shade", "", kShade);
-    shade.rect = UiRectTransform::Stretch();
-    shade.raycastTarget = true;
-    UiImage& card = AddCard(window, "revive/card", UiRectTransform::At({0.5f, 0.5f}, {0, 80}, {820, 980}));
+    UiImage& card = m_window.Build(engine, canvas, "revive", UiRectTransform::At({0.5f, 0.5f}, {0, 80}, {820, 980}));
     AddLabel(card, "revive/title", kTitle, 96, UiRectTransform::Row(1, -130, 130, 40), kInk, true);
     AddLabel(card, "revive/message", kMessage, 52, UiRectTransform::Row(1, -240, 80, 50), kInk);
 
@@ -84,17 +77,6 @@ void ReviveScreen::Build(UiCanvas& canvas) {
     m_skip = AddButton(engine, card, "revive/skip", "Skip", ButtonID::Skip, kLilacButton,
                        UiRectTransform::At({0.5f, 0}, {-190, 80}, {340, 150}, {0.5f, 0}), 60);
 
-    m_windowFade = std::make_unique<AnimatedUIFade>(engine.Tweens(), window);
-    m_cardZoom = std::make_unique<AnimatedUIZoom>(engine.Tweens(), card);
-    for (AnimatedUI* animation : {static_cast<AnimatedUI*>(m_windowFade.get()), static_cast<AnimatedUI*>(m_cardZoom.get())}) {
-        animation->appearDelay = 0;
-        animation->appearDuration = 0.2f;
-        animation->disappearDuration = 0.15f;
-    }
-    m_cardZoom->startScale = {0.85f, 0.85f};
-    m_cardZoom->deactivateOnDisappear = false;
-    m_cardZoom->SetDisappear();
-    m_windowFade->SetDisappear();
 }
 
 void ReviveScreen::OnDisable() {
@@ -106,8 +88,7 @@ void ReviveScreen::OnDestroy() {
     BackPressHandler::RemoveListener(this);
     m_revive = {};
     m_skip = {};
-    m_cardZoom.reset();
-    m_windowFade.reset();
+    m_window.Reset();
     m_canvas.reset();
 }
 
@@ -138,21 +119,7 @@ void ReviveScreen::Hide() {
 
 void ReviveScreen::SetWindow(bool open) {
     m_shown = open;
-    if (!m_windowFade || !m_cardZoom) return;
-    // A closing window gives the keys back at once: arrows pressed while it fades
-    // are the cats' again.
-    m_canvas->keyboardNavigation = open;
-    if (open) {
-        m_windowFade->Appear({});
-        // The keyboard's focus lands once the window is there (a fading element
-        // is not yet visible to the focus).
-        m_cardZoom->Appear([this] {
-            if (UiSystem* system = m_canvas->System(); system && m_revive.node) system->SetFocus(m_revive.node, true);
-        });
-    } else {
-        m_cardZoom->Disappear({});
-        m_windowFade->Disappear({});
-    }
+    m_window.SetOpen(open, m_revive.node);
 }
 
 bool ReviveScreen::OnBackPress() {

@@ -25,8 +25,6 @@
 
 namespace mivo {
 
-class AnimatedUIFade;
-class AnimatedUIZoom;
 class ButtonManager;
 class UiCanvas;
 class UiImage;
@@ -84,8 +82,7 @@ private:
     std::unique_ptr<UiCanvas> m_canvas;
     UiText* m_timerText = nullptr;
     UiImage* m_timerBar = nullptr;
-    std::unique_ptr<AnimatedUIFade> m_windowFade;
-    std::unique_ptr<AnimatedUIZoom> m_cardZoom;
+    canvas_look::ModalWindow m_window;
     canvas_look::Button m_revive;
     canvas_look::Button m_skip;
     ButtonManager* m_buttonManager = nullptr;
