@@ -10,6 +10,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/ui/ui_rect_transform.h"
+#include "ui/game_palette.h"
 
 namespace mivo {
 
@@ -29,13 +30,13 @@ enum class ButtonID;
 
 namespace canvas_look {
 
-constexpr Color kInk = Color::FromHex(0x4A3366);
-constexpr Color kCream = Color::FromHex(0xFFF4E6);
+using game_palette::kCream;
+using game_palette::kInk;
 constexpr Color kLight = Color::FromHex(0xFFF3C4);
 constexpr Color kShade{0.08f, 0.05f, 0.13f, 0.55f};
 constexpr const char* kPinkButton = "art/ui/popup_button_pink";
 constexpr const char* kLilacButton = "art/ui/popup_button_lilac";
-constexpr const char* kButtonSound = "audio/sfx/button";
+using game_palette::kButtonSound;
 
 // A rounded card filling `rect`.
 UiImage& AddCard(UiNode& parent, std::string id, const UiRectTransform& rect, Color color = kCream);

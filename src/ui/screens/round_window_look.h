@@ -8,6 +8,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/ui/ui_image.h"
+#include "ui/game_palette.h"
 
 namespace mivo {
 
@@ -18,14 +19,14 @@ class UiText;
 namespace round_window {
 
 inline constexpr Color kBackdrop{0.10f, 0.06f, 0.16f, 0.72f};
-inline constexpr Color kCard = Color::FromHex(0xFFF4E6);
-inline constexpr Color kInk = Color::FromHex(0x4A3366);
-inline constexpr Color kPink = Color::FromHex(0xFF8FB1);
-inline constexpr Color kLilac = Color::FromHex(0xB79CE0);
-inline constexpr Color kMint = Color::FromHex(0x7ED6B2);
+inline constexpr Color kCard = game_palette::kCream;
+using game_palette::kInk;
+using game_palette::kLilac;
+using game_palette::kMint;
+using game_palette::kPink;
 inline constexpr Color kGold = Color::FromHex(0xFFC94A);
 inline constexpr Vec2 kButtonSize{390, 150};
-inline constexpr const char* kButtonSound = "audio/sfx/button";
+using game_palette::kButtonSound;
 inline constexpr const char* kPinkPill = "art/ui/popup_button_pink";
 inline constexpr const char* kLilacPill = "art/ui/popup_button_lilac";
 
